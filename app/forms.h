@@ -1,0 +1,15 @@
+// The forms of the program, created once by the entry point (the main form
+// first) and reused for the whole run.
+#pragma once
+
+#include <memory>
+
+class Tmenusovelo;
+struct program_state;
+
+struct form_set {
+    Tmenusovelo* menusovelo = nullptr;
+};
+
+// Creates the main form and the other forms in their order; the main form owns them.
+std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms);

@@ -1,0 +1,17 @@
+// The windowed program: creates the forms, the main form first, and runs
+// the message loop until the main form closes.
+#include "app/forms.h"
+#include "app/principmenu.h"
+#include "app/program_state.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    program_state state;
+    form_set forms;
+    const auto menu = create_forms(state, forms);
+    menu->show();
+    return application.exec();
+}

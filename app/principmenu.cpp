@@ -1,0 +1,107 @@
+#include "app/principmenu.h"
+
+#include "app/forms.h"
+#include "app/jpeg_picture.h"
+#include "app/program_state.h"
+#include "archives/archive_files.h"
+#include "platform/guard.h"
+#include "platform/seams.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// Size of the form as designed, used until the start-up lays it over the screen.
+constexpr int DESIGN_WIDTH = 800;
+constexpr int DESIGN_HEIGHT = 600;
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+Tmenusovelo::Tmenusovelo(program_state& state, form_set& forms)
+    : state_(state), forms_(forms)
+{
+    setObjectName(QStringLiteral("menusovelo"));
+    setWindowTitle(QStringLiteral("Sovelo - canale da fumo e camino"));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(main_window_picture()));
+
+    BitBtn2 = make_button(this, "BitBtn2", QStringLiteral("&Immissione dati"));
+    BitBtn3 = make_button(this, "BitBtn3", QStringLiteral("&Archivio canne fumarie"));
+    BitBtn6 = make_button(this, "BitBtn6", QStringLiteral("&Canne rettangolari archivio"));
+    BitBtn4 = make_button(this, "BitBtn4", QStringLiteral("&Discontinuità archivio"));
+    BitBtn5 = make_button(this, "BitBtn5", QStringLiteral("&Dati climatici archivio"));
+    BitBtn7 = make_button(this, "BitBtn7", QStringLiteral("GRAFICI"));
+    BitBtn1 = make_button(this, "BitBtn1", QStringLiteral("&USCITA"));
+
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { vai_immissione(); }); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { vai_disc_canna(); }); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { guarded([this] { vai_canne_rett(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { guarded([this] { vai_disc_camino(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { guarded([this] { vai_temperatura(); }); });
+    connect(BitBtn7, &QPushButton::clicked, this, [this] { guarded([this] { vai_grafico_portata(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(DESIGN_WIDTH, DESIGN_HEIGHT);
+    lay_out(DESIGN_WIDTH, DESIGN_HEIGHT);
+}
+
+bool Tmenusovelo::event(QEvent* e)
+{
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        inizia();
+    else if (e->type() == QEvent::Close)
+        finisci();
+    return handled;
+}
+
+void Tmenusovelo::inizia()
+{
+    if (started_)
+        return;
+    started_ = true;
+    guarded([this] { start_up(); });
+}
+
+void Tmenusovelo::finisci() {}
+
+void Tmenusovelo::start_up()
+{
+    clear_discontinuities(state_.project);
+    load_discontinuity_archive(state_.archives);
+    load_climate_archive(state_.archives);
+    load_flue_archive(state_.archives);
+    cover_screen(*this);
+    lay_out(width(), height());
+}
+
+void Tmenusovelo::lay_out(int w, int h)
+{
+    int top = 0;
+    for (QPushButton* button : {BitBtn2, BitBtn3, BitBtn6, BitBtn4, BitBtn5, BitBtn7}) {
+        button->setGeometry(1, top, trunc_of(0.25, w), trunc_of(0.1, h));
+        top += button->height();
+    }
+    BitBtn1->setGeometry(trunc_of(0.553, w), trunc_of(0.68, h), trunc_of(0.25, w), trunc_of(0.12, h));
+    Image1->setGeometry(1, 0, w, h);
+    Image1->lower();
+}
+
+void Tmenusovelo::vai_immissione() {}
+void Tmenusovelo::vai_disc_canna() {}
+void Tmenusovelo::vai_canne_rett() {}
+void Tmenusovelo::vai_disc_camino() {}
+void Tmenusovelo::vai_temperatura() {}
+void Tmenusovelo::vai_grafico_portata() {}

@@ -1,0 +1,137 @@
+#include "archives/archive_files.h"
+
+#include "platform/binary.h"
+#include "platform/file_io.h"
+
+#include <charconv>
+
+namespace {
+
+void fail_short(const std::filesystem::path& file, int missing_record)
+{
+    throw io_error("Il file \"" + display_name(file) + "\" è incompleto: manca il record " +
+                   std::to_string(missing_record) + ".");
+}
+
+// Calls read_row(k, record) for each whole record; a short file fails at its first missing record.
+template <class ReadRow>
+void load_records(const std::filesystem::path& file, int count, std::size_t record_size, ReadRow read_row)
+{
+    const std::string content = read_file(file);
+    for (int k = 1; k <= count; ++k) {
+        const std::size_t offset = static_cast<std::size_t>(k - 1) * record_size;
+        if (offset + record_size > content.size())
+            fail_short(file, k);
+        read_row(k, content.data() + offset);
+    }
+}
+
+// Unused bytes are written as zeros.
+template <class WriteRow>
+void save_records(const std::filesystem::path& file, int count, std::size_t record_size, WriteRow write_row)
+{
+    std::string content(static_cast<std::size_t>(count) * record_size, '\0');
+    for (int k = 1; k <= count; ++k)
+        write_row(k, content.data() + static_cast<std::size_t>(k - 1) * record_size);
+    write_file_atomic(file, content);
+}
+
+std::string number_text(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+void load_flue_archive(archive_tables& archives, const std::filesystem::path& file)
+{
+    load_records(file, FLUE_ARCHIVE_SIZE, FLUE_RECORD_SIZE, [&](int k, const char* r) {
+        auto& row = archives.flue_archive[k];
+        row.name = get_short_text(r, FLUE_NAME_SIZE);
+        row.size_a = get_double(r + 32);
+        row.size_b = get_double(r + 40);
+        row.wall_thickness = get_double(r + 48);
+        row.thermal_resistance = get_double(r + 56);
+        row.roughness = get_double(r + 64);
+    });
+}
+
+void save_flue_archive(const archive_tables& archives, const std::filesystem::path& file)
+{
+    save_records(file, FLUE_ARCHIVE_SIZE, FLUE_RECORD_SIZE, [&](int k, char* r) {
+        const auto& row = archives.flue_archive[k];
+        put_short_text(r, FLUE_NAME_SIZE, row.name);
+        put_double(r + 32, row.size_a);
+        put_double(r + 40, row.size_b);
+        put_double(r + 48, row.wall_thickness);
+        put_double(r + 56, row.thermal_resistance);
+        put_double(r + 64, row.roughness);
+    });
+}
+
+void load_discontinuity_archive(archive_tables& archives, const std::filesystem::path& file)
+{
+    load_records(file, DISCONTINUITY_ARCHIVE_SIZE, DISCONTINUITY_RECORD_SIZE, [&](int k, const char* r) {
+        auto& row = archives.discontinuity_archive[k];
+        row.name = get_short_text(r, DISCONTINUITY_NAME_SIZE);
+        row.coefficient = get_double(r + 56);
+    });
+}
+
+void save_discontinuity_archive(const archive_tables& archives, const std::filesystem::path& file)
+{
+    save_records(file, DISCONTINUITY_ARCHIVE_SIZE, DISCONTINUITY_RECORD_SIZE, [&](int k, char* r) {
+        const auto& row = archives.discontinuity_archive[k];
+        put_short_text(r, DISCONTINUITY_NAME_SIZE, row.name);
+        put_double(r + 56, row.coefficient);
+    });
+}
+
+climate_entry parse_climate_line(std::string_view line)
+{
+    climate_entry entry;
+    const std::size_t p1 = line.find(',');
+    std::string_view rest = line;
+    if (p1 != std::string_view::npos) {
+        entry.locality = cut_text(line.substr(0, p1), LOCALITY_SIZE);
+        rest = line.substr(p1 + 1);
+    }
+    // Only the first 130 characters of the rest are searched for the second comma.
+    const std::size_t p2 = rest.substr(0, 130).find(',');
+    if (p2 == std::string_view::npos) {
+        // Without a second comma the altitude field is empty (0) and the
+        // temperature is everything after the first comma.
+        entry.winter_temperature = read_number(rest);
+    } else {
+        entry.altitude = read_number(rest.substr(0, p2));
+        entry.winter_temperature = read_number(rest.substr(p2 + 1));
+    }
+    return entry;
+}
+
+void load_climate_archive(archive_tables& archives, const std::filesystem::path& file)
+{
+    const std::string content = read_file(file);
+    std::string_view text = content;
+    int row = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (row < CLIMATE_ARCHIVE_SIZE)
+            archives.climate_archive[++row] = parse_climate_line(line);
+    }
+}
+
+std::string climate_file_text(const climate_entry* rows, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += rows[i].locality + "," + number_text(rows[i].altitude) + "," +
+                number_text(rows[i].winter_temperature) + "\r\n";
+    return text;
+}

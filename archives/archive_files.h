@@ -1,0 +1,31 @@
+// The archive files: cannefumarie.dat (200 records of 72 bytes),
+// discontinuita.dat (100 records of 64 bytes), both little-endian with
+// length-prefixed Windows-1252 names, and temp_invernali.txt (one
+// "locality,altitude,temperature" line per row). Failures throw io_error.
+#pragma once
+
+#include "archives/archive_tables.h"
+
+#include <filesystem>
+#include <string_view>
+
+inline constexpr const char* FLUE_ARCHIVE_FILE = "cannefumarie.dat";
+inline constexpr const char* DISCONTINUITY_ARCHIVE_FILE = "discontinuita.dat";
+inline constexpr const char* CLIMATE_ARCHIVE_FILE = "temp_invernali.txt";
+
+inline constexpr std::size_t FLUE_RECORD_SIZE = 72;
+inline constexpr std::size_t DISCONTINUITY_RECORD_SIZE = 64;
+
+// A short file loads the rows before the first missing record, then throws.
+void load_flue_archive(archive_tables& archives, const std::filesystem::path& file = FLUE_ARCHIVE_FILE);
+void save_flue_archive(const archive_tables& archives, const std::filesystem::path& file = FLUE_ARCHIVE_FILE);
+void load_discontinuity_archive(archive_tables& archives,
+                                const std::filesystem::path& file = DISCONTINUITY_ARCHIVE_FILE);
+void save_discontinuity_archive(const archive_tables& archives,
+                                const std::filesystem::path& file = DISCONTINUITY_ARCHIVE_FILE);
+void load_climate_archive(archive_tables& archives, const std::filesystem::path& file = CLIMATE_ARCHIVE_FILE);
+
+climate_entry parse_climate_line(std::string_view line);
+
+// The text a climate file holds for the given rows (CR LF line ends).
+std::string climate_file_text(const climate_entry* rows, std::size_t count);

@@ -1,0 +1,27 @@
+// File guards: every read and write of the program's files goes through here,
+// so failures always name the file and the cause, and saves are atomic.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// An input/output failure; what() is the Italian text shown to the user.
+class io_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Italian text for a system error number.
+std::string system_error_text(int error_number);
+
+// Whole content of a file; throws io_error when it cannot be opened or read.
+std::string read_file(const std::filesystem::path& file);
+
+// Writes content to a temporary file beside the target, flushes it to disk
+// and renames it over the target: a failure leaves the old file whole.
+void write_file_atomic(const std::filesystem::path& file, std::string_view content);
+
+// Shown form of a path in messages (UTF-8).
+std::string display_name(const std::filesystem::path& file);

@@ -1,0 +1,22 @@
+#include "platform/guard.h"
+
+#include "platform/seams.h"
+#include "platform/titled_error.h"
+
+#include <exception>
+#include <new>
+
+void guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const titled_error& e) {
+        show_error(QString::fromUtf8(e.what()), QString::fromUtf8(e.title().c_str()));
+    } catch (const std::bad_alloc&) {
+        show_error(QStringLiteral("Memoria insufficiente per completare l'operazione."));
+    } catch (const std::exception& e) {
+        show_error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        show_error(QStringLiteral("Errore imprevisto: operazione interrotta."));
+    }
+}

@@ -1,0 +1,53 @@
+#include "platform/seams.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QScreen>
+
+platform_seams real_seams()
+{
+    platform_seams s;
+    s.show_modal = [](QDialog& form) { return form.exec(); };
+    s.message_box = [](const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    };
+    s.open_file_name = [](const file_question& q) {
+        return QFileDialog::getOpenFileName(q.parent, q.title, QString(), q.filter);
+    };
+    s.save_file_name = [](const file_question& q) {
+        return QFileDialog::getSaveFileName(q.parent, q.title, QString(), q.filter);
+    };
+    s.screen_size = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->size() : QSize(1024, 768);
+    };
+    s.default_printer = [] { return QPrinterInfo::defaultPrinterName(); };
+    return s;
+}
+
+platform_seams& seams()
+{
+    static platform_seams instance = real_seams();
+    return instance;
+}
+
+void show_error(const QString& text, const QString& title)
+{
+    seams().message_box(title, text);
+}
+
+void cover_screen(QWidget& form)
+{
+    const QSize size = seams().screen_size();
+    form.setGeometry(0, 0, size.width(), size.height());
+}
+
+int trunc_of(double factor, int size)
+{
+    return static_cast<int>(factor * size);
+}

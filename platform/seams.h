@@ -1,0 +1,48 @@
+// The interaction seams: every modal showing, message box, file-name question,
+// screen-size and printer look-up of the forms goes through here, so a test
+// can script them. Forms never call QDialog::exec, QMessageBox or QFileDialog.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+struct file_question {
+    QWidget* parent = nullptr;
+    QString title;
+    QString filter; // Qt filter text, empty for none
+};
+
+struct platform_seams {
+    // Shows a form modally and returns its dialog result.
+    std::function<int(QDialog& form)> show_modal;
+    // An error or information message box with a plain text.
+    std::function<void(const QString& title, const QString& text)> message_box;
+    // The chosen file name, empty when the user cancels.
+    std::function<QString(const file_question&)> open_file_name;
+    std::function<QString(const file_question&)> save_file_name;
+    std::function<QSize()> screen_size;
+    // Name of the default printer, empty when there is none.
+    std::function<QString()> default_printer;
+};
+
+// The seams in force: the real ones unless a test replaced them.
+platform_seams& seams();
+
+// The real implementations, for a test that wants to restore them.
+platform_seams real_seams();
+
+// Title of the program's message boxes.
+inline const QString MESSAGE_TITLE = QStringLiteral("Sovelo");
+
+// Shows an error message through the seam.
+void show_error(const QString& text, const QString& title = MESSAGE_TITLE);
+
+// Places a form over the whole screen (top 0, left 0, screen width and height).
+void cover_screen(QWidget& form);
+
+// Trunc(factor x size): truncation toward zero.
+int trunc_of(double factor, int size);

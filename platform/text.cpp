@@ -1,0 +1,144 @@
+#include "platform/text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+std::string right_aligned(std::string_view text, int width)
+{
+    std::string out;
+    if (width > 0 && static_cast<std::size_t>(width) > text.size())
+        out.assign(static_cast<std::size_t>(width) - text.size(), ' ');
+    out.append(text);
+    return out;
+}
+
+std::string fixed_text(double value, int width, int decimals)
+{
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    if (result.ec != std::errc{})
+        return right_aligned("*", width);
+    std::string_view digits(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    // A value that rounds to zero shows no sign: "-0.0" reads as an error on a report.
+    if (!digits.empty() && digits.front() == '-' &&
+        digits.find_first_not_of("-0.") == std::string_view::npos)
+        digits.remove_prefix(1);
+    return right_aligned(digits, width);
+}
+
+double read_number(std::string_view text)
+{
+    std::size_t pos = text.find_first_not_of(' ');
+    if (pos == std::string_view::npos)
+        return 0.0;
+    text.remove_prefix(pos);
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // Only digits or a point may start a number: "inf" and "nan" are not numbers here.
+    if (text.empty() || !(text.front() == '.' || (text.front() >= '0' && text.front() <= '9')))
+        return 0.0;
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::invalid_argument)
+        return 0.0;
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value untouched on range errors; overflow and
+        // underflow are told apart by the exponent's sign.
+        const std::string_view rest = text.substr(0, static_cast<std::size_t>(result.ptr - text.data()));
+        const auto e = rest.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < rest.size() && rest[e + 1] == '-';
+        value = tiny ? 0.0 : HUGE_VAL;
+    }
+    return negative ? -value : value;
+}
+
+namespace {
+
+// Code points of bytes 0x80..0x9F; 0 marks the five bytes Windows-1252 leaves undefined.
+constexpr std::array<char16_t, 32> high_controls = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+char32_t code_point_of(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F) {
+        const char16_t mapped = high_controls[byte - 0x80];
+        return mapped ? mapped : byte;
+    }
+    return byte;
+}
+
+void append_utf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char byte_of(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
+    for (std::size_t i = 0; i < high_controls.size(); ++i)
+        if (high_controls[i] == cp || (high_controls[i] == 0 && cp == 0x80 + i))
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+// Decodes one UTF-8 sequence at text[i]; a malformed byte stands for itself.
+char32_t next_code_point(std::string_view text, std::size_t& i)
+{
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (lead < 0x80 || extra == 0 || i + static_cast<std::size_t>(extra) > text.size())
+        return lead;
+    char32_t cp = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        const auto cont = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((cont & 0xC0) != 0x80)
+            return lead;
+        cp = (cp << 6) | (cont & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra);
+    return cp;
+}
+
+} // namespace
+
+std::string cp1252_to_utf8(std::string_view ansi)
+{
+    std::string out;
+    out.reserve(ansi.size());
+    for (const char c : ansi)
+        append_utf8(out, code_point_of(static_cast<unsigned char>(c)));
+    return out;
+}
+
+ansi_string utf8_to_cp1252(std::string_view utf8)
+{
+    ansi_string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();)
+        out += byte_of(next_code_point(utf8, i));
+    return out;
+}
+
+ansi_string cut_text(std::string_view text, std::size_t max_chars)
+{
+    return ansi_string(text.substr(0, max_chars));
+}

@@ -1,0 +1,29 @@
+// Text helpers shared by every part of the program: fixed-point number text,
+// number reading and the Windows-1252 code page that all our files use.
+// Numbers never go through the C or Qt locale: "." is always the separator.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Windows-1252 bytes held in a std::string: the in-memory form of every name
+// in the project and the archives, so a "character" is always one byte.
+using ansi_string = std::string;
+
+// Fixed-point text w:d: d decimals (no point when d is 0), rounded,
+// right-aligned in w characters, wider when the number needs more room.
+std::string fixed_text(double value, int width, int decimals);
+
+// Right-aligns text in a field of width characters (never cuts).
+std::string right_aligned(std::string_view text, int width);
+
+// Reads a decimal number: leading blanks, optional sign, digits with "."
+// and an optional exponent. Empty text gives 0; otherwise the value of the
+// longest numeric prefix, 0 when there is none.
+double read_number(std::string_view text);
+
+ansi_string utf8_to_cp1252(std::string_view utf8);
+std::string cp1252_to_utf8(std::string_view ansi);
+
+// Cuts text to at most max_chars single-byte characters.
+ansi_string cut_text(std::string_view text, std::size_t max_chars);

@@ -1,0 +1,127 @@
+#include "app/forms.h"
+#include "app/jpeg_picture.h"
+#include "app/principmenu.h"
+#include "app/program_state.h"
+#include "archives/archive_files.h"
+#include "platform/seams.h"
+
+#include "temp_folder.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class main_form : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        seams().screen_size = [] { return QSize(1024, 768); };
+        seams().message_box = [this](const QString&, const QString& text) { messages.push_back(text); };
+    }
+    void TearDown() override { seams() = real_seams(); }
+
+    void copy_default(const char* name)
+    {
+        std::filesystem::copy_file(std::filesystem::path(SOVELO_ARCHIVE_DIR) / name, folder / name);
+    }
+
+    temp_folder folder;
+    std::vector<QString> messages;
+    std::unique_ptr<program_state> state = std::make_unique<program_state>();
+    form_set forms;
+};
+
+} // namespace
+
+TEST_F(main_form, start_up_loads_the_archives_and_lays_out_the_buttons)
+{
+    copy_default(DISCONTINUITY_ARCHIVE_FILE);
+    copy_default(CLIMATE_ARCHIVE_FILE);
+    copy_default(FLUE_ARCHIVE_FILE);
+    state->project.discontinuity_choice[1][1] = 5;
+    state->project.discontinuity_count[2][2] = 1;
+    const auto menu = create_forms(*state, forms);
+    {
+        current_directory here(folder.path());
+        menu->inizia();
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(state->project.discontinuity_choice[1][1], 0);
+    EXPECT_EQ(state->project.discontinuity_count[2][2], 0);
+    EXPECT_FALSE(state->archives.discontinuity_archive[1].name.empty());
+    EXPECT_EQ(state->archives.climate_archive[1].locality, "Agrigento");
+    EXPECT_EQ(state->archives.flue_archive[3].size_a, 450);
+    EXPECT_EQ(state->archives.flue_archive[4].size_a, 500);
+
+    EXPECT_EQ(menu->geometry(), QRect(0, 0, 1024, 768));
+    const QPushButton* column[] = {menu->BitBtn2, menu->BitBtn3, menu->BitBtn6,
+                                   menu->BitBtn4, menu->BitBtn5, menu->BitBtn7};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(column[i]->geometry(), QRect(1, 76 * i, 256, 76)) << i;
+    EXPECT_EQ(menu->BitBtn1->geometry(), QRect(566, 522, 256, 92));
+    EXPECT_EQ(menu->Image1->geometry(), QRect(1, 0, 1024, 768));
+}
+
+TEST_F(main_form, captions_are_the_menu_texts)
+{
+    const auto menu = create_forms(*state, forms);
+    EXPECT_EQ(forms.menusovelo, menu.get());
+    EXPECT_EQ(menu->BitBtn2->text(), QStringLiteral("&Immissione dati"));
+    EXPECT_EQ(menu->BitBtn3->text(), QStringLiteral("&Archivio canne fumarie"));
+    EXPECT_EQ(menu->BitBtn6->text(), QStringLiteral("&Canne rettangolari archivio"));
+    EXPECT_EQ(menu->BitBtn4->text(), QStringLiteral("&Discontinuità archivio"));
+    EXPECT_EQ(menu->BitBtn5->text(), QStringLiteral("&Dati climatici archivio"));
+    EXPECT_EQ(menu->BitBtn7->text(), QStringLiteral("GRAFICI"));
+    EXPECT_EQ(menu->BitBtn1->text(), QStringLiteral("&USCITA"));
+}
+
+TEST_F(main_form, missing_discontinuity_file_stops_the_start_up_there)
+{
+    copy_default(CLIMATE_ARCHIVE_FILE);
+    copy_default(FLUE_ARCHIVE_FILE);
+    const auto menu = create_forms(*state, forms);
+    const QRect designed = menu->BitBtn1->geometry();
+    {
+        current_directory here(folder.path());
+        menu->inizia();
+        menu->inizia(); // runs once only
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("discontinuita.dat"))) << messages[0].toStdString();
+    EXPECT_TRUE(state->archives.climate_archive[1].locality.empty());
+    EXPECT_TRUE(state->archives.flue_archive[3].name.empty());
+    EXPECT_EQ(menu->BitBtn1->geometry(), designed);
+}
+
+TEST_F(main_form, missing_flue_file_keeps_the_archives_loaded_before)
+{
+    copy_default(DISCONTINUITY_ARCHIVE_FILE);
+    copy_default(CLIMATE_ARCHIVE_FILE);
+    const auto menu = create_forms(*state, forms);
+    {
+        current_directory here(folder.path());
+        menu->inizia();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("cannefumarie.dat")));
+    EXPECT_FALSE(state->archives.discontinuity_archive[1].name.empty());
+    EXPECT_EQ(state->archives.climate_archive[1].locality, "Agrigento");
+}
+
+TEST(main_picture, decodes_with_libjpeg)
+{
+    const QImage picture = main_window_picture();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), 800);
+    // Sky at the top, roof tiles at the bottom.
+    EXPECT_GT(qBlue(picture.pixel(10, 10)), qRed(picture.pixel(10, 10)));
+    EXPECT_GT(qRed(picture.pixel(picture.width() - 10, picture.height() - 10)),
+              qBlue(picture.pixel(picture.width() - 10, picture.height() - 10)));
+    EXPECT_TRUE(decode_jpeg(QByteArray("\xFF\xD8\xFF garbage", 12)).isNull());
+    EXPECT_TRUE(decode_jpeg(QByteArray()).isNull());
+}

@@ -1,0 +1,68 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(fixed_text, rounds_aligns_and_widens)
+{
+    struct case_t { double value; int width, decimals; const char* text; };
+    const case_t cases[] = {
+        {2.5, 7, 3, "  2.500"},
+        {0.123, 6, 2, "  0.12"},
+        {1.4, 6, 0, "     1"},
+        {-5.0, 7, 1, "   -5.0"},
+        {1234567.891, 5, 1, "1234567.9"}, // wider than its field
+        {0.125, 0, 2, "0.12"},            // binary value of 0.125 ties to even
+        {0.135, 0, 2, "0.14"},            // 0.135 is stored slightly above
+        {-0.04, 5, 1, "  0.0"},           // no minus sign on a zero
+        {180, 5, 1, "180.0"},
+        {7, 2, 0, " 7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fixed_text(c.value, c.width, c.decimals), c.text) << c.value;
+}
+
+TEST(fixed_text, never_uses_the_locale)
+{
+    std::setlocale(LC_ALL, "it_IT.UTF-8");
+    EXPECT_EQ(fixed_text(3.25, 0, 2), "3.25");
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(read_number, reads_the_longest_numeric_prefix)
+{
+    struct case_t { const char* text; double value; };
+    const case_t cases[] = {
+        {"", 0},          {"   ", 0},      {"  12.5", 12.5}, {"-3", -3},     {"+4.25", 4.25},
+        {"1e3", 1000},    {"2.5E-1", 0.25}, {".5", 0.5},     {"12abc", 12},  {"abc", 0},
+        {"1,5", 1},       {"- 3", 0},      {"nan", 0},       {"inf", 0},     {"7.", 7},
+        {"1e999", HUGE_VAL}, {"1e-999", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read_number(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(code_page, converts_every_byte_both_ways)
+{
+    EXPECT_EQ(cp1252_to_utf8("citt\xE0 \xBB \x80"), "città » €");
+    EXPECT_EQ(utf8_to_cp1252("Discontinuità » €"), "Discontinuit\xE0 \xBB \x80");
+    EXPECT_EQ(utf8_to_cp1252("数"), "?"); // not in the code page
+    for (int b = 1; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(utf8_to_cp1252(cp1252_to_utf8(byte)), byte) << b;
+    }
+}
+
+TEST(code_page, malformed_utf8_does_not_read_past_the_end)
+{
+    EXPECT_EQ(utf8_to_cp1252("a\xC3"), "a\xC3");
+    EXPECT_EQ(utf8_to_cp1252("\xE2\x82").size(), 2u);
+}
+
+TEST(cut_text, keeps_at_most_the_capacity)
+{
+    EXPECT_EQ(cut_text("abcdef", 4), "abcd");
+    EXPECT_EQ(cut_text("ab", 4), "ab");
+}
