@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -60,8 +61,12 @@ Tmenusovelo::Tmenusovelo(program_state& state, form_set& forms)
 bool Tmenusovelo::event(QEvent* e)
 {
     const bool handled = QWidget::event(e);
+    // The first showing counts as the first activation too: without a window
+    // manager (or with focus stealing prevention) activation may never come.
     if (e->type() == QEvent::WindowActivate)
         inizia();
+    else if (e->type() == QEvent::Show && !started_)
+        QTimer::singleShot(0, this, &Tmenusovelo::inizia);
     else if (e->type() == QEvent::Close)
         finisci();
     return handled;

@@ -44,7 +44,8 @@ void show_error(const QString& text, const QString& title)
 void cover_screen(QWidget& form)
 {
     const QSize size = seams().screen_size();
-    form.setGeometry(0, 0, size.width(), size.height());
+    form.move(0, 0); // the window frame's corner, as the user sees the form
+    form.resize(size);
 }
 
 int trunc_of(double factor, int size)

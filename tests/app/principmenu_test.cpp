@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +59,8 @@ TEST_F(main_form, start_up_loads_the_archives_and_lays_out_the_buttons)
     EXPECT_EQ(state->archives.flue_archive[3].size_a, 450);
     EXPECT_EQ(state->archives.flue_archive[4].size_a, 500);
 
-    EXPECT_EQ(menu->geometry(), QRect(0, 0, 1024, 768));
+    EXPECT_EQ(menu->pos(), QPoint(0, 0));
+    EXPECT_EQ(menu->size(), QSize(1024, 768));
     const QPushButton* column[] = {menu->BitBtn2, menu->BitBtn3, menu->BitBtn6,
                                    menu->BitBtn4, menu->BitBtn5, menu->BitBtn7};
     for (int i = 0; i < 6; ++i)
@@ -124,4 +126,24 @@ TEST(main_picture, decodes_with_libjpeg)
               qBlue(picture.pixel(picture.width() - 10, picture.height() - 10)));
     EXPECT_TRUE(decode_jpeg(QByteArray("\xFF\xD8\xFF garbage", 12)).isNull());
     EXPECT_TRUE(decode_jpeg(QByteArray()).isNull());
+}
+
+TEST_F(main_form, first_showing_starts_up_and_uscita_closes)
+{
+    copy_default(DISCONTINUITY_ARCHIVE_FILE);
+    copy_default(CLIMATE_ARCHIVE_FILE);
+    copy_default(FLUE_ARCHIVE_FILE);
+    const auto menu = create_forms(*state, forms);
+    {
+        current_directory here(folder.path());
+        menu->show();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(state->archives.flue_archive[3].size_a, 450);
+    EXPECT_EQ(menu->pos(), QPoint(0, 0));
+    EXPECT_EQ(menu->size(), QSize(1024, 768));
+
+    QTest::mouseClick(menu->BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(menu->isVisible());
 }
