@@ -101,6 +101,12 @@ struct project_variables {
     double alpha_outer_base = 0;          // W/(m2 K), working value
     double pz = 0;                        // Pa
     double pze = 0;                       // Pa
+
+    // Working values of the calculation, kept for the report
+    int iteration = 0;          // 1 to 10 after a calculation
+    double min_velocity = 0;    // m/s, minimum allowed flue-gas velocity
+    double pipe_delta_t = 0;    // C, mean minus calculation temperature, last iteration
+    double chimney_delta_t = 0; // C
 };
 
 // Installs the built-in example project: exactly its listed inputs, nothing else.

@@ -1,0 +1,360 @@
+#include "calc/calculation.h"
+
+#include "calc/calculation_error.h"
+#include "calc/fuels.h"
+#include "calc/properties.h"
+#include "calc/sections.h"
+
+#include <cmath>
+#include <string>
+
+// Floating-point faults do not stop C++ by themselves: every step checks the
+// divisors that a user's input can make zero, and its result for infinity or
+// NaN, before it stores anything, so a failing step leaves the values of the
+// steps before it and names what went wrong.
+
+namespace {
+
+constexpr double GRAVITY = 9.81;      // m/s2
+constexpr double PI = 3.14;           // as the section geometry has always used
+constexpr double CAP_ZETA = 0.5;      // the cap chosen in the grid does not enter
+constexpr int MAX_ITERATIONS = 10;
+constexpr double CONVERGED_CHANGE = 1; // C
+
+// The variables of the flue pipe or of the chimney, by their role in the steps
+// both sections share.
+struct section_vars {
+    const char* name;  // "camino"
+    const char* where; // " nel camino"
+    byte& shape;
+    double& length;
+    double& effective_height;
+    double& zeta_sum;
+    double& surrounding_temperature;
+    double& outdoor_share;
+    double& size_a;
+    double& size_b;
+    double& area;
+    double& perimeter;
+    double& hydraulic_diameter;
+    double& roughness;
+    double& thermal_resistance;
+    double& calc_temperature;
+    double& mean_temperature;
+    double& outlet_temperature;
+    double& gas_density;
+    double& velocity;
+    double& viscosity;
+    double& friction_coefficient;
+    double& nusselt;
+    double& alpha_inner;
+    double& alpha_outer;
+    double& transmittance;
+    double& cooling_factor;
+    double& conductivity;
+    double& static_draught;
+    double& friction_loss;
+    double& local_loss;
+    double& velocity_loss;
+    double& total_loss;
+    double& delta_t;
+};
+
+section_vars pipe_vars(project_variables& p)
+{
+    return {"canale da fumo", " nel canale da fumo", p.pipe_shape, p.pipe_length, p.pipe_effective_height,
+            p.pipe_zeta_sum, p.pipe_surrounding_temperature, p.pipe_outdoor_share, p.pipe_size_a, p.pipe_size_b,
+            p.pipe_area, p.pipe_perimeter, p.pipe_hydraulic_diameter, p.pipe_roughness,
+            p.pipe_thermal_resistance, p.pipe_calc_temperature, p.pipe_mean_temperature,
+            p.pipe_outlet_temperature, p.pipe_gas_density, p.pipe_velocity, p.pipe_viscosity,
+            p.pipe_friction_coefficient, p.pipe_nusselt, p.pipe_alpha_inner, p.pipe_alpha_outer,
+            p.pipe_transmittance, p.pipe_cooling_factor, p.pipe_conductivity, p.pipe_static_draught,
+            p.pipe_friction_loss, p.pipe_local_loss, p.pipe_velocity_loss, p.pipe_total_loss, p.pipe_delta_t};
+}
+
+section_vars chimney_vars(project_variables& p)
+{
+    return {"camino", " nel camino", p.chimney_shape, p.chimney_length, p.chimney_effective_height,
+            p.chimney_zeta_sum, p.chimney_surrounding_temperature, p.chimney_outdoor_share, p.chimney_size_a,
+            p.chimney_size_b, p.chimney_area, p.chimney_perimeter, p.chimney_hydraulic_diameter,
+            p.chimney_roughness, p.chimney_thermal_resistance, p.chimney_calc_temperature,
+            p.chimney_mean_temperature, p.chimney_outlet_temperature, p.chimney_gas_density,
+            p.chimney_velocity, p.chimney_viscosity, p.chimney_friction_coefficient, p.chimney_nusselt,
+            p.chimney_alpha_inner, p.chimney_alpha_outer, p.chimney_transmittance, p.chimney_cooling_factor,
+            p.chimney_conductivity, p.chimney_static_draught, p.chimney_friction_loss, p.chimney_local_loss,
+            p.chimney_velocity_loss, p.chimney_total_loss, p.chimney_delta_t};
+}
+
+[[noreturn, gnu::cold]] void stop(const std::string& message)
+{
+    throw calculation_error("Calcolo interrotto: " + message);
+}
+
+[[noreturn, gnu::cold]] void stop_not_finite(double value, const char* quantity, const char* where)
+{
+    const char* cause = std::isnan(value)
+                            ? " il risultato non è definito (logaritmo di un numero non positivo o divisione 0/0)."
+                            : " il risultato è infinito (numero troppo grande o divisione per zero).";
+    stop(std::string("nel calcolo ") + quantity + where + cause);
+}
+
+// The value of a step, if it is a finite number. quantity: "della velocità dei fumi".
+double checked(double value, const char* quantity, const char* where = "")
+{
+    if (!std::isfinite(value)) [[unlikely]]
+        stop_not_finite(value, quantity, where);
+    return value;
+}
+
+// Stops before a step that would divide by a zero divisor.
+void require_divisor(double divisor, const char* divisor_name, const char* quantity, const char* where = "")
+{
+    if (divisor == 0) [[unlikely]]
+        stop(std::string("divisione per zero nel calcolo ") + quantity + where + ": " + divisor_name + " vale 0.");
+}
+
+void check_fuel(word fuel)
+{
+    if (fuel == 0)
+        stop("nessun combustibile scelto: scegliere un combustibile.");
+    if (fuel > FUEL_COUNT)
+        stop("il combustibile n. " + std::to_string(fuel) + " non esiste: i combustibili vanno da 1 a " +
+             std::to_string(FUEL_COUNT) + ".");
+}
+
+void complete_co2_pair(project_variables& p)
+{
+    if (p.co2_given == 0) {
+        p.co2 = checked(co2_from_excess_air(p.fuel_index, p.excess_air), "del CO2");
+    } else {
+        require_divisor(p.co2, "il CO2", "dell'eccesso d'aria");
+        p.excess_air = checked(excess_air_from_co2(p.fuel_index, p.co2), "dell'eccesso d'aria");
+    }
+}
+
+section_vars vars_of(project_variables& p, flue_part section)
+{
+    return section == flue_part::pipe ? pipe_vars(p) : chimney_vars(p);
+}
+
+// Steps shared by both sections, in the order both follow.
+
+void gas_density_step(const project_variables& p, section_vars& s)
+{
+    s.gas_density = checked(flue_gas_density(p.fuel_index, p.air_pressure, s.calc_temperature),
+                            "della massa volumica dei fumi", s.where);
+}
+
+void specific_heat_step(project_variables& p, const section_vars& s)
+{
+    p.gas_specific_heat = checked(flue_gas_specific_heat(p.fuel_index, s.calc_temperature, p.co2),
+                                  "del calore specifico dei fumi", s.where);
+}
+
+void static_draught_step(const project_variables& p, section_vars& s)
+{
+    s.static_draught = checked((p.outdoor_air_density - s.gas_density) * s.effective_height * GRAVITY,
+                               "della pressione statica", s.where);
+}
+
+void velocity_step(const project_variables& p, section_vars& s)
+{
+    require_divisor(s.area, "la sezione interna", "della velocità dei fumi", s.where);
+    s.velocity = checked(p.mass_flow_kgs / s.gas_density * 1000000 / s.area, "della velocità dei fumi", s.where);
+}
+
+void losses_step(const project_variables& p, section_vars& s)
+{
+    // The friction factor raises the Reynolds number to real powers through a logarithm.
+    if (s.velocity * s.size_a < 0) [[unlikely]]
+        stop(std::string("logaritmo di un numero non positivo nel calcolo delle perdite distribuite") + s.where +
+             ": il numero di Reynolds è negativo.");
+    const section_loss_values losses = section_losses(p.fuel_index, s.velocity, s.size_a, s.length, s.roughness,
+                                                      s.calc_temperature, s.zeta_sum, p.air_pressure);
+    const char* quantity = "delle perdite distribuite e concentrate";
+    const double friction_loss = checked(losses.friction_loss, quantity, s.where);
+    const double local_loss = checked(losses.local_loss, quantity, s.where);
+    const double viscosity = checked(losses.viscosity, quantity, s.where);
+    s.friction_coefficient = checked(losses.friction_coefficient, quantity, s.where);
+    s.friction_loss = friction_loss;
+    s.local_loss = local_loss;
+    s.viscosity = viscosity;
+}
+
+void heat_transfer_steps(project_variables& p, section_vars& s)
+{
+    s.nusselt = checked(nusselt_number(s.velocity, s.size_a / 1000, s.calc_temperature, s.roughness / 1000000),
+                        "del numero di Nusselt", s.where);
+    s.alpha_inner = checked(inner_heat_transfer_coefficient(s.velocity, s.size_a, s.calc_temperature, s.roughness),
+                            "del coefficiente liminare interno", s.where);
+    p.alpha_outer_base = checked(outer_heat_transfer_coefficient(s.outdoor_share),
+                                 "del coefficiente liminare esterno", s.where);
+    s.alpha_outer = checked(p.alpha_outer_base * s.size_a / s.size_b, "del coefficiente liminare esterno", s.where);
+
+    const char* transmittance = "della trasmittanza della parete";
+    require_divisor(s.alpha_inner, "il coefficiente liminare interno", transmittance, s.where);
+    require_divisor(p.alpha_outer_base, "il coefficiente liminare esterno", transmittance, s.where);
+    s.transmittance = checked(wall_transmittance(s.alpha_inner, p.alpha_outer_base, s.size_a, s.size_b,
+                                                 s.thermal_resistance, p.safety_factor_sh),
+                              transmittance, s.where);
+    s.cooling_factor = checked(cooling_factor(s.perimeter, s.transmittance, s.length, p.mass_flow_kgs,
+                                              p.gas_specific_heat),
+                               "del fattore di raffreddamento", s.where);
+}
+
+// Outlet temperature of a section whose gas enters at inlet_temperature.
+double outlet_temperature(const section_vars& s, double inlet_temperature)
+{
+    const double t_u = s.surrounding_temperature;
+    return checked(t_u + (inlet_temperature - t_u) * std::exp(-s.cooling_factor),
+                   "della temperatura dei fumi in uscita", s.where);
+}
+
+double mean_temperature(const section_vars& s, double inlet_temperature)
+{
+    const char* quantity = "della temperatura media dei fumi";
+    require_divisor(s.cooling_factor, "il fattore di raffreddamento", quantity, s.where);
+    const double t_u = s.surrounding_temperature;
+    const double k = s.cooling_factor;
+    return checked(t_u + (inlet_temperature - t_u) * (1 - std::exp(-k)) / k, quantity, s.where);
+}
+
+void conductivity_step(section_vars& s)
+{
+    s.conductivity = checked(flue_gas_conductivity(s.calc_temperature), "della conduttività dei fumi", s.where);
+}
+
+void delta_t_step(section_vars& s)
+{
+    s.delta_t = checked(s.mean_temperature - s.calc_temperature, "della differenza di temperatura", s.where);
+}
+
+void pipe_steps(project_variables& p, section_vars& s)
+{
+    gas_density_step(p, s);
+    p.co2 = checked(co2_from_excess_air(p.fuel_index, p.excess_air), "del CO2");
+    specific_heat_step(p, s);
+    static_draught_step(p, s);
+    velocity_step(p, s);
+    require_divisor(p.generator_outlet_area, "la sezione di uscita del generatore",
+                    "della velocità dei fumi all'uscita del generatore");
+    p.generator_outlet_velocity = checked(p.mass_flow_kgs / s.gas_density / p.generator_outlet_area,
+                                          "della velocità dei fumi all'uscita del generatore");
+    const char* velocity_loss = "della perdita per variazione di velocità";
+    require_divisor(s.velocity, "la velocità dei fumi nel canale da fumo", velocity_loss, s.where);
+    const double ratio = p.generator_outlet_velocity / s.velocity;
+    s.velocity_loss = checked((1 - ratio * ratio) * s.velocity * s.velocity * s.gas_density * 0.5, velocity_loss,
+                              s.where);
+    losses_step(p, s);
+    s.total_loss = checked(s.friction_loss + s.local_loss + s.velocity_loss, "delle perdite totali", s.where);
+    heat_transfer_steps(p, s);
+    s.outlet_temperature = outlet_temperature(s, p.assumed_gas_temperature);
+    s.mean_temperature = mean_temperature(s, p.assumed_gas_temperature);
+    delta_t_step(s);
+    conductivity_step(s);
+}
+
+void chimney_steps(project_variables& p, section_vars& s)
+{
+    gas_density_step(p, s);
+    specific_heat_step(p, s);
+    velocity_step(p, s);
+    p.cap_pressure_loss = checked(cap_loss(p.fuel_index, s.velocity, s.calc_temperature, CAP_ZETA),
+                                  "della perdita del comignolo");
+    // The sum of the two velocities is squared here, unlike in the flue pipe.
+    const char* velocity_loss = "della perdita per variazione di velocità";
+    require_divisor(s.velocity, "la velocità dei fumi nel camino", velocity_loss, s.where);
+    const double ratio = p.pipe_velocity / s.velocity;
+    const double sum = s.velocity + p.pipe_velocity;
+    s.velocity_loss = checked((1 - ratio * ratio) * sum * sum * s.gas_density * 0.5, velocity_loss, s.where);
+    losses_step(p, s);
+    s.total_loss = checked(s.friction_loss + s.local_loss + s.velocity_loss + p.cap_pressure_loss,
+                           "delle perdite totali", s.where);
+    static_draught_step(p, s);
+    heat_transfer_steps(p, s);
+    const double t_in = p.pipe_outlet_temperature; // the chimney starts where the flue pipe ends
+    s.outlet_temperature = outlet_temperature(s, t_in);
+    p.chimney_wall_temperature = checked(s.outlet_temperature - (s.outlet_temperature - s.surrounding_temperature) *
+                                                                    s.transmittance / s.alpha_inner,
+                                         "della temperatura della parete interna", s.where);
+    p.dew_point_temperature = checked(dew_point(p.fuel_index, p.co2), "della temperatura di rugiada");
+    s.mean_temperature = mean_temperature(s, t_in);
+    conductivity_step(s);
+    delta_t_step(s);
+}
+
+// One iteration; returns the change of the mean temperatures.
+double iterate(project_variables& p, section_vars& pipe, section_vars& chimney)
+{
+    ++p.iteration;
+    if (p.mass_flow_given == 1) {
+        p.mass_flow_kgs = checked(p.mass_flow_kgh / 3600, "della portata fumi");
+    } else {
+        p.mass_flow_kgs =
+            checked(flue_gas_mass_flow(p.fuel_index, p.heat_input, p.excess_air / 100) * 0.001, "della portata fumi");
+        p.mass_flow_kgh = checked(p.mass_flow_kgs * 3600, "della portata fumi");
+    }
+    p.min_velocity = checked(minimum_velocity(p.chimney_effective_height, p.mass_flow_kgs),
+                             "della velocità minima consentita");
+    p.air_pressure = checked(outdoor_air_pressure(p.altitude), "della pressione dell'aria esterna");
+    p.outdoor_air_density = checked(air_density(p.air_pressure, p.outdoor_temperature),
+                                    "della massa volumica dell'aria esterna");
+    pipe_steps(p, pipe);
+    chimney_steps(p, chimney);
+
+    p.pipe_calc_temperature = p.pipe_mean_temperature;
+    p.chimney_calc_temperature = p.chimney_mean_temperature;
+    p.pze = checked(p.chimney_static_draught - p.chimney_total_loss, "di Pze");
+    p.pz = checked(p.generator_pressure + p.pipe_total_loss + p.combustion_air_pressure - p.pipe_static_draught,
+                   "di Pz");
+    return std::abs(p.pipe_delta_t) + std::abs(p.chimney_delta_t);
+}
+
+} // namespace
+
+void apply_flue_row(project_variables& project, flue_part section, int row, const archive_tables& archives)
+{
+    section_vars s = vars_of(project, section);
+    if (row == 0)
+        stop(std::string("nessuna sezione scelta per il ") + s.name + ": scegliere una sezione dall'archivio.");
+    if (!archives.flue_archive.contains(row))
+        stop("la sezione n. " + std::to_string(row) + " scelta per il " + s.name +
+             " non esiste: i codici vanno da 1 a " + std::to_string(FLUE_ARCHIVE_SIZE) + ".");
+    const flue_section_record& r = archives.flue_archive[row];
+    s.thermal_resistance = r.thermal_resistance;
+    s.roughness = r.roughness;
+    if (s.shape == 0) {
+        s.size_a = r.size_a;
+        s.size_b = r.size_b;
+        s.area = PI * r.size_a * r.size_a / 4;
+        s.perimeter = PI * r.size_a;
+    } else if (s.shape == 1) {
+        s.size_a = r.size_a;
+        s.size_b = r.size_b;
+        s.area = r.size_a * r.size_b;
+        s.perimeter = 2 * (r.size_a + r.size_b);
+    }
+    if (s.perimeter == 0)
+        stop("divisione per zero nel calcolo del diametro idraulico" + std::string(s.where) +
+             ": il perimetro interno vale 0 (sezione n. " + std::to_string(row) + " dell'archivio).");
+    s.hydraulic_diameter = checked(4 * s.area / s.perimeter, "del diametro idraulico", s.where);
+}
+
+void calculate(project_variables& p, const archive_tables& archives)
+{
+    check_fuel(p.fuel);
+    p.fuel_index = static_cast<byte>(p.fuel - 1);
+    complete_co2_pair(p);
+    apply_flue_row(p, flue_part::chimney, p.chimney_code, archives);
+    apply_flue_row(p, flue_part::pipe, p.pipe_code, archives);
+    p.pipe_calc_temperature = p.assumed_gas_temperature;
+    p.chimney_calc_temperature = p.assumed_gas_temperature;
+    p.iteration = 0;
+
+    section_vars pipe = pipe_vars(p);
+    section_vars chimney = chimney_vars(p);
+    double change;
+    do {
+        change = iterate(p, pipe, chimney);
+    } while (change > CONVERGED_CHANGE && p.iteration < MAX_ITERATIONS);
+}
