@@ -1,10 +1,14 @@
 #include "app/forms.h"
 
 #include "app/principmenu.h"
+#include "archives/input_canne.h"
+#include "archives/input_tempest.h"
 
 std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms)
 {
     auto menu = std::make_unique<Tmenusovelo>(state, forms);
     forms.menusovelo = menu.get();
+    forms.inputcanne = new Tinputcanne(state, menu.get());
+    forms.inputtest = new Tinputtest(state, menu.get());
     return menu;
 }

@@ -4,11 +4,15 @@
 
 #include <memory>
 
+class Tinputcanne;
+class Tinputtest;
 class Tmenusovelo;
 struct program_state;
 
 struct form_set {
     Tmenusovelo* menusovelo = nullptr;
+    Tinputcanne* inputcanne = nullptr;
+    Tinputtest* inputtest = nullptr;
 };
 
 // Creates the main form and the other forms in their order; the main form owns them.

@@ -4,6 +4,8 @@
 #include "app/jpeg_picture.h"
 #include "app/program_state.h"
 #include "archives/archive_files.h"
+#include "archives/input_canne.h"
+#include "archives/input_tempest.h"
 #include "platform/guard.h"
 #include "platform/seams.h"
 
@@ -23,6 +25,12 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
+}
+
+void show_archive_editor(program_state& state, Tinputcanne& editor, int mode)
+{
+    state.editor_mode = mode;
+    seams().show_modal(editor);
 }
 
 } // namespace
@@ -105,8 +113,25 @@ void Tmenusovelo::lay_out(int w, int h)
 }
 
 void Tmenusovelo::vai_immissione() {}
-void Tmenusovelo::vai_disc_canna() {}
-void Tmenusovelo::vai_canne_rett() {}
-void Tmenusovelo::vai_disc_camino() {}
-void Tmenusovelo::vai_temperatura() {}
+
+void Tmenusovelo::vai_disc_canna()
+{
+    show_archive_editor(state_, *forms_.inputcanne, CIRCULAR_SECTIONS);
+}
+
+void Tmenusovelo::vai_canne_rett()
+{
+    show_archive_editor(state_, *forms_.inputcanne, RECTANGULAR_SECTIONS);
+}
+
+void Tmenusovelo::vai_disc_camino()
+{
+    show_archive_editor(state_, *forms_.inputcanne, DISCONTINUITIES);
+}
+
+void Tmenusovelo::vai_temperatura()
+{
+    seams().show_modal(*forms_.inputtest);
+}
+
 void Tmenusovelo::vai_grafico_portata() {}

@@ -8,4 +8,7 @@
 struct program_state {
     project_variables project;
     archive_tables archives;
+    // Archive shown by the editor: 1 circular flue sections, 2 discontinuities,
+    // 3 rectangular flue sections; set by the main menu before it opens the editor.
+    int editor_mode = 1;
 };

@@ -1,0 +1,158 @@
+#include "archives/input_canne.h"
+
+#include "app/program_state.h"
+#include "archives/archive_files.h"
+#include "archives/archive_grid.h"
+#include "platform/guard.h"
+#include "platform/text.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cassert>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int EDITOR_ROWS = 100;
+constexpr int NAME_COLUMN = 1;
+constexpr int FIRST_NUMBER_COLUMN = 2;
+
+// The text a cell was filled with: a cell still showing it keeps the stored
+// value exactly instead of the rounded value it shows.
+constexpr int FILLED_TEXT = Qt::UserRole;
+
+struct number_column {
+    const char* heading;
+    double width_factor;
+    int width;
+    int decimals;
+};
+
+struct mode_layout {
+    const char* caption;
+    double name_factor;
+    std::size_t name_size;
+    std::vector<number_column> numbers;
+};
+
+const mode_layout& layout_of(int mode)
+{
+    static const mode_layout circular{"Archivio canne a sezione circolare", 0.4, FLUE_NAME_SIZE,
+        {{"Diam int[mm]", 0.1, 5, 1}, {"Diam est[mm]", 0.1, 5, 1},
+         {" RES TERM[   ]", 0.14, 7, 3}, {"Rugos ass[micron]", 0.15, 6, 0}}};
+    static const mode_layout discontinuities{"Archivio discontinuità", 0.5, DISCONTINUITY_NAME_SIZE,
+        {{"coefficiente", 0.1, 6, 2}}};
+    static const mode_layout rectangular{"Archivio canne a sezione rettangolare", 0.4, FLUE_NAME_SIZE,
+        {{"Lato a[mm]", 0.09, 5, 1}, {"Lato b[mm]", 0.09, 5, 1}, {"spess[mm]", 0.09, 7, 3},
+         {" RES TERM[   ]", 0.13, 7, 3}, {"Rugos ass[micron]", 0.13, 6, 0}}};
+    assert(mode >= CIRCULAR_SECTIONS && mode <= RECTANGULAR_SECTIONS);
+    return mode == CIRCULAR_SECTIONS ? circular : mode == RECTANGULAR_SECTIONS ? rectangular : discontinuities;
+}
+
+// The fields of archive row shown on grid row k, numbers in column order.
+struct row_fields {
+    ansi_string& name;
+    std::vector<double*> numbers;
+};
+
+row_fields fields_of(archive_tables& archives, int mode, int k)
+{
+    if (mode == CIRCULAR_SECTIONS) {
+        auto& r = archives.flue_archive[k];
+        return {r.name, {&r.size_a, &r.size_b, &r.thermal_resistance, &r.roughness}};
+    }
+    if (mode == RECTANGULAR_SECTIONS) {
+        auto& r = archives.flue_archive[RECT_SECTION_OFFSET + k];
+        return {r.name, {&r.size_a, &r.size_b, &r.wall_thickness, &r.thermal_resistance, &r.roughness}};
+    }
+    auto& r = archives.discontinuity_archive[k];
+    return {r.name, {&r.coefficient}};
+}
+
+std::vector<grid_column> columns_of(const mode_layout& layout)
+{
+    std::vector<grid_column> columns{{QStringLiteral("cod"), 0.04},
+                                     {QStringLiteral("Descrizione"), layout.name_factor}};
+    for (const number_column& n : layout.numbers)
+        columns.push_back({QString::fromUtf8(n.heading), n.width_factor});
+    return columns;
+}
+
+QTableWidgetItem* remembered(QTableWidgetItem* cell)
+{
+    cell->setData(FILLED_TEXT, cell->text());
+    return cell;
+}
+
+// The text of a cell the user changed since it last matched the table; from
+// then on the cell matches the table again, so a retried save reads it anew
+// only if it changes once more.
+std::optional<std::string> take_edit(QTableWidget& grid, int row, int column)
+{
+    QTableWidgetItem* cell = grid.item(row, column);
+    const QString text = cell->text();
+    if (text == cell->data(FILLED_TEXT).toString())
+        return std::nullopt;
+    cell->setData(FILLED_TEXT, text);
+    return text.toStdString();
+}
+
+} // namespace
+
+Tinputcanne::Tinputcanne(program_state& state, QWidget* parent)
+    : QDialog(parent), state_(state)
+{
+    setObjectName(QStringLiteral("inputcanne"));
+    StringGrid1 = new QTableWidget(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    // Enter commits a cell, it must not save the archive.
+    OKButton->setAutoDefault(false);
+    connect(OKButton, &QPushButton::clicked, this, [this] { guarded([this] { finisci(); }); });
+}
+
+void Tinputcanne::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    guarded([this] { inizia(); });
+}
+
+void Tinputcanne::inizia()
+{
+    const int mode = state_.editor_mode;
+    const mode_layout& layout = layout_of(mode);
+    lay_out_grid_form(*this, *StringGrid1, *OKButton);
+    set_up_grid(*StringGrid1, columns_of(layout), EDITOR_ROWS, width());
+    for (int k = 1; k <= EDITOR_ROWS; ++k) {
+        const row_fields fields = fields_of(state_.archives, mode, k);
+        StringGrid1->setItem(k - 1, NAME_COLUMN, remembered(text_cell(cp1252_to_utf8(fields.name), true)));
+        for (std::size_t i = 0; i < fields.numbers.size(); ++i) {
+            const number_column& n = layout.numbers[i];
+            StringGrid1->setItem(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i),
+                                 remembered(number_cell(fixed_text(*fields.numbers[i], n.width, n.decimals), true)));
+        }
+    }
+    setWindowTitle(QString::fromUtf8(layout.caption));
+}
+
+void Tinputcanne::finisci()
+{
+    const int mode = state_.editor_mode;
+    const mode_layout& layout = layout_of(mode);
+    for (int k = 1; k <= EDITOR_ROWS; ++k) {
+        const row_fields fields = fields_of(state_.archives, mode, k);
+        if (const auto name = take_edit(*StringGrid1, k - 1, NAME_COLUMN))
+            fields.name = cut_text(utf8_to_cp1252(*name), layout.name_size);
+        for (std::size_t i = 0; i < fields.numbers.size(); ++i)
+            if (const auto number = take_edit(*StringGrid1, k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i)))
+                *fields.numbers[i] = read_number(*number);
+    }
+    if (mode == DISCONTINUITIES)
+        save_discontinuity_archive(state_.archives);
+    else
+        save_flue_archive(state_.archives);
+    accept();
+}

@@ -1,0 +1,38 @@
+// The archive editor: the circular flue sections, the rectangular flue
+// sections or the discontinuities in an editable grid, one archive row per
+// grid row. "OK" stores the grid in the table and saves the whole file;
+// closing any other way discards the edits.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QShowEvent;
+class QTableWidget;
+struct program_state;
+
+// Values of editor_mode: the archive the editor shows.
+inline constexpr int CIRCULAR_SECTIONS = 1;
+inline constexpr int DISCONTINUITIES = 2;
+inline constexpr int RECTANGULAR_SECTIONS = 3;
+
+class Tinputcanne : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tinputcanne(program_state& state, QWidget* parent = nullptr);
+
+    QTableWidget* StringGrid1;
+    QPushButton* OKButton;
+
+    // Rebuilds the grid from the archive of editor_mode at every showing.
+    void inizia();
+    // Stores the edited cells and saves the archive, then closes the form.
+    // A failing save leaves the form open with the edits, to retry.
+    void finisci();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    program_state& state_;
+};

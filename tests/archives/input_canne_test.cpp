@@ -1,0 +1,268 @@
+#include "archives/archive_files.h"
+#include "archives/input_canne.h"
+#include "platform/binary.h"
+
+#include "archive_form_fixture.h"
+
+#include <QLineEdit>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class archive_editor : public archive_form_test {
+protected:
+    void SetUp() override
+    {
+        archive_form_test::SetUp();
+        auto& flue = state->archives.flue_archive;
+        flue[4] = {"Inox DN200 doppia parete", 200, 250, 50, 0.7333, 1.4};
+        flue[101] = {"Rettangolare 200x300 \xE0", 200, 300, 2.5, 0.35, 1.4};
+        flue[200] = {"Ultima rettangolare", 1234.56, 0.04, 0, 0, 0};
+        auto& discontinuities = state->archives.discontinuity_archive;
+        discontinuities[1] = {"Curva 90\xB0 r/d=0.5", 0.123};
+        discontinuities[100] = {"Ultima", 12.5};
+        save_flue_archive(state->archives, folder / FLUE_ARCHIVE_FILE);
+        save_discontinuity_archive(state->archives, folder / DISCONTINUITY_ARCHIVE_FILE);
+        before = state->archives;
+    }
+
+    QTableWidget& grid() { return *forms.inputcanne->StringGrid1; }
+    void type(int row, int column, const char* utf8) { grid().item(row, column)->setText(QString::fromUtf8(utf8)); }
+    void press_ok() { forms.inputcanne->OKButton->click(); }
+
+    archive_tables before;
+};
+
+void expect_same_rows(const archive_tables& a, const archive_tables& b)
+{
+    for (int k = 1; k <= FLUE_ARCHIVE_SIZE; ++k) {
+        const auto &x = a.flue_archive[k], &y = b.flue_archive[k];
+        EXPECT_EQ(x.name, y.name) << k;
+        EXPECT_EQ(x.size_a, y.size_a) << k;
+        EXPECT_EQ(x.size_b, y.size_b) << k;
+        EXPECT_EQ(x.wall_thickness, y.wall_thickness) << k;
+        EXPECT_EQ(x.thermal_resistance, y.thermal_resistance) << k;
+        EXPECT_EQ(x.roughness, y.roughness) << k;
+    }
+    for (int k = 1; k <= DISCONTINUITY_ARCHIVE_SIZE; ++k) {
+        EXPECT_EQ(a.discontinuity_archive[k].name, b.discontinuity_archive[k].name) << k;
+        EXPECT_EQ(a.discontinuity_archive[k].coefficient, b.discontinuity_archive[k].coefficient) << k;
+    }
+}
+
+archive_tables load_both(const temp_folder& folder)
+{
+    archive_tables loaded;
+    load_flue_archive(loaded, folder / FLUE_ARCHIVE_FILE);
+    load_discontinuity_archive(loaded, folder / DISCONTINUITY_ARCHIVE_FILE);
+    return loaded;
+}
+
+using strings = std::vector<std::string>;
+
+struct shown_row {
+    int grid_row;
+    strings texts;
+};
+
+struct mode_case {
+    QPushButton* Tmenusovelo::*button;
+    int mode;
+    const char* caption;
+    strings headings;
+    std::vector<int> widths; // at a form width of 1024
+    std::vector<shown_row> rows;
+};
+
+} // namespace
+
+TEST_F(archive_editor, each_archive_button_shows_its_table)
+{
+    const mode_case cases[] = {
+        {&Tmenusovelo::BitBtn3, CIRCULAR_SECTIONS, "Archivio canne a sezione circolare",
+         {"cod", "Descrizione", "Diam int[mm]", "Diam est[mm]", " RES TERM[   ]", "Rugos ass[micron]"},
+         {40, 409, 102, 102, 143, 153},
+         {{0, {" 1", "", "  0.0", "  0.0", "  0.000", "     0"}},
+          {3, {" 4", "Inox DN200 doppia parete", "200.0", "250.0", "  0.733", "     1"}},
+          {99, {"100", "", "  0.0", "  0.0", "  0.000", "     0"}}}},
+        {&Tmenusovelo::BitBtn6, RECTANGULAR_SECTIONS, "Archivio canne a sezione rettangolare",
+         {"cod", "Descrizione", "Lato a[mm]", "Lato b[mm]", "spess[mm]", " RES TERM[   ]", "Rugos ass[micron]"},
+         {40, 409, 92, 92, 92, 133, 133},
+         {{0, {" 1", "Rettangolare 200x300 à", "200.0", "300.0", "  2.500", "  0.350", "     1"}},
+          {3, {" 4", "", "  0.0", "  0.0", "  0.000", "  0.000", "     0"}},
+          {99, {"100", "Ultima rettangolare", "1234.6", "  0.0", "  0.000", "  0.000", "     0"}}}},
+        {&Tmenusovelo::BitBtn4, DISCONTINUITIES, "Archivio discontinuità",
+         {"cod", "Descrizione", "coefficiente"},
+         {40, 512, 102},
+         {{0, {" 1", "Curva 90° r/d=0.5", "  0.12"}},
+          {99, {"100", "Ultima", " 12.50"}}}},
+    };
+    for (const mode_case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        while_shown = [&](QDialog& form) {
+            EXPECT_EQ(state->editor_mode, c.mode);
+            EXPECT_EQ(form.windowTitle().toStdString(), c.caption);
+            expect_grid_form_layout(form, grid(), *forms.inputcanne->OKButton);
+            EXPECT_EQ(grid().rowCount(), 100);
+            EXPECT_EQ(headings(grid()), c.headings);
+            EXPECT_EQ(column_widths(grid()), c.widths);
+            for (const shown_row& r : c.rows)
+                EXPECT_EQ(row_texts(grid(), r.grid_row), r.texts) << "grid row " << r.grid_row + 1;
+            EXPECT_FALSE(grid().item(0, 0)->flags() & Qt::ItemIsEditable);
+            for (int column = 1; column < grid().columnCount(); ++column)
+                EXPECT_TRUE(grid().item(0, column)->flags() & Qt::ItemIsEditable) << column;
+        };
+        click(c.button);
+    }
+    EXPECT_EQ(results.size(), 3u);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(archive_editor, ok_saves_an_edited_diameter_and_rewrites_all_records)
+{
+    // Garbage in the unused byte of every record shows which records were rewritten.
+    std::string bytes = folder.read(FLUE_ARCHIVE_FILE);
+    for (std::size_t k = 0; k < FLUE_ARCHIVE_SIZE; ++k)
+        bytes[k * FLUE_RECORD_SIZE + 31] = '\xAA';
+    folder.write(FLUE_ARCHIVE_FILE, bytes);
+
+    while_shown = [&](QDialog&) {
+        type(3, 2, "180");
+        press_ok();
+    };
+    click(&Tmenusovelo::BitBtn3);
+
+    ASSERT_EQ(results, std::vector<int>{QDialog::Accepted});
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(state->archives.flue_archive[4].size_a, 180);
+    bytes = folder.read(FLUE_ARCHIVE_FILE);
+    ASSERT_EQ(bytes.size(), 14400u);
+    for (std::size_t k = 0; k < FLUE_ARCHIVE_SIZE; ++k)
+        ASSERT_EQ(bytes[k * FLUE_RECORD_SIZE + 31], '\0') << "record " << k + 1;
+    EXPECT_EQ(get_double(bytes.data() + 3 * 72 + 32), 180);
+    before.flue_archive[4].size_a = 180;
+    expect_same_rows(load_both(folder), before);
+}
+
+TEST_F(archive_editor, rectangular_grid_row_one_is_archive_row_101)
+{
+    while_shown = [&](QDialog&) {
+        type(0, 2, "250.5");
+        EXPECT_EQ(grid().item(0, 0)->text(), QStringLiteral(" 1"));
+        press_ok();
+    };
+    click(&Tmenusovelo::BitBtn6);
+
+    before.flue_archive[101].size_a = 250.5;
+    expect_same_rows(state->archives, before);
+    expect_same_rows(load_both(folder), before);
+}
+
+TEST_F(archive_editor, typed_names_are_cut_to_the_archive_size)
+{
+    const std::string typed = "à" + std::string(59, 'x'); // 60 characters
+    struct cut_case {
+        QPushButton* Tmenusovelo::*button;
+        std::size_t size;
+        std::function<const ansi_string&()> stored;
+    };
+    const cut_case cases[] = {
+        {&Tmenusovelo::BitBtn3, 30, [&]() -> const ansi_string& { return state->archives.flue_archive[1].name; }},
+        {&Tmenusovelo::BitBtn6, 30, [&]() -> const ansi_string& { return state->archives.flue_archive[101].name; }},
+        {&Tmenusovelo::BitBtn4, 50,
+         [&]() -> const ansi_string& { return state->archives.discontinuity_archive[1].name; }},
+    };
+    for (const cut_case& c : cases) {
+        while_shown = [&](QDialog&) {
+            type(0, 1, typed.c_str());
+            press_ok();
+        };
+        click(c.button);
+        EXPECT_EQ(c.stored(), "\xE0" + std::string(c.size - 1, 'x')) << c.size;
+    }
+    const archive_tables loaded = load_both(folder);
+    EXPECT_EQ(loaded.flue_archive[1].name, state->archives.flue_archive[1].name);
+    EXPECT_EQ(loaded.flue_archive[101].name, state->archives.flue_archive[101].name);
+    EXPECT_EQ(loaded.discontinuity_archive[1].name, state->archives.discontinuity_archive[1].name);
+}
+
+TEST_F(archive_editor, closing_without_ok_changes_neither_table_nor_file)
+{
+    const std::string file_before = folder.read(FLUE_ARCHIVE_FILE);
+    while_shown = [&](QDialog&) {
+        type(3, 1, "cambiato");
+        type(3, 2, "180");
+    };
+    click(&Tmenusovelo::BitBtn3);
+
+    EXPECT_EQ(results, std::vector<int>{QDialog::Rejected});
+    expect_same_rows(state->archives, before);
+    EXPECT_EQ(folder.read(FLUE_ARCHIVE_FILE), file_before);
+
+    while_shown = [&](QDialog&) {
+        EXPECT_EQ(row_texts(grid(), 3), (strings{" 4", "Inox DN200 doppia parete", "200.0", "250.0", "  0.733", "     1"}));
+    };
+    click(&Tmenusovelo::BitBtn3);
+}
+
+TEST_F(archive_editor, unedited_cells_keep_their_stored_values_exactly)
+{
+    // Each archive once: one cell edited with more precision than it shows, the rest untouched.
+    struct edit_case {
+        QPushButton* Tmenusovelo::*button;
+        int row, column;
+        const char* typed;
+        std::function<void(archive_tables&)> expected_change;
+    };
+    const edit_case cases[] = {
+        {&Tmenusovelo::BitBtn3, 3, 3, " 250.25", [](archive_tables& a) { a.flue_archive[4].size_b = 250.25; }},
+        {&Tmenusovelo::BitBtn6, 99, 6, "0.5", [](archive_tables& a) { a.flue_archive[200].roughness = 0.5; }},
+        {&Tmenusovelo::BitBtn4, 99, 2, "0.1234", [](archive_tables& a) { a.discontinuity_archive[100].coefficient = 0.1234; }},
+    };
+    for (const edit_case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        while_shown = [&](QDialog&) {
+            type(c.row, c.column, c.typed);
+            press_ok();
+        };
+        click(c.button);
+        c.expected_change(before);
+        expect_same_rows(state->archives, before);
+    }
+    expect_same_rows(load_both(folder), before);
+    EXPECT_EQ(before.discontinuity_archive[1].coefficient, 0.123);
+    EXPECT_EQ(before.flue_archive[4].roughness, 1.4);
+    EXPECT_EQ(before.flue_archive[4].wall_thickness, 50);
+}
+
+TEST_F(archive_editor, failing_save_keeps_the_form_open_with_the_edits)
+{
+    // A folder in the archive's place: the new file cannot be renamed over it, even by root.
+    std::filesystem::remove(folder / FLUE_ARCHIVE_FILE);
+    std::filesystem::create_directory(folder / FLUE_ARCHIVE_FILE);
+    while_shown = [&](QDialog& form) {
+        type(3, 2, "180");
+        type(3, 5, "2");
+        press_ok();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("cannefumarie.dat"))) << messages[0].toStdString();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(state->archives.flue_archive[4].size_a, 180);
+        EXPECT_EQ(grid().item(3, 2)->text(), QStringLiteral("180"));
+
+        // The user puts the diameter back and retries once the file can be written.
+        std::filesystem::remove(folder / FLUE_ARCHIVE_FILE);
+        type(3, 2, "200.0");
+        press_ok();
+        EXPECT_FALSE(form.isVisible());
+    };
+    click(&Tmenusovelo::BitBtn3);
+
+    EXPECT_EQ(results, std::vector<int>{QDialog::Accepted});
+    EXPECT_EQ(messages.size(), 1u);
+    before.flue_archive[4].roughness = 2;
+    expect_same_rows(state->archives, before);
+    expect_same_rows(load_both(folder), before);
+}
