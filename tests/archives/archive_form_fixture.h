@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class archive_form_test : public testing::Test {
@@ -55,18 +56,20 @@ protected:
     std::unique_ptr<Tmenusovelo> menu = create_forms(*state, forms);
 };
 
+using strings = std::vector<std::string>;
+
 // Texts of one grid row, column 0 first.
-inline std::vector<std::string> row_texts(const QTableWidget& grid, int row)
+inline strings row_texts(const QTableWidget& grid, int row)
 {
-    std::vector<std::string> texts;
+    strings texts;
     for (int c = 0; c < grid.columnCount(); ++c)
         texts.push_back(grid.item(row, c)->text().toStdString());
     return texts;
 }
 
-inline std::vector<std::string> headings(const QTableWidget& grid)
+inline strings headings(const QTableWidget& grid)
 {
-    std::vector<std::string> texts;
+    strings texts;
     for (int c = 0; c < grid.columnCount(); ++c)
         texts.push_back(grid.horizontalHeaderItem(c)->text().toStdString());
     return texts;

@@ -4,8 +4,6 @@
 
 #include "archive_form_fixture.h"
 
-#include <QLineEdit>
-
 #include <filesystem>
 #include <string>
 
@@ -59,8 +57,6 @@ archive_tables load_both(const temp_folder& folder)
     load_discontinuity_archive(loaded, folder / DISCONTINUITY_ARCHIVE_FILE);
     return loaded;
 }
-
-using strings = std::vector<std::string>;
 
 struct shown_row {
     int grid_row;

@@ -4,12 +4,6 @@
 
 #include <QLineEdit>
 
-namespace {
-
-using strings = std::vector<std::string>;
-
-} // namespace
-
 TEST_F(archive_form_test, climate_table_shows_the_archive_read_only)
 {
     auto& climate = state->archives.climate_archive;
