@@ -1,6 +1,8 @@
 #include "app/forms.h"
 
+#include "app/form_vedo.h"
 #include "app/principmenu.h"
+#include "app/program_state.h"
 #include "archives/input_canne.h"
 #include "archives/input_tempest.h"
 
@@ -10,5 +12,6 @@ std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms)
     forms.menusovelo = menu.get();
     forms.inputcanne = new Tinputcanne(state, menu.get());
     forms.inputtest = new Tinputtest(state, menu.get());
+    forms.vedotesto = new Tvedotesto(state.report, menu.get());
     return menu;
 }

@@ -7,12 +7,14 @@
 class Tinputcanne;
 class Tinputtest;
 class Tmenusovelo;
+class Tvedotesto;
 struct program_state;
 
 struct form_set {
     Tmenusovelo* menusovelo = nullptr;
     Tinputcanne* inputcanne = nullptr;
     Tinputtest* inputtest = nullptr;
+    Tvedotesto* vedotesto = nullptr;
 };
 
 // Creates the main form and the other forms in their order; the main form owns them.

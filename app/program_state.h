@@ -4,6 +4,7 @@
 
 #include "archives/archive_tables.h"
 #include "calc/project.h"
+#include "calc/report.h"
 
 struct program_state {
     project_variables project;
@@ -11,4 +12,5 @@ struct program_state {
     // Archive shown by the editor: 1 circular flue sections, 2 discontinuities,
     // 3 rectangular flue sections; set by the main menu before it opens the editor.
     int editor_mode = 1;
+    report_document report; // the report viewer's text
 };

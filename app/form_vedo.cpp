@@ -1,0 +1,108 @@
+#include "app/form_vedo.h"
+
+#include "app/report_output.h"
+#include "calc/report_rtf.h"
+#include "platform/file_io.h"
+#include "platform/guard.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int DESIGN_WIDTH = 800;
+constexpr int DESIGN_HEIGHT = 600;
+constexpr int BUTTON_GAP = 10;
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+// The name a report is saved under, or empty when nothing is to be saved.
+QString rtf_file_name(QString chosen)
+{
+    if (chosen.size() <= 2)
+        return {};
+    if (!chosen.endsWith(QStringLiteral(".rtf")) && !chosen.endsWith(QStringLiteral(".RTF")))
+        chosen += QStringLiteral(".rtf");
+    return chosen;
+}
+
+} // namespace
+
+Tvedotesto::Tvedotesto(report_document& text, QWidget* parent) : QDialog(parent), text_(text)
+{
+    setObjectName(QStringLiteral("vedotesto"));
+    setWindowTitle(QStringLiteral("About"));
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setFont(QFont(REPORT_FONT));
+
+    OKButton = make_button(this, "OKButton", QStringLiteral("&OK"));
+    OKButton->setDefault(true);
+    BitBtn1 = make_button(this, "BitBtn1", QStringLiteral("S&tampa"));
+    BitBtn2 = make_button(this, "BitBtn2", QStringLiteral("&Salva"));
+    SaveDialog1.parent = this;
+
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { vai_stampa(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { salvaconnome(); }); });
+
+    resize(DESIGN_WIDTH, DESIGN_HEIGHT);
+}
+
+void Tvedotesto::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    render_report(text_, *RichEdit1->document());
+    guarded([this] { inizia(); });
+}
+
+void Tvedotesto::inizia()
+{
+    cover_screen(*this);
+    const int w = width();
+    const int h = height();
+    RichEdit1->setGeometry(0, 0, w, trunc_of(0.85, h));
+    const int top = RichEdit1->y() + RichEdit1->height() + BUTTON_GAP;
+    int left = BUTTON_GAP;
+    for (QPushButton* button : {OKButton, BitBtn1, BitBtn2}) {
+        button->setGeometry(left, top, trunc_of(0.3, w), trunc_of(0.075, h));
+        left += button->width() + BUTTON_GAP;
+    }
+}
+
+void Tvedotesto::vai_stampa()
+{
+    const QString name = seams().default_printer();
+    if (name.isEmpty())
+        throw std::runtime_error("Nessuna stampante predefinita: impossibile stampare il testo.");
+    const QPrinterInfo installed = QPrinterInfo::printerInfo(name);
+    if (installed.isNull())
+        throw std::runtime_error("La stampante \"" + name.toStdString() + "\" non è disponibile: testo non stampato.");
+    QPrinter printer(installed, QPrinter::HighResolution);
+    printer.setDocName(QString());
+    print_report(text_, printer);
+    if (printer.printerState() == QPrinter::Error)
+        throw std::runtime_error("Stampa non riuscita sulla stampante \"" + name.toStdString() + "\".");
+}
+
+void Tvedotesto::salvaconnome()
+{
+    const QString file = rtf_file_name(seams().save_file_name(SaveDialog1));
+    if (file.isEmpty())
+        return;
+    write_file_atomic(std::filesystem::path(file.toStdString()), report_rtf(text_));
+}

@@ -1,0 +1,35 @@
+// The report viewer: the one text output window. Shows the styled lines that
+// the calculation report or the discontinuity summary put into the program's
+// report document, prints them and saves them as RTF.
+#pragma once
+
+#include "calc/report.h"
+#include "platform/seams.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTextEdit;
+
+class Tvedotesto : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tvedotesto(report_document& text, QWidget* parent = nullptr);
+
+    QTextEdit* RichEdit1;
+    QPushButton* OKButton; // "&OK"
+    QPushButton* BitBtn1;  // "S&tampa"
+    QPushButton* BitBtn2;  // "&Salva"
+    file_question SaveDialog1;
+
+    // Layout over the screen; the text is not touched.
+    void inizia();
+    void vai_stampa();
+    void salvaconnome();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    report_document& text_;
+};

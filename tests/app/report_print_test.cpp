@@ -1,0 +1,117 @@
+#include "app/form_vedo.h"
+
+#include "command_output.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder cups-pdf writes our jobs into, from its configuration: the "Out"
+// setting with ${HOME} and ${USER} of the user who prints.
+fs::path cups_pdf_folder()
+{
+    std::string out = "/var/spool/cups-pdf/${USER}";
+    std::ifstream conf("/etc/cups/cups-pdf.conf");
+    for (std::string line; std::getline(conf, line);)
+        if (line.starts_with("Out ") || line.starts_with("Out\t"))
+            out = line.substr(line.find_first_not_of(" \t", 3));
+    const passwd* user = ::getpwuid(::geteuid());
+    for (const auto& [name, value] : {std::pair<std::string, std::string>{"${HOME}", user->pw_dir},
+                                      std::pair<std::string, std::string>{"${USER}", user->pw_name}})
+        for (std::size_t at; (at = out.find(name)) != std::string::npos;)
+            out.replace(at, name.size(), value);
+    return out;
+}
+
+std::set<fs::path> pdf_files(const fs::path& folder)
+{
+    std::set<fs::path> files;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        if (entry.path().extension() == ".pdf")
+            files.insert(entry.path());
+    return files;
+}
+
+// Words of each non-empty line: pdftotext places the columns by position, so
+// only the words and their order are compared here (the spacing is the RTF's job).
+std::vector<std::string> words_per_line(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string words;
+        std::istringstream in(line);
+        for (std::string w; in >> w;)
+            words += (words.empty() ? "" : " ") + w;
+        if (!words.empty())
+            out.push_back(words);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(printing, a_report_goes_to_the_default_printer_as_one_job_with_its_pages)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "SKIPPED: printing through CUPS is not tested without root "
+                        "(it needs cupsd and the cups-pdf queue that scripts/setup-printer creates as root).";
+    seams().message_box = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    const fs::path folder = cups_pdf_folder();
+    const std::set<fs::path> before = pdf_files(folder);
+
+    const std::string token = "prova-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    report_document text;
+    add_report_line(text, "data:" + token);
+    add_report_line(text, "$            CALCOLO");
+    for (int i = 1; i <= 90; ++i)
+        add_report_value(text, "\xBBriga di prova n. [m\xB2]:", 8, 1, i + 0.25);
+    add_report_line(text, "&      CAMINO");
+    add_report_line(text, "Pze>Pz verifica positiva");
+
+    Tvedotesto form(text);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+
+    std::vector<fs::path> ours;
+    std::string printed;
+    for (int wait = 0; wait < 600 && ours.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (const fs::path& pdf : pdf_files(folder)) {
+            if (before.contains(pdf))
+                continue;
+            const std::string content = command_output("pdftotext -layout " + shell_quoted(pdf.string()) + " - 2>/dev/null");
+            if (content.find(token) != std::string::npos) {
+                ours.push_back(pdf);
+                printed = content;
+            }
+        }
+    }
+    ASSERT_EQ(ours.size(), 1u) << "no PDF with the report in " << folder;
+    const std::string quoted = shell_quoted(ours[0].string());
+    const std::string first_page = command_output("pdftotext -l 1 " + quoted + " - 2>/dev/null");
+    const std::string second_page = command_output("pdftotext -f 2 -l 2 " + quoted + " - 2>/dev/null");
+    fs::remove(ours[0]);
+
+    std::vector<std::string> expected;
+    for (const report_line& line : text.lines)
+        expected.push_back(cp1252_to_utf8(line.text));
+    EXPECT_EQ(words_per_line(split_lines(printed)), words_per_line(expected));
+    // 94 lines of about 14 pt do not fit on one A4 page: the first lines on page 1, the last on page 2.
+    EXPECT_NE(first_page.find(token), std::string::npos);
+    EXPECT_EQ(first_page.find("verifica positiva"), std::string::npos);
+    EXPECT_NE(second_page.find("Pze>Pz verifica positiva"), std::string::npos) << second_page;
+}
