@@ -4,12 +4,17 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+
+#include <stdexcept>
 
 namespace {
 
@@ -55,16 +60,35 @@ void print_report(const report_document& report, QPagedPaintDevice& device)
 {
     device.setPageMargins(QMarginsF(PAGE_MARGIN_MM, PAGE_MARGIN_MM, PAGE_MARGIN_MM, PAGE_MARGIN_MM),
                           QPageLayout::Millimeter);
-    // Laid out at the device's own resolution on pages of its size, so Qt
-    // neither rescales the text nor adds margins or page numbers of its own.
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&device);
     render_report(report, document);
     QTextFrameFormat frame = document.rootFrame()->frameFormat();
     frame.setMargin(0);
     document.rootFrame()->setFrameFormat(frame);
-    document.setPageSize(QSizeF(device.width(), device.height()));
-    document.print(&device);
+    document.setTextWidth(device.width()); // long lines wrap at the page width
+    document.documentLayout()->documentSize();
+
+    QPainter painter(&device);
+    if (!painter.isActive())
+        throw std::runtime_error("Impossibile avviare la stampa.");
+    // Each line goes whole onto the page where it fits. QTextDocument::print
+    // would also put the text of a line moved to the next page, clipped, at
+    // the foot of the page before, where text search and copy find it twice.
+    double page_top = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QPointF origin = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const double top = origin.y() + line.y();
+            if (top + line.height() - page_top > device.height() && top > page_top) {
+                device.newPage();
+                page_top = top;
+            }
+            line.draw(&painter, QPointF(origin.x(), origin.y() - page_top));
+        }
+    }
 }
 
 void write_report_pdf(const report_document& report, const std::filesystem::path& file)

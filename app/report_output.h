@@ -16,7 +16,8 @@ inline const QString REPORT_FONT = QStringLiteral("Courier New");
 // Replaces the content of a text document by the report's lines, one block per line.
 void render_report(const report_document& report, QTextDocument& document);
 
-// Draws the whole report on a printer or PDF writer, pages broken where they fill.
+// Draws the whole report on a printer or PDF writer, pages broken where they
+// fill, lines longer than the page wrapped.
 void print_report(const report_document& report, QPagedPaintDevice& device);
 
 // Writes the report as a PDF file, as it would be printed; throws io_error.

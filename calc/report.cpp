@@ -1,5 +1,14 @@
 #include "calc/report.h"
 
+#include "archives/archive_tables.h"
+#include "calc/calculation.h"
+#include "calc/calculation_error.h"
+#include "calc/fuels.h"
+#include "calc/project.h"
+#include "calc/sections.h"
+
+#include <array>
+
 void empty_text(report_document& report)
 {
     report.lines.clear();
@@ -60,4 +69,226 @@ void add_report_value(report_document& report, std::string_view label, int width
     ansi_string line(label.substr(0, REPORT_LINE_SIZE));
     line += fixed_text(value, width, decimals);
     add_report_line(report, line);
+}
+
+namespace {
+
+// Writes the report's lines from labels as they read in the source (UTF-8);
+// the report itself holds Windows-1252.
+class report_writer {
+public:
+    explicit report_writer(report_document& report) : report_(report) {}
+    void line(std::string_view label) { add_report_line(report_, utf8_to_cp1252(label)); }
+    void text(std::string_view label, std::string_view ansi_value)
+    {
+        add_report_line(report_, utf8_to_cp1252(label) + ansi_string(ansi_value));
+    }
+    void value(std::string_view label, int width, int decimals, double value)
+    {
+        add_report_value(report_, utf8_to_cp1252(label), width, decimals, value);
+    }
+
+private:
+    report_document& report_;
+};
+
+void stop_report(const std::string& reason)
+{
+    throw calculation_error("Relazione interrotta: " + reason);
+}
+
+const flue_section_record& flue_row(const archive_tables& archives, int code, const char* section)
+{
+    if (!archives.flue_archive.contains(code))
+        stop_report("la sezione n. " + std::to_string(code) + " del " + section +
+                    " non esiste: i codici vanno da 1 a " + std::to_string(FLUE_ARCHIVE_SIZE) + ".");
+    return archives.flue_archive[code];
+}
+
+void write_pipe_section(report_writer& w, report_document& report, const project_variables& p,
+                        const archive_tables& archives)
+{
+    w.line("&         CANALE DI FUMO");
+    w.value("»codice          :", 8, 0, p.pipe_code);
+    if (p.pipe_shape == 0 || p.pipe_shape == 1)
+        w.text("»tipo canna:", flue_row(archives, p.pipe_code, "canale da fumo").name);
+    w.value("»Lunghezza         [m]:", 8, 1, p.pipe_length);
+    w.value("»Altezza efficace  [m]:", 8, 1, p.pipe_effective_height);
+    if (p.pipe_shape == 0)
+        w.value("»Diametro  interno[mm]:", 8, 1, p.pipe_size_a);
+    if (p.pipe_shape == 1)
+        w.value("»Diametro  idraulico[mm]:", 8, 1, p.pipe_hydraulic_diameter);
+    w.value("Velocità         [m/s]:", 10, 1, p.pipe_velocity);
+    w.value("Sezione          [mm²]:", 10, 0, p.pipe_area);
+    w.value("»Perimetro interno[mm]:", 8, 1, p.pipe_perimeter);
+    w.value("»rugosità assoluta[µm]:", 8, 1, p.pipe_roughness);
+    w.value("Temperatura di calcolo proprietà dei fumi[C]:", 8, 1, p.pipe_calc_temperature);
+    add_discontinuity_lines(report, p, archives, PIPE_ROW);
+    w.value("»Coeffic perd conc    :", 8, 1, p.pipe_zeta_sum);
+    w.value("[PHV]  pressione statica  [Pa]:", 8, 1, p.pipe_static_draught);
+    w.value("perdite distribuite[Pa]:", 8, 1, p.pipe_friction_loss);
+    w.value("perdite concentrate[Pa]:", 8, 1, p.pipe_local_loss);
+    w.value("[PGV] perdite variazione velocità[Pa]:", 8, 1, p.pipe_velocity_loss);
+    w.value("[PRV] perdite totali     [Pa]:", 8, 1, p.pipe_total_loss);
+    w.value("viscosita cinematica  [cst]:", 8, 1, p.pipe_viscosity * 1000000);
+    w.value("coefficiente attrito       :", 8, 4, p.pipe_friction_coefficient);
+    w.value("massa volumica fumi [kg/mc]:", 8, 3, p.pipe_gas_density);
+    w.value("Numero di Nusselt        []:", 8, 1, p.pipe_nusselt);
+    w.value("Coefficiente liminare interno w/m² K]:", 8, 1, p.pipe_alpha_inner);
+    w.value("Coefficiente liminare esterno[w/m² K]:", 8, 1, p.pipe_alpha_outer);
+    w.value("resistenza termica parete [m²C/w]:", 8, 3, p.pipe_thermal_resistance);
+    w.value("Trasmittanza parete       [w/m²C]:", 8, 3, p.pipe_transmittance);
+    w.value("Fattore di raffreddamento    :", 9, 5, p.pipe_cooling_factor);
+    w.value("t fumi uscita canale      [C]:", 8, 1, p.pipe_outlet_temperature);
+    w.value("t media fumi nel canale   [C]:", 8, 1, p.pipe_mean_temperature);
+    w.value("lamda fumi       :", 8, 4, p.pipe_conductivity);
+}
+
+void write_chimney_section(report_writer& w, report_document& report, const project_variables& p,
+                           const archive_tables& archives)
+{
+    w.line("&      CAMINO");
+    w.value("»codice          :", 8, 0, p.chimney_code);
+    if (p.chimney_shape == 0 || p.chimney_shape == 1)
+        w.text("»tipo canna:", flue_row(archives, p.chimney_code, "camino").name);
+    w.value("»Lunghezza         [m]:", 8, 1, p.chimney_length);
+    w.value("»Altezza efficace  [m]:", 8, 1, p.chimney_effective_height);
+    if (p.chimney_shape == 0)
+        w.value("»Diametro  interno[mm]:", 8, 1, p.chimney_size_a);
+    if (p.chimney_shape == 1)
+        w.value("»Diametro idraulico[mm]:", 8, 1, p.chimney_hydraulic_diameter);
+    w.value("»Perimetro interno[mm]:", 8, 1, p.chimney_perimeter);
+    w.value("Sezione          [mm²]:", 10, 0, p.chimney_area);
+    w.value("»rugosità assoluta[µm]:", 8, 1, p.chimney_roughness);
+    w.value("Temperatura di calcolo proprietà dei fumi[C]:", 8, 1, p.chimney_calc_temperature);
+    add_discontinuity_lines(report, p, archives, CHIMNEY_ROW);
+    w.value("»Coeffic perd conc   :", 8, 1, p.chimney_zeta_sum);
+    w.value("velocità fumi   [m/s]:", 8, 1, p.chimney_velocity);
+    w.value("[PH]  pressione statica  [Pa]  :", 8, 1, p.chimney_static_draught);
+    w.value("perdite distribuite[Pa]  :", 8, 1, p.chimney_friction_loss);
+    add_discontinuity_lines(report, p, archives, CHIMNEY_ROW);
+    w.value("perdite concentrate[Pa]  :", 8, 1, p.chimney_local_loss);
+    w.value("[PG]   perdite variazione velocità [Pa]:", 8, 1, p.chimney_velocity_loss);
+    w.value("perdite comignolo           [Pa]:", 8, 1, p.cap_pressure_loss);
+    w.value("[PR]   perdite totali              [Pa]:", 8, 1, p.chimney_total_loss);
+    w.value("viscosita cinematica  [cst]:", 8, 1, p.chimney_viscosity * 1000000);
+    w.value("coefficiente attrito       :", 8, 4, p.chimney_friction_coefficient);
+    w.value("massa volumica fumi[kg/mc] :", 8, 3, p.chimney_gas_density);
+    w.value("Numero di Nusselt          :", 8, 1, p.chimney_nusselt);
+    w.value("Coefficiente liminare interno[w/m² K]:", 8, 1, p.chimney_alpha_inner);
+    w.value("Coefficiente liminare esterno[w/m² K]:", 8, 1, p.chimney_alpha_outer);
+    w.value("resistenza termica parete    [m² C/w]:", 8, 3, p.chimney_thermal_resistance);
+    w.value("Trasmittanza parete        [w/(m² C)]:", 8, 3, p.chimney_transmittance);
+    w.value("Fattore di raffreddamento            :", 9, 5, p.chimney_cooling_factor);
+    w.value("t fumi uscita          [C]:", 8, 1, p.chimney_outlet_temperature);
+    w.value("t parete interna       [C]:", 8, 1, p.chimney_wall_temperature);
+    w.value("temperatura di rugiada [C]:", 8, 1, p.dew_point_temperature);
+    if (p.chimney_wall_temperature > p.dew_point_temperature)
+        w.line("temperatura parete interna maggiore temperatura di rugiada");
+    else
+        w.line("temperatura parete interna minore temperatura di rugiada(condensazione?)");
+    w.value("t media fumi camino [C]:", 8, 1, p.chimney_mean_temperature);
+    w.value("conduttività fumi       :", 8, 4, p.chimney_conductivity);
+}
+
+void write_verification(report_writer& w, const project_variables& p)
+{
+    w.value("PHV pressione statica canale di fumo  :", 8, 1, p.pipe_static_draught);
+    w.value("PW  pressione alimentazione generatore:", 8, 1, p.generator_pressure);
+    w.value("PL  pressione alimentazione aria      :", 8, 1, p.combustion_air_pressure);
+    w.value("PRV perdite attrito canale di fumo    :", 8, 1, p.pipe_total_loss);
+    w.value("PH  pressione statica camino          :", 8, 1, p.chimney_static_draught);
+    w.value("PR  perdite attrito camino            :", 8, 1, p.chimney_total_loss);
+    w.value("$Pz  :", 8, 1, p.pz);
+    w.value("$Pze :", 8, 1, p.pze);
+    if (p.pze > p.pz)
+        w.line("Pze>Pz verifica positiva");
+    else
+        w.line("Pze<Pz  verifica negativa");
+    w.value("differenza temperatura dei fumi assunta-effettiva canale di fumo:", 8, 1, p.pipe_delta_t);
+    w.value("differenza temperatura dei fumi assunta-effettiva camino        :", 8, 1, p.chimney_delta_t);
+}
+
+} // namespace
+
+void add_discontinuity_lines(report_document& report, const project_variables& project,
+                             const archive_tables& archives, int section)
+{
+    for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot) {
+        const int entry = project.discontinuity_choice[section][slot];
+        if (entry == 0)
+            continue;
+        if (!archives.discontinuity_archive.contains(entry))
+            stop_report("la discontinuità n. " + std::to_string(entry) + " non esiste: i codici vanno da 1 a " +
+                        std::to_string(DISCONTINUITY_ARCHIVE_SIZE) + ".");
+        const discontinuity_record& row = archives.discontinuity_archive[entry];
+        const word count = project.discontinuity_count[section][slot];
+        append_line(report, "---DISC=" + row.name + " " + std::to_string(count) + " K=" +
+                                fixed_text(count * row.coefficient, 5, 2));
+    }
+}
+
+void write_general_section(report_document& report, const project_variables& p, std::string_view date_time)
+{
+    report.report_line_count = 0;
+    report_writer w(report);
+    w.text("data:", date_time);
+    w.line("$            CALCOLO");
+    if (p.mass_flow_given == 0)
+        w.value("»Potenza al focolare[kw]:", 8, 1, p.heat_input);
+    if (p.fuel < 1 || p.fuel > FUEL_COUNT || p.fuel_index >= FUEL_COUNT)
+        stop_report("il combustibile n. " + std::to_string(p.fuel) + " non esiste: i numeri vanno da 1 a " +
+                    std::to_string(FUEL_COUNT) + ".");
+    w.text("»Combustibile           :", utf8_to_cp1252(fuel_table[p.fuel - 1].name));
+    w.value("»Eccesso aria             % :", 8, 1, p.excess_air);
+    w.value("»CO2                      % :", 8, 1, p.co2);
+    w.value("»Altezza s.l.m.          [m]:", 8, 0, p.altitude);
+    w.value("»temperatura fumi assunta[C]:", 8, 1, p.assumed_gas_temperature);
+    w.value("»temperatura esterna     [C]:", 8, 1, p.outdoor_temperature);
+    w.value("Calore specifico fumi    Kj/(kg C)  :", 8, 0, p.gas_specific_heat);
+    w.value(p.mass_flow_given == 1 ? "»portata fumi               [kg/h]   :" : "portata fumi               [kg/h]   :",
+            10, 1, p.mass_flow_kgh);
+    w.value("portata fumi               [kg/s]   :", 10, 5, p.mass_flow_kgs);
+    w.value("pressione aria esterna [Pa]         :", 8, 0, p.air_pressure);
+    w.value("massa volumica aria esterna [kg/mc] :", 8, 3, p.outdoor_air_density);
+    w.value("Velocità minima  consentita    [m/s]:", 8, 1, p.min_velocity);
+    w.value("Costante elasticità   fumi [j/(kg K):", 8, 0, flue_gas_constant(p.fuel_index));
+    w.value("Sezione uscita generatore       [mm²]:", 8, 0, p.generator_outlet_area * 1000000);
+    w.value("velocità fumi uscita generatore [m/s]:", 8, 1, p.generator_outlet_velocity);
+    w.value("Snellezza limite  :", 8, 1, limit_slenderness(p.pipe_roughness));
+    w.value("Snellezza         :", 8, 1, p.chimney_effective_height * 1000 / p.chimney_size_a);
+    w.value("Fattore di sicurezza SE:", 5, 1, p.safety_factor_se);
+    w.value("Fattore di sicurezza SH:", 5, 1, p.safety_factor_sh);
+}
+
+void write_section_report(report_document& report, const project_variables& project, const archive_tables& archives)
+{
+    report_writer w(report);
+    write_pipe_section(w, report, project, archives);
+    write_chimney_section(w, report, project, archives);
+    write_verification(w, project);
+}
+
+std::string report_date_time(const std::tm& local)
+{
+    std::array<char, 32> text{};
+    const std::size_t n = std::strftime(text.data(), text.size(), "%d/%m/%Y %H:%M:%S", &local);
+    return std::string(text.data(), n);
+}
+
+std::string current_report_date_time()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return report_date_time(local);
+}
+
+void calculate_report(report_document& report, project_variables& project, const archive_tables& archives)
+{
+    empty_text(report);
+    report.report_line_count = 0;
+    calculate(project, archives);
+    write_general_section(report, project, current_report_date_time());
+    write_section_report(report, project, archives);
 }

@@ -38,3 +38,25 @@ inline std::string shell_quoted(const std::string& path)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
+
+struct command_result {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a command in a folder, with its standard output and error kept apart.
+inline command_result run_in(const std::string& folder, const std::string& command)
+{
+    const std::string err_file = folder + "/.stderr";
+    command_result result;
+    result.out = command_output("cd " + shell_quoted(folder) + " && " + command + " 2>" + shell_quoted(err_file) +
+                                "; echo \"#exit $?\"");
+    const std::size_t mark = result.out.rfind("#exit ");
+    if (mark != std::string::npos) {
+        result.exit_code = std::stoi(result.out.substr(mark + 6));
+        result.out.erase(mark);
+    }
+    result.err = command_output("cat " + shell_quoted(err_file) + "; rm -f " + shell_quoted(err_file));
+    return result;
+}

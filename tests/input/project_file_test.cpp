@@ -2,6 +2,7 @@
 #include "platform/binary.h"
 #include "platform/file_io.h"
 
+#include "project_record.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,48 +11,53 @@
 
 namespace {
 
-// A record whose unused bytes hold remnants, with every field set at its offset.
+// A project with every stored field set to a value of its own.
+project_variables sample_project()
+{
+    project_variables p;
+    p.pipe_shape = 1;
+    p.co2 = 9.5;
+    p.altitude = 200;
+    p.heat_input = 1200;
+    p.assumed_gas_temperature = 210;
+    p.excess_air = 20;
+    p.mass_flow_kgh = 1850.25;
+    p.pipe_zeta_sum = 1.5;
+    p.chimney_zeta_sum = 2.25;
+    p.fuel = 2;
+    p.chimney_code = 3;
+    p.pipe_code = 104;
+    p.cap_pressure_loss = 7;
+    p.generator_pressure = 10;
+    p.combustion_air_pressure = 11;
+    p.pipe_length = 3.4;
+    p.chimney_length = 16;
+    p.chimney_effective_height = 15.5;
+    p.pipe_effective_height = 1;
+    p.outdoor_temperature = -2;
+    p.pipe_surrounding_temperature = 14;
+    p.chimney_surrounding_temperature = 13;
+    p.safety_factor_sh = 1.1;
+    p.safety_factor_se = 1.2;
+    p.pipe_outdoor_share = 25;
+    p.chimney_outdoor_share = 100;
+    p.generator_outlet_area = 0.196;
+    p.discontinuity_choice[1][1] = 7;
+    p.discontinuity_choice[1][10] = 12;
+    p.discontinuity_choice[2][3] = 99;
+    set_project_locality(p, "Agrigento");
+    p.reduction_settlement_1c = 1;
+    p.reduction_height_1c = 1;
+    p.co2_given = 1;
+    return p;
+}
+
 std::string sample_record()
 {
-    std::string r(PROJECT_RECORD_SIZE, '\x55');
-    char* b = r.data();
-    put_word(b + 0, 1);
-    put_word(b + 2, 0);
-    put_double(b + 8, 9.5);
-    put_double(b + 16, 200);
-    r.replace(24, 8, std::string("\x00\x00\x00\x00\x00\xC0\x92\x40", 8)); // 1200.0, written out by hand
-    put_double(b + 32, 210);
-    put_double(b + 40, 20);
-    put_double(b + 48, 1850.25);
-    put_double(b + 56, 1.5);
-    put_double(b + 64, 2.25);
-    put_word(b + 72, 2);
-    put_word(b + 74, 3);
-    put_word(b + 76, 104);
-    put_double(b + 80, 7);
-    put_double(b + 88, 10);
-    put_double(b + 96, 11);
-    put_double(b + 104, 3.4);
-    put_double(b + 112, 16);
-    put_double(b + 120, 15.5);
-    put_double(b + 128, 1);
-    put_double(b + 136, -2);
-    put_double(b + 144, 14);
-    put_double(b + 152, 13);
-    put_double(b + 160, 1.1);
-    put_double(b + 168, 1.2);
-    put_double(b + 176, 25);
-    put_double(b + 184, 100);
-    put_double(b + 192, 0.196);
-    for (int slot = 0; slot < 20; ++slot)
-        put_word(b + 200 + 2 * slot, static_cast<word>(slot == 0 ? 7 : slot == 9 ? 12 : slot == 12 ? 99 : 0));
-    r[240] = 9;
-    r.replace(241, 9, "Agrigento");
-    r[371] = 1;
-    r[372] = 0;
-    r[373] = 1;
-    r[374] = 0;
-    r[375] = 1;
+    std::string r = project_record(sample_project());
+    // Little-endian as the layout requires, checked on bytes written out by hand.
+    EXPECT_EQ(r.substr(24, 8), std::string("\x00\x00\x00\x00\x00\xC0\x92\x40", 8)); // 1200.0
+    EXPECT_EQ(r.substr(76, 2), std::string("\x68\x00", 2));                            // 104
     return r;
 }
 

@@ -1,0 +1,158 @@
+#include "archives/archive_files.h"
+#include "calc/project.h"
+#include "input/project_file.h"
+
+#include "command_output.h"
+#include "project_record.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class cli : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {FLUE_ARCHIVE_FILE, DISCONTINUITY_ARCHIVE_FILE})
+            fs::copy_file(fs::path(SOVELO_ARCHIVE_DIR) / name, folder / name);
+        fs::copy_file(SOVELO_EXAMPLE_PROJECT, folder / "ESEMPIO.SVL");
+    }
+    command_result run(const std::string& args) const
+    {
+        return run_in(folder.path().string(), shell_quoted(SOVELO_CLI) + " " + args);
+    }
+    temp_folder folder;
+};
+
+std::vector<std::string> words_per_line(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string words;
+        std::istringstream in(line);
+        for (std::string w; in >> w;)
+            words += (words.empty() ? "" : " ") + w;
+        if (!words.empty())
+            out.push_back(words);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(example_fixture, holds_the_built_in_example)
+{
+    project_variables example;
+    set_default_project(example);
+    project_variables loaded;
+    read_project_file(loaded, SOVELO_EXAMPLE_PROJECT);
+    EXPECT_EQ(project_record(loaded), project_record(example));
+}
+
+TEST_F(cli, report_of_the_built_in_example)
+{
+    const command_result r = run("report ESEMPIO.SVL");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = split_lines(r.out);
+    ASSERT_GE(lines.size(), 90u);
+    EXPECT_TRUE(lines[0].starts_with("data:"));
+    EXPECT_EQ(lines[1], "            CALCOLO");
+    EXPECT_EQ(lines[2], "»Potenza al focolare[kw]:  1200.0");
+    EXPECT_EQ(lines[3], "»Combustibile           :gasolio");
+    EXPECT_EQ(lines[lines.size() - 3], "Pze>Pz verifica positiva");
+    EXPECT_TRUE(lines[lines.size() - 2].starts_with("differenza temperatura dei fumi assunta-effettiva canale di fumo:"));
+    EXPECT_TRUE(lines.back().starts_with("differenza temperatura dei fumi assunta-effettiva camino        :"));
+    // Counts as right after start-up (0), so no discontinuity of the example is listed.
+    for (const std::string& line : lines)
+        EXPECT_FALSE(line.starts_with("---DISC=")) << line;
+}
+
+TEST_F(cli, rtf_and_pdf_hold_the_printed_lines)
+{
+    const command_result r = run("report --rtf out --pdf out.pdf ESEMPIO.SVL");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> printed = split_lines(r.out);
+
+    // unrtf writes Windows-1252, as the report holds it.
+    std::vector<std::string> rtf = split_lines(command_output("unrtf --text " + shell_quoted((folder / "out").string()) +
+                                                              " | iconv -f CP1252 -t UTF-8"));
+    const auto banner_end = std::find_if(rtf.begin(), rtf.end(), [](const std::string& l) { return l.starts_with("-----"); });
+    ASSERT_NE(banner_end, rtf.end());
+    rtf.erase(rtf.begin(), banner_end + 1);
+    while (!rtf.empty() && rtf.back().empty())
+        rtf.pop_back();
+    EXPECT_EQ(rtf, printed);
+
+    const std::string pdf = command_output("pdftotext -layout " + shell_quoted((folder / "out.pdf").string()) + " -");
+    EXPECT_EQ(words_per_line(split_lines(pdf)), words_per_line(printed));
+}
+
+TEST_F(cli, mass_flow_given_takes_the_flow_of_the_file)
+{
+    project_variables p;
+    set_default_project(p);
+    p.mass_flow_kgh = 1800;
+    p.heat_input = 0;
+    folder.write("PORTATA.SVL", project_record(p));
+    const command_result r = run("report --mass-flow-given PORTATA.SVL");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out.find("Potenza al focolare"), std::string::npos);
+    EXPECT_NE(r.out.find("\n»portata fumi               [kg/h]   :    1800.0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nportata fumi               [kg/s]   :   0.50000\n"), std::string::npos) << r.out;
+}
+
+TEST_F(cli, exit_codes_and_messages)
+{
+    project_variables no_pipe;
+    set_default_project(no_pipe);
+    no_pipe.pipe_code = 0;
+    folder.write("NOPIPE.SVL", project_record(no_pipe));
+    folder.write("SHORT.SVL", std::string(100, '\0'));
+    struct exit_case {
+        std::string args;
+        int exit_code;
+        std::string err_part; // empty: nothing on standard error
+        std::string out_part;
+    };
+    const exit_case cases[] = {
+        {"--help", 0, "", "report   calcola un progetto"},
+        {"report --help", 0, "", "sovelo-cli report [--mass-flow-given] [--rtf FILE] [--pdf FILE] PROJECT"},
+        {"", 2, "manca il comando", ""},
+        {"calcola ESEMPIO.SVL", 2, "comando sconosciuto: calcola", ""},
+        {"report", 2, "manca il file di progetto", ""},
+        {"report --rtf", 2, "manca il nome del file dopo --rtf", ""},
+        {"report --presto ESEMPIO.SVL", 2, "opzione sconosciuta: --presto", ""},
+        {"report ESEMPIO.SVL ALTRO.SVL", 2, "un solo file di progetto", ""},
+        {"report NONE.SVL", 2, "Impossibile aprire il file \"NONE.SVL\": file o cartella inesistente", ""},
+        {"report SHORT.SVL", 2, "\"SHORT.SVL\": il file è più corto di un progetto", ""},
+        {"report --rtf nodir/out.rtf ESEMPIO.SVL", 2, "nodir/out.rtf", ""},
+        {"report NOPIPE.SVL", 1, "Calcolo interrotto", ""},
+    };
+    for (const exit_case& c : cases) {
+        const command_result r = run(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args << "\n" << r.err;
+        if (c.err_part.empty())
+            EXPECT_EQ(r.err, "") << c.args;
+        else
+            EXPECT_NE(r.err.find(c.err_part), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.out_part), std::string::npos) << c.args << "\n" << r.out;
+        if (c.exit_code != 0) {
+            EXPECT_EQ(r.out, "") << c.args;
+        }
+    }
+}
+
+TEST_F(cli, missing_archive_is_a_file_error)
+{
+    fs::remove(folder / DISCONTINUITY_ARCHIVE_FILE);
+    const command_result r = run("report ESEMPIO.SVL");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("discontinuita.dat"), std::string::npos) << r.err;
+}
