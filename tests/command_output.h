@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,4 +61,36 @@ inline command_result run_in(const std::string& folder, const std::string& comma
     }
     result.err = command_output("cat " + shell_quoted(err_file) + "; rm -f " + shell_quoted(err_file));
     return result;
+}
+
+// Words of each non-empty line: pdftotext places the columns by position, so
+// printed pages are compared by their words and their order (spacing is
+// checked on the RTF and the report lines).
+inline std::vector<std::string> words_per_line(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string words;
+        std::istringstream in(line);
+        for (std::string w; in >> w;)
+            words += (words.empty() ? "" : " ") + w;
+        if (!words.empty())
+            out.push_back(words);
+    }
+    return out;
+}
+
+// The text lines unrtf reads back from an RTF file (Windows-1252, as written),
+// without its banner (which ends with a line of dashes) and trailing blank lines.
+inline std::vector<std::string> unrtf_text(const std::string& file)
+{
+    std::vector<std::string> lines = split_lines(command_output("unrtf --text " + shell_quoted(file)));
+    const auto banner_end =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("-----"); });
+    if (banner_end == lines.end())
+        return {};
+    lines.erase(lines.begin(), banner_end + 1);
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
 }

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <pwd.h>
 #include <set>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -44,22 +43,6 @@ std::set<fs::path> pdf_files(const fs::path& folder)
         if (entry.path().extension() == ".pdf")
             files.insert(entry.path());
     return files;
-}
-
-// Words of each non-empty line: pdftotext places the columns by position, so
-// only the words and their order are compared here (the spacing is the RTF's job).
-std::vector<std::string> words_per_line(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : lines) {
-        std::string words;
-        std::istringstream in(line);
-        for (std::string w; in >> w;)
-            words += (words.empty() ? "" : " ") + w;
-        if (!words.empty())
-            out.push_back(words);
-    }
-    return out;
 }
 
 } // namespace

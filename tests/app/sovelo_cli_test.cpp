@@ -29,20 +29,6 @@ protected:
     temp_folder folder;
 };
 
-std::vector<std::string> words_per_line(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : lines) {
-        std::string words;
-        std::istringstream in(line);
-        for (std::string w; in >> w;)
-            words += (words.empty() ? "" : " ") + w;
-        if (!words.empty())
-            out.push_back(words);
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(example_fixture, holds_the_built_in_example)
@@ -80,14 +66,9 @@ TEST_F(cli, rtf_and_pdf_hold_the_printed_lines)
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> printed = split_lines(r.out);
 
-    // unrtf writes Windows-1252, as the report holds it.
-    std::vector<std::string> rtf = split_lines(command_output("unrtf --text " + shell_quoted((folder / "out").string()) +
-                                                              " | iconv -f CP1252 -t UTF-8"));
-    const auto banner_end = std::find_if(rtf.begin(), rtf.end(), [](const std::string& l) { return l.starts_with("-----"); });
-    ASSERT_NE(banner_end, rtf.end());
-    rtf.erase(rtf.begin(), banner_end + 1);
-    while (!rtf.empty() && rtf.back().empty())
-        rtf.pop_back();
+    std::vector<std::string> rtf = unrtf_text((folder / "out").string());
+    for (std::string& line : rtf)
+        line = cp1252_to_utf8(line);
     EXPECT_EQ(rtf, printed);
 
     const std::string pdf = command_output("pdftotext -layout " + shell_quoted((folder / "out.pdf").string()) + " -");

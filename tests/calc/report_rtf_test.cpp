@@ -8,17 +8,6 @@
 
 namespace {
 
-// The text lines unrtf reads back, after its banner (which ends with a line of dashes).
-std::vector<std::string> unrtf_text(const std::filesystem::path& file)
-{
-    std::vector<std::string> lines = split_lines(command_output("unrtf --text " + shell_quoted(file.string())));
-    const auto banner_end = std::find_if(lines.begin(), lines.end(),
-                                         [](const std::string& l) { return l.starts_with("-----"); });
-    if (banner_end == lines.end())
-        return {};
-    return std::vector<std::string>(banner_end + 1, lines.end());
-}
-
 report_document sample_report()
 {
     report_document report;
@@ -43,12 +32,10 @@ TEST(report_rtf, unrtf_reads_back_the_same_text_line_for_line)
     temp_folder folder;
     write_file_atomic(folder / "r.rtf", report_rtf(report));
 
-    const std::vector<std::string> read_back = unrtf_text(folder / "r.rtf");
-    ASSERT_GE(read_back.size(), report.lines.size()) << "is unrtf installed?";
+    const std::vector<std::string> read_back = unrtf_text((folder / "r.rtf").string());
+    ASSERT_EQ(read_back.size(), report.lines.size()) << "is unrtf installed?";
     for (std::size_t i = 0; i < report.lines.size(); ++i)
         EXPECT_EQ(read_back[i], report.lines[i].text) << "line " << i + 1;
-    for (std::size_t i = report.lines.size(); i < read_back.size(); ++i)
-        EXPECT_EQ(read_back[i], "") << "nothing after the report";
 }
 
 TEST(report_rtf, unrtf_sees_the_font_colours_sizes_and_styles)
@@ -75,6 +62,5 @@ TEST(report_rtf, empty_report_is_a_valid_document)
     EXPECT_TRUE(rtf.ends_with("}\n"));
     temp_folder folder;
     write_file_atomic(folder / "e.rtf", rtf);
-    for (const std::string& line : unrtf_text(folder / "e.rtf"))
-        EXPECT_EQ(line, "");
+    EXPECT_TRUE(unrtf_text((folder / "e.rtf").string()).empty());
 }
