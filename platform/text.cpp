@@ -14,11 +14,33 @@ std::string right_aligned(std::string_view text, int width)
     return out;
 }
 
+namespace {
+
+// Exact halves round away from zero, as engineers round by hand (to_chars
+// would round them to even: 1.25 to "1.2"). A tie shows as a 5 followed by
+// zeros in the digits just past the last one kept.
+double nudged_off_ties(double value, int decimals)
+{
+    constexpr int extra = 20;
+    std::array<char, 520> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals + extra);
+    if (result.ec != std::errc{})
+        return value;
+    const std::string_view tail(result.ptr - extra, extra);
+    if (tail.front() != '5' || tail.find_first_not_of('0', 1) != std::string_view::npos)
+        return value;
+    return std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
+}
+
+} // namespace
+
 std::string fixed_text(double value, int width, int decimals)
 {
+    decimals = decimals < 0 ? 0 : decimals;
     std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                      nudged_off_ties(value, decimals), std::chars_format::fixed, decimals);
     if (result.ec != std::errc{})
         return right_aligned("*", width);
     std::string_view digits(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));

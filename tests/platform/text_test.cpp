@@ -14,7 +14,11 @@ TEST(fixed_text, rounds_aligns_and_widens)
         {1.4, 6, 0, "     1"},
         {-5.0, 7, 1, "   -5.0"},
         {1234567.891, 5, 1, "1234567.9"}, // wider than its field
-        {0.125, 0, 2, "0.12"},            // binary value of 0.125 ties to even
+        {0.125, 0, 2, "0.13"},            // exact halves round away from zero
+        {1.25, 8, 1, "     1.3"},
+        {-2.5, 0, 0, "-3"},
+        {0.5, 0, 0, "1"},
+        {0.145, 0, 2, "0.14"},            // 0.145 is stored slightly below the half
         {0.135, 0, 2, "0.14"},            // 0.135 is stored slightly above
         {-0.04, 5, 1, "  0.0"},           // no minus sign on a zero
         {180, 5, 1, "180.0"},
