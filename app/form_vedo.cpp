@@ -2,6 +2,7 @@
 
 #include "app/report_output.h"
 #include "calc/report_rtf.h"
+#include "platform/controls.h"
 #include "platform/file_io.h"
 #include "platform/guard.h"
 
@@ -17,13 +18,6 @@ namespace {
 constexpr int DESIGN_WIDTH = 800;
 constexpr int DESIGN_HEIGHT = 600;
 constexpr int BUTTON_GAP = 10;
-
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 // The name a report is saved under, or empty when nothing is to be saved.
 QString rtf_file_name(QString chosen)
@@ -42,18 +36,17 @@ Tvedotesto::Tvedotesto(report_document& text, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("vedotesto"));
     setWindowTitle(QStringLiteral("About"));
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1 = named_control<QTextEdit>(this, "RichEdit1");
     RichEdit1->setReadOnly(true);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setFont(QFont(REPORT_FONT));
 
-    OKButton = make_button(this, "OKButton", QStringLiteral("&OK"));
+    OKButton = named_control<QPushButton>(this, "OKButton", QStringLiteral("&OK"));
     OKButton->setDefault(true);
-    BitBtn1 = make_button(this, "BitBtn1", QStringLiteral("S&tampa"));
-    BitBtn2 = make_button(this, "BitBtn2", QStringLiteral("&Salva"));
+    BitBtn1 = named_control<QPushButton>(this, "BitBtn1", QStringLiteral("S&tampa"));
+    BitBtn2 = named_control<QPushButton>(this, "BitBtn2", QStringLiteral("&Salva"));
     SaveDialog1.parent = this;
 
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

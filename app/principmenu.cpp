@@ -6,6 +6,7 @@
 #include "archives/archive_files.h"
 #include "archives/input_canne.h"
 #include "archives/input_tempest.h"
+#include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/seams.h"
 
@@ -19,13 +20,6 @@ namespace {
 // Size of the form as designed, used until the start-up lays it over the screen.
 constexpr int DESIGN_WIDTH = 800;
 constexpr int DESIGN_HEIGHT = 600;
-
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 void show_archive_editor(program_state& state, Tinputcanne& editor, int mode)
 {
@@ -41,18 +35,17 @@ Tmenusovelo::Tmenusovelo(program_state& state, form_set& forms)
     setObjectName(QStringLiteral("menusovelo"));
     setWindowTitle(QStringLiteral("Sovelo - canale da fumo e camino"));
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = named_control<QLabel>(this, "Image1");
     Image1->setScaledContents(true);
     Image1->setPixmap(QPixmap::fromImage(main_window_picture()));
 
-    BitBtn2 = make_button(this, "BitBtn2", QStringLiteral("&Immissione dati"));
-    BitBtn3 = make_button(this, "BitBtn3", QStringLiteral("&Archivio canne fumarie"));
-    BitBtn6 = make_button(this, "BitBtn6", QStringLiteral("&Canne rettangolari archivio"));
-    BitBtn4 = make_button(this, "BitBtn4", QStringLiteral("&Discontinuità archivio"));
-    BitBtn5 = make_button(this, "BitBtn5", QStringLiteral("&Dati climatici archivio"));
-    BitBtn7 = make_button(this, "BitBtn7", QStringLiteral("GRAFICI"));
-    BitBtn1 = make_button(this, "BitBtn1", QStringLiteral("&USCITA"));
+    BitBtn2 = named_control<QPushButton>(this, "BitBtn2", QStringLiteral("&Immissione dati"));
+    BitBtn3 = named_control<QPushButton>(this, "BitBtn3", QStringLiteral("&Archivio canne fumarie"));
+    BitBtn6 = named_control<QPushButton>(this, "BitBtn6", QStringLiteral("&Canne rettangolari archivio"));
+    BitBtn4 = named_control<QPushButton>(this, "BitBtn4", QStringLiteral("&Discontinuità archivio"));
+    BitBtn5 = named_control<QPushButton>(this, "BitBtn5", QStringLiteral("&Dati climatici archivio"));
+    BitBtn7 = named_control<QPushButton>(this, "BitBtn7", QStringLiteral("GRAFICI"));
+    BitBtn1 = named_control<QPushButton>(this, "BitBtn1", QStringLiteral("&USCITA"));
 
     connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { vai_immissione(); }); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { vai_disc_canna(); }); });

@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "archives/archive_files.h"
 #include "archives/archive_grid.h"
+#include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"
 
@@ -105,10 +106,8 @@ Tinputcanne::Tinputcanne(program_state& state, QWidget* parent)
     : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("inputcanne"));
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
+    StringGrid1 = named_control<QTableWidget>(this, "StringGrid1");
+    OKButton = named_control<QPushButton>(this, "OKButton", QStringLiteral("OK"));
     // Enter commits a cell, it must not save the archive.
     OKButton->setAutoDefault(false);
     connect(OKButton, &QPushButton::clicked, this, [this] { guarded([this] { finisci(); }); });

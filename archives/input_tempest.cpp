@@ -2,6 +2,7 @@
 
 #include "app/program_state.h"
 #include "archives/archive_grid.h"
+#include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"
 
@@ -14,11 +15,9 @@ Tinputtest::Tinputtest(const program_state& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("inputtest"));
     setWindowTitle(QStringLiteral("Immissione dati temperature esterne di progetto"));
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1 = named_control<QTableWidget>(this, "StringGrid1");
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton = named_control<QPushButton>(this, "OKButton", QStringLiteral("OK"));
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 

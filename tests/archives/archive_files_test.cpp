@@ -1,6 +1,7 @@
 #include "archives/archive_files.h"
 #include "platform/file_io.h"
 
+#include "error_text.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +38,6 @@ std::string flue_file(int records)
     for (int k = 1; k <= records; ++k)
         bytes += flue_record(std::string("\x06Inox ") + std::to_string(k % 10), BYTES_180, BYTES_1000);
     return bytes;
-}
-
-std::string error_of(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const io_error& e) {
-        return e.what();
-    }
-    return {};
 }
 
 } // namespace
@@ -95,7 +86,7 @@ TEST(flue_archive_file, one_record_short_fails_after_row_199)
     folder.write("c.dat", flue_file(FLUE_ARCHIVE_SIZE - 1) + std::string(71, '\x01'));
     auto tables = fresh_tables();
     tables->flue_archive[200].name = "prima";
-    const std::string message = error_of([&] { load_flue_archive(*tables, folder / "c.dat"); });
+    const std::string message = error_text<io_error>([&] { load_flue_archive(*tables, folder / "c.dat"); });
     EXPECT_NE(message.find("c.dat"), std::string::npos) << message;
     EXPECT_NE(message.find("200"), std::string::npos) << message;
     EXPECT_EQ(tables->flue_archive[199].size_a, 180.0);
@@ -167,9 +158,9 @@ TEST(discontinuity_archive_file, empty_and_missing_files_fail_with_their_name)
     temp_folder folder;
     folder.write("d.dat", "");
     auto tables = fresh_tables();
-    EXPECT_NE(error_of([&] { load_discontinuity_archive(*tables, folder / "d.dat"); }).find("record 1"),
+    EXPECT_NE(error_text<io_error>([&] { load_discontinuity_archive(*tables, folder / "d.dat"); }).find("record 1"),
               std::string::npos);
-    const std::string missing = error_of([&] { load_discontinuity_archive(*tables, folder / "none.dat"); });
+    const std::string missing = error_text<io_error>([&] { load_discontinuity_archive(*tables, folder / "none.dat"); });
     EXPECT_NE(missing.find("none.dat"), std::string::npos) << missing;
 }
 
@@ -184,8 +175,8 @@ TEST(archive_files, random_bytes_never_read_out_of_bounds)
         for (char& c : bytes)
             c = static_cast<char>(random());
         folder.write("r.dat", bytes);
-        const bool flue_ok = error_of([&] { load_flue_archive(*tables, folder / "r.dat"); }).empty();
-        const bool disc_ok = error_of([&] { load_discontinuity_archive(*tables, folder / "r.dat"); }).empty();
+        const bool flue_ok = error_text<io_error>([&] { load_flue_archive(*tables, folder / "r.dat"); }).empty();
+        const bool disc_ok = error_text<io_error>([&] { load_discontinuity_archive(*tables, folder / "r.dat"); }).empty();
         EXPECT_EQ(flue_ok, size >= 14400) << size;
         EXPECT_EQ(disc_ok, size >= 6400) << size;
         load_climate_archive(*tables, folder / "r.dat");

@@ -3,6 +3,8 @@
 #include "calc/project.h"
 #include "calc/report.h"
 
+#include "error_text.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -260,16 +262,6 @@ bool has_line_starting(const report_document& report, std::string_view utf8)
     return false;
 }
 
-std::string error_of(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const calculation_error& e) {
-        return e.what();
-    }
-    return {};
-}
-
 } // namespace
 
 TEST(calculation_report, every_line_of_a_hand_checked_project)
@@ -366,7 +358,7 @@ TEST(calculation_report, rows_outside_the_archives_stop_the_report_and_keep_the_
         c.change(p);
         report_document report;
         write_general_section(report, p, "05/03/2024 09:07:02");
-        const std::string error = error_of([&] { write_section_report(report, p, *archives); });
+        const std::string error = error_text<calculation_error>([&] { write_section_report(report, p, *archives); });
         EXPECT_NE(error.find(c.message_part), std::string::npos) << error;
         ASSERT_FALSE(report.lines.empty());
         EXPECT_EQ(cp1252_to_utf8(report.lines.back().text), c.last_line) << c.message_part;
@@ -374,7 +366,7 @@ TEST(calculation_report, rows_outside_the_archives_stop_the_report_and_keep_the_
     project_variables p = hand_project();
     p.fuel = 6;
     report_document report;
-    EXPECT_NE(error_of([&] { write_general_section(report, p, ""); }).find("combustibile n. 6"), std::string::npos);
+    EXPECT_NE(error_text<calculation_error>([&] { write_general_section(report, p, ""); }).find("combustibile n. 6"), std::string::npos);
 }
 
 TEST(calculation_report, general_section_restarts_the_line_count)

@@ -3,6 +3,7 @@
 #include "platform/file_io.h"
 
 #include "project_record.h"
+#include "error_text.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -59,16 +60,6 @@ std::string sample_record()
     EXPECT_EQ(r.substr(24, 8), std::string("\x00\x00\x00\x00\x00\xC0\x92\x40", 8)); // 1200.0
     EXPECT_EQ(r.substr(76, 2), std::string("\x68\x00", 2));                            // 104
     return r;
-}
-
-std::string error_of(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const io_error& e) {
-        return e.what();
-    }
-    return {};
 }
 
 } // namespace
@@ -153,10 +144,10 @@ TEST(project_file, short_or_missing_file_is_an_error_and_changes_nothing)
     project_variables p;
     p.heat_input = 55;
     p.pipe_shape = 1;
-    const std::string short_error = error_of([&] { read_project_file(p, folder / "SHORT.SVL"); });
+    const std::string short_error = error_text<io_error>([&] { read_project_file(p, folder / "SHORT.SVL"); });
     EXPECT_NE(short_error.find("SHORT.SVL"), std::string::npos) << short_error;
     EXPECT_NE(short_error.find("383 byte invece di 384"), std::string::npos) << short_error;
-    const std::string missing_error = error_of([&] { read_project_file(p, folder / "NONE.SVL"); });
+    const std::string missing_error = error_text<io_error>([&] { read_project_file(p, folder / "NONE.SVL"); });
     EXPECT_NE(missing_error.find("NONE.SVL"), std::string::npos) << missing_error;
     EXPECT_NE(missing_error.find("file o cartella inesistente"), std::string::npos) << missing_error;
     EXPECT_EQ(p.heat_input, 55);
@@ -172,7 +163,7 @@ TEST(project_file, shape_above_255_stops_the_load_at_that_field)
     project_variables p;
     p.chimney_shape = 1;
     p.co2 = 4;
-    const std::string error = error_of([&] { read_project_file(p, folder / "BAD.SVL"); });
+    const std::string error = error_text<io_error>([&] { read_project_file(p, folder / "BAD.SVL"); });
     EXPECT_NE(error.find("BAD.SVL"), std::string::npos) << error;
     EXPECT_NE(error.find("256"), std::string::npos) << error;
     EXPECT_EQ(p.pipe_shape, 1); // copied before the bad field
