@@ -1,0 +1,210 @@
+#include "calc/sizing.h"
+
+#include "archives/archive_files.h"
+#include "calc/calculation.h"
+
+#include "project_record.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Rows whose fate is plain from their build, for 300 kg/h of gas oil at
+// 150 C up a 12 m chimney outdoors at -5 C (minimum velocity about 1 m/s):
+constexpr int TOO_NARROW = 1;   // DN 60: some 35 m/s, losses far above the draught
+constexpr int BARE = 2;         // DN 180 with no insulation and a thin wall: the wall ends far below the dew point
+constexpr int INSULATED_250 = 3;
+constexpr int NO_SIZES = 5;     // a name only: no section to calculate with
+constexpr int TOO_WIDE = 6;     // DN 600: some 0.4 m/s
+constexpr int INSULATED_200 = 7;
+constexpr int SQUARE_210 = 101; // 210 x 210, area between DN 200 and DN 250
+
+std::unique_ptr<archive_tables> hand_made_archive()
+{
+    auto a = std::make_unique<archive_tables>();
+    a->flue_archive[TOO_NARROW] = {"DN60", 60, 160, 0, 1.5, 1000};
+    a->flue_archive[BARE] = {"DN180 nuda", 180, 180, 0, 0, 1000};
+    a->flue_archive[INSULATED_250] = {"DN250", 250, 350, 0, 1.5, 1000};
+    a->flue_archive[NO_SIZES] = {"senza misure", 0, 0, 0, 0, 0};
+    a->flue_archive[TOO_WIDE] = {"DN600", 600, 700, 0, 1.5, 1000};
+    a->flue_archive[INSULATED_200] = {"DN200", 200, 300, 0, 1.5, 1000};
+    a->flue_archive[SQUARE_210] = {"210x210", 210, 210, 50, 1.5, 1000};
+    return a;
+}
+
+project_variables small_boiler()
+{
+    project_variables p;
+    p.fuel = 2;
+    p.mass_flow_given = 1;
+    p.mass_flow_kgh = 300;
+    p.excess_air = 20;
+    p.assumed_gas_temperature = 150;
+    p.outdoor_temperature = -5;
+    p.altitude = 0;
+    p.pipe_code = INSULATED_200;
+    p.pipe_length = 1;
+    p.pipe_effective_height = 0.5;
+    p.pipe_zeta_sum = 0.5;
+    p.pipe_surrounding_temperature = 20;
+    p.chimney_length = 12;
+    p.chimney_effective_height = 12;
+    p.chimney_zeta_sum = 1;
+    p.chimney_surrounding_temperature = -5;
+    p.chimney_outdoor_share = 100;
+    p.generator_outlet_area = 0.03;
+    p.safety_factor_sh = 1;
+    p.safety_factor_se = 1;
+    return p;
+}
+
+std::vector<int> chimney_rows(std::span<const sizing_candidate> candidates)
+{
+    std::vector<int> rows;
+    for (const sizing_candidate& c : candidates)
+        rows.push_back(c.chimney.row);
+    return rows;
+}
+
+const sizing_candidate& failing_chimney(const sizing_result& result, int row)
+{
+    for (const sizing_candidate& c : result.failing())
+        if (c.chimney.row == row)
+            return c;
+    throw std::runtime_error("chimney row " + std::to_string(row) + " is not among the failing candidates");
+}
+
+} // namespace
+
+TEST(sizing, smallest_passing_chimney_comes_first_and_each_failure_names_its_check)
+{
+    const auto archives = hand_made_archive();
+    const sizing_result r = size_sections(small_boiler(), *archives, pipe_search::keep);
+
+    EXPECT_EQ(r.tried(), 7u); // the empty row 4 and the rows after 7 and 101 are not tried
+    EXPECT_EQ(chimney_rows(r.passing()), (std::vector<int>{INSULATED_200, SQUARE_210, INSULATED_250}));
+    for (const sizing_candidate& c : r.passing()) {
+        EXPECT_EQ(c.pipe.row, INSULATED_200);
+        EXPECT_GT(c.margin, 0);
+        EXPECT_DOUBLE_EQ(c.margin, c.pze - c.pz);
+        EXPECT_GE(c.chimney_velocity, c.min_velocity);
+        EXPECT_GT(c.wall_above_dew_point, 0);
+        EXPECT_EQ(failure_text(c), "");
+    }
+    EXPECT_EQ(r.passing()[0].chimney.shape, 0);
+    EXPECT_DOUBLE_EQ(r.passing()[0].chimney.area, 3.14 * 200 * 200 / 4);
+    EXPECT_EQ(r.passing()[1].chimney.shape, 1);
+    EXPECT_DOUBLE_EQ(r.passing()[1].chimney.area, 210.0 * 210);
+
+    const struct {
+        int row;
+        unsigned checks;
+        const char* text;
+    } failures[] = {
+        {TOO_NARROW, CHECK_PRESSURE, "Pze<Pz"},
+        {BARE, CHECK_CONDENSATION, "condensazione"},
+        {TOO_WIDE, CHECK_VELOCITY, "velocità sotto la minima"},
+    };
+    for (const auto& f : failures) {
+        const sizing_candidate& c = failing_chimney(r, f.row);
+        EXPECT_EQ(c.failed_checks, f.checks) << "row " << f.row;
+        EXPECT_EQ(failure_text(c), f.text) << "row " << f.row;
+        EXPECT_EQ(c.message, "");
+    }
+    EXPECT_LT(failing_chimney(r, TOO_NARROW).margin, 0);
+    EXPECT_LT(failing_chimney(r, BARE).wall_above_dew_point, 0);
+    EXPECT_LT(failing_chimney(r, TOO_WIDE).chimney_velocity, failing_chimney(r, TOO_WIDE).min_velocity);
+}
+
+TEST(sizing, a_stopped_calculation_is_listed_with_its_message_and_the_search_goes_on)
+{
+    const auto archives = hand_made_archive();
+    const sizing_result r = size_sections(small_boiler(), *archives, pipe_search::keep);
+
+    ASSERT_EQ(r.failing().size(), 4u);
+    const sizing_candidate& stopped = r.failing().back(); // stopped calculations after every finished one
+    EXPECT_EQ(stopped.chimney.row, NO_SIZES);
+    EXPECT_EQ(stopped.failed_checks, 0u);
+    EXPECT_NE(stopped.message.find("diametro idraulico"), std::string::npos) << stopped.message;
+    EXPECT_EQ(failure_text(stopped), stopped.message);
+    EXPECT_FALSE(stopped.passes());
+    EXPECT_FALSE(r.passing().empty());
+}
+
+TEST(sizing, with_none_passing_the_closest_come_first)
+{
+    const auto archives = hand_made_archive();
+    project_variables p = small_boiler();
+    p.generator_pressure = 5000; // no chimney draws that much
+    const sizing_result r = size_sections(p, *archives, pipe_search::keep);
+
+    EXPECT_EQ(r.tried(), 7u);
+    EXPECT_TRUE(r.passing().empty());
+    ASSERT_EQ(r.failing().size(), 7u);
+    for (std::size_t i = 0; i + 2 < r.failing().size(); ++i)
+        EXPECT_GE(r.failing()[i].margin, r.failing()[i + 1].margin);
+    for (std::size_t i = 0; i + 1 < r.failing().size(); ++i)
+        EXPECT_TRUE(r.failing()[i].failed_checks & CHECK_PRESSURE);
+    EXPECT_EQ(r.failing().back().chimney.row, NO_SIZES);
+}
+
+TEST(sizing, every_pipe_row_against_every_chimney_row)
+{
+    const auto archives = hand_made_archive();
+    const sizing_result r = size_sections(small_boiler(), *archives, pipe_search::every_row);
+
+    EXPECT_EQ(r.tried(), 49u);
+    ASSERT_FALSE(r.passing().empty());
+    // Ordered by chimney area, then pipe area.
+    for (std::size_t i = 0; i + 1 < r.passing().size(); ++i) {
+        const sizing_candidate& a = r.passing()[i];
+        const sizing_candidate& b = r.passing()[i + 1];
+        EXPECT_TRUE(a.chimney.area < b.chimney.area ||
+                    (a.chimney.area == b.chimney.area && a.pipe.area <= b.pipe.area))
+            << i;
+    }
+    EXPECT_EQ(r.passing()[0].chimney.row, INSULATED_200);
+    bool square_pipe_seen = false;
+    for (const sizing_candidate& c : r.passing()) {
+        EXPECT_NE(c.pipe.row, NO_SIZES);
+        EXPECT_EQ(c.pipe.shape, c.pipe.row > 100 ? 1 : 0);
+        square_pipe_seen |= c.pipe.row == SQUARE_210;
+    }
+    EXPECT_TRUE(square_pipe_seen);
+}
+
+TEST(sizing, leaves_the_project_as_it_was)
+{
+    const auto archives = hand_made_archive();
+    project_variables p = small_boiler();
+    p.chimney_code = TOO_NARROW;
+    calculate(p, *archives);
+    const project_variables before = p;
+
+    size_sections(p, *archives, pipe_search::every_row);
+
+    EXPECT_EQ(project_record(p), project_record(before));
+    EXPECT_EQ(p.pze, before.pze);
+    EXPECT_EQ(p.pz, before.pz);
+    EXPECT_EQ(p.chimney_area, before.chimney_area);
+    EXPECT_EQ(p.iteration, before.iteration);
+}
+
+TEST(sizing, the_default_archive_sizes_the_built_in_example)
+{
+    archive_tables archives;
+    load_flue_archive(archives, std::filesystem::path(SOVELO_ARCHIVE_DIR) / FLUE_ARCHIVE_FILE);
+    project_variables example;
+    set_default_project(example);
+    const sizing_result r = size_sections(example, archives, pipe_search::keep);
+
+    // The example's own chimney (row 3) passes, so the smallest passing one is no larger.
+    ASSERT_FALSE(r.passing().empty());
+    EXPECT_LE(r.passing()[0].chimney.area, 3.14 * 450 * 450 / 4);
+}
