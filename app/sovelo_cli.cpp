@@ -1,24 +1,33 @@
 // sovelo-cli: the headless companion for batch work, scripts and CI. It runs
 // the same code as the windows: the project file as "&Leggi i dati" reads it,
-// the calculation and report as "&Calcola" writes them, the RTF and PDF as
-// the report viewer saves and prints them.
-// Exit codes: 0 done; 1 the calculation stopped; 2 bad usage or a file problem.
-#include "app/report_output.h"
+// the calculation and report as "&Calcola" writes them, the RTF as the report
+// viewer saves it, the sizing as "&Dimensiona" searches. Text, RTF, JSON and
+// sizing need no window library; a PDF is drawn by the rendering program
+// beside this one, which runs this same code with Qt behind it.
+// Exit codes: 0 done; 1 the calculation stopped (size: no section passes);
+// 2 bad usage or a file problem.
+#include "app/cli.h"
+
+#include "app/cli_json.h"
 #include "archives/archive_files.h"
 #include "calc/calculation_error.h"
 #include "calc/project.h"
 #include "calc/report.h"
 #include "calc/report_rtf.h"
+#include "calc/sizing.h"
+#include "calc/sizing_report.h"
 #include "input/project_file.h"
 #include "platform/file_io.h"
 #include "platform/titled_error.h"
 
-#include <QGuiApplication>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +36,7 @@ namespace {
 
 constexpr int DONE = 0;
 constexpr int CALCULATION_STOPPED = 1;
+constexpr int NONE_PASSES = 1;
 constexpr int BAD_USAGE = 2;
 
 const char* const GENERAL_HELP =
@@ -34,11 +44,13 @@ const char* const GENERAL_HELP =
     "\n"
     "Comandi:\n"
     "  report   calcola un progetto e ne stampa la relazione\n"
+    "  size     cerca nell'archivio le sezioni che passano la verifica\n"
     "\n"
     "sovelo-cli COMANDO --help mostra l'aiuto del comando.\n";
 
 const char* const REPORT_HELP =
     "Uso: sovelo-cli report [--mass-flow-given] [--rtf FILE] [--pdf FILE] PROJECT\n"
+    "     sovelo-cli report --json [--mass-flow-given] PROJECT\n"
     "\n"
     "Legge il file di progetto PROJECT (384 byte, come \"Leggi i dati\"), lo calcola\n"
     "con gli archivi cannefumarie.dat e discontinuita.dat della cartella corrente e\n"
@@ -48,106 +60,184 @@ const char* const REPORT_HELP =
     "  --mass-flow-given  la portata fumi del file e' data (senza: si calcola dalla potenza)\n"
     "  --rtf FILE         salva anche la relazione in formato RTF\n"
     "  --pdf FILE         scrive anche la relazione in PDF, come verrebbe stampata\n"
+    "  --json             scrive, al posto del testo, un oggetto JSON con tutti i dati,\n"
+    "                     i risultati (unita' nei nomi delle chiavi) e le righe della relazione\n"
     "  --help             mostra questo aiuto\n"
     "\n"
-    "Uscita: 0 relazione scritta; 1 calcolo interrotto (messaggio sullo standard error);\n"
+    "Uscita: 0 relazione scritta; 1 calcolo interrotto (messaggio sullo standard error;\n"
+    "con --json anche nell'oggetto, alla chiave calculation_error);\n"
     "2 uso errato o file non leggibile o non scrivibile.\n";
 
-struct report_options {
-    bool mass_flow_given = false;
-    std::string rtf;
-    std::string pdf;
-    std::string project;
-};
+const char* const SIZE_HELP =
+    "Uso: sovelo-cli size [--mass-flow-given] [--all-pipes] [--json] PROJECT\n"
+    "\n"
+    "Legge il file di progetto PROJECT e prova come camino ogni sezione non vuota\n"
+    "dell'archivio cannefumarie.dat della cartella corrente; il canale da fumo resta\n"
+    "quello del progetto. Una prova passa quando il calcolo termina, Pze > Pz, la parete\n"
+    "interna in cima al camino resta sopra la temperatura di rugiada e la velocita' nel\n"
+    "camino raggiunge la minima consentita. Scrive sullo standard output (UTF-8) la\n"
+    "tabella delle prove che passano, dalla sezione piu' piccola; se nessuna passa,\n"
+    "quelle che ci sono andate piu' vicine (margine Pze-Pz piu' grande).\n"
+    "\n"
+    "Opzioni:\n"
+    "  --mass-flow-given  la portata fumi del file e' data (senza: si calcola dalla potenza)\n"
+    "  --all-pipes        prova anche ogni sezione come canale da fumo (ogni coppia)\n"
+    "  --json             scrive un oggetto JSON con i risultati di tutte le prove\n"
+    "  --help             mostra questo aiuto\n"
+    "\n"
+    "Uscita: 0 almeno una sezione passa; 1 nessuna passa; 2 uso errato o file non leggibile.\n";
 
 class usage_error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-report_options parse_report_options(const std::vector<std::string_view>& args)
+struct options {
+    bool mass_flow_given = false;
+    bool all_pipes = false;
+    bool json = false;
+    std::string rtf;
+    std::string pdf;
+    std::string project;
+};
+
+// Flags one command accepts, besides the project file.
+struct accepted {
+    bool all_pipes = false;
+    bool files = false; // --rtf FILE, --pdf FILE
+};
+
+options parse_options(const std::vector<std::string_view>& args, accepted allowed)
 {
-    report_options options;
+    options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--mass-flow-given") {
-            options.mass_flow_given = true;
-        } else if (arg == "--rtf" || arg == "--pdf") {
+            o.mass_flow_given = true;
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg == "--all-pipes" && allowed.all_pipes) {
+            o.all_pipes = true;
+        } else if ((arg == "--rtf" || arg == "--pdf") && allowed.files) {
             if (i + 1 >= args.size())
                 throw usage_error("manca il nome del file dopo " + std::string(arg));
-            (arg == "--rtf" ? options.rtf : options.pdf) = args[++i];
+            (arg == "--rtf" ? o.rtf : o.pdf) = args[++i];
         } else if (arg.starts_with("--")) {
             throw usage_error("opzione sconosciuta: " + std::string(arg));
-        } else if (options.project.empty()) {
-            options.project = arg;
+        } else if (o.project.empty()) {
+            o.project = arg;
         } else {
             throw usage_error("un solo file di progetto, non anche " + std::string(arg));
         }
     }
-    if (options.project.empty())
+    if (o.project.empty())
         throw usage_error("manca il file di progetto");
-    return options;
+    return o;
 }
 
-void write_pdf(const report_document& report, const std::string& file)
+// The text of a stopped calculation, with the title of its message box when it has one.
+std::string stop_message(const std::exception& e)
 {
-    // Fonts need a GUI application; a command-line run has no screen to draw on.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Standard error carries our own messages only, not Qt's notices about the session.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::cerr << text.toStdString() << '\n';
-    });
-    int argc = 1;
-    char name[] = "sovelo-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
-    write_report_pdf(report, file);
+    if (const auto* titled = dynamic_cast<const titled_error*>(&e); titled && !titled->title().empty())
+        return titled->title() + ": " + e.what();
+    return e.what();
 }
 
-int run_report(const report_options& options)
+// Writes standard output at once and reports a failed write (a full disk, a closed pipe).
+bool write_out(const std::string& text)
 {
-    const auto archives = std::make_unique<archive_tables>();
-    project_variables project;
-    try {
-        load_discontinuity_archive(*archives);
-        load_flue_archive(*archives);
-        read_project_file(project, options.project);
-    } catch (const io_error& e) {
-        std::cerr << e.what() << '\n';
-        return BAD_USAGE;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::cerr << "sovelo-cli: impossibile scrivere sullo standard output: " << std::strerror(errno) << '\n';
+        return false;
     }
-    project.mass_flow_given = options.mass_flow_given ? 1 : 0;
+    return true;
+}
 
-    report_document report;
-    try {
-        calculate_report(report, project, *archives);
-    } catch (const titled_error& e) {
-        std::cerr << e.title() << ": " << e.what() << '\n';
-        return CALCULATION_STOPPED;
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
-        return CALCULATION_STOPPED;
-    }
-
-    try {
-        if (!options.rtf.empty())
-            write_file_atomic(options.rtf, report_rtf(report));
-        if (!options.pdf.empty())
-            write_pdf(report, options.pdf);
-    } catch (const io_error& e) {
-        std::cerr << e.what() << '\n';
-        return BAD_USAGE;
-    }
-
+std::string utf8_lines(const report_document& report)
+{
     std::string out;
     for (const report_line& line : report.lines) {
         out += cp1252_to_utf8(line.text);
         out += '\n';
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return DONE;
+    return out;
+}
+
+// Loads the archives and the project; an io_error goes to the caller.
+void load_inputs(archive_tables& archives, project_variables& project, const options& o, bool discontinuities)
+{
+    if (discontinuities)
+        load_discontinuity_archive(archives);
+    load_flue_archive(archives);
+    read_project_file(project, o.project);
+    project.mass_flow_given = o.mass_flow_given ? 1 : 0;
+}
+
+int run_report(const options& o, const cli_rendering* rendering, char** argv)
+{
+    if (!o.pdf.empty() && rendering == nullptr)
+        hand_over_to_renderer(argv);
+    const auto archives = std::make_unique<archive_tables>();
+    project_variables project;
+    try {
+        load_inputs(*archives, project, o, true);
+    } catch (const io_error& e) {
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
+
+    report_document report;
+    std::string error;
+    try {
+        calculate_report(report, project, *archives);
+    } catch (const std::exception& e) {
+        error = stop_message(e);
+        empty_text(report);
+    }
+    if (!error.empty()) {
+        std::cerr << error << '\n';
+        if (o.json)
+            write_out(calculation_json(project, *archives, report, error).dump(2) + "\n");
+        return CALCULATION_STOPPED;
+    }
+
+    try {
+        if (!o.rtf.empty())
+            write_file_atomic(o.rtf, report_rtf(report));
+        if (!o.pdf.empty())
+            rendering->write_pdf(report, o.pdf);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
+    const std::string out =
+        o.json ? calculation_json(project, *archives, report, error).dump(2) + "\n" : utf8_lines(report);
+    return write_out(out) ? DONE : BAD_USAGE;
+}
+
+int run_size(const options& o)
+{
+    const auto archives = std::make_unique<archive_tables>();
+    project_variables project;
+    try {
+        load_inputs(*archives, project, o, false);
+    } catch (const io_error& e) {
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
+    const pipe_search pipes = o.all_pipes ? pipe_search::every_row : pipe_search::keep;
+    const sizing_result result = size_sections(project, *archives, pipes);
+    std::string out;
+    if (o.json) {
+        out = sizing_json(result, *archives, pipes).dump(2) + "\n";
+    } else {
+        report_document table;
+        write_sizing_report(table, result, *archives);
+        out = utf8_lines(table);
+    }
+    if (!write_out(out))
+        return BAD_USAGE;
+    return result.passing_count > 0 ? DONE : NONE_PASSES;
 }
 
 int usage_failure(const std::string& reason, const char* help)
@@ -158,26 +248,37 @@ int usage_failure(const std::string& reason, const char* help)
 
 } // namespace
 
-int main(int argc, char** argv)
+void hand_over_to_renderer(char** argv)
+{
+    std::error_code ignored;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    const std::string renderer = (self.parent_path() / RENDERER_NAME).string();
+    argv[0] = const_cast<char*>(renderer.c_str());
+    ::execv(renderer.c_str(), argv);
+    std::cerr << "sovelo-cli: impossibile avviare " << renderer << ": " << std::strerror(errno) << '\n';
+    std::exit(BAD_USAGE);
+}
+
+int cli_main(int argc, char** argv, const cli_rendering* rendering)
 {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
         return usage_failure("manca il comando", GENERAL_HELP);
-    if (args[0] == "--help" || args[0] == "-h") {
-        std::cout << GENERAL_HELP;
-        return DONE;
-    }
-    if (args[0] != "report")
-        return usage_failure("comando sconosciuto: " + std::string(args[0]), GENERAL_HELP);
+    if (args[0] == "--help" || args[0] == "-h")
+        return write_out(GENERAL_HELP) ? DONE : BAD_USAGE;
+    const std::string_view command = args[0];
+    const char* help = command == "report" ? REPORT_HELP : command == "size" ? SIZE_HELP : nullptr;
+    if (help == nullptr)
+        return usage_failure("comando sconosciuto: " + std::string(command), GENERAL_HELP);
     args.erase(args.begin());
     for (const std::string_view arg : args)
-        if (arg == "--help" || arg == "-h") {
-            std::cout << REPORT_HELP;
-            return DONE;
-        }
+        if (arg == "--help" || arg == "-h")
+            return write_out(help) ? DONE : BAD_USAGE;
     try {
-        return run_report(parse_report_options(args));
+        if (command == "report")
+            return run_report(parse_options(args, {.files = true}), rendering, argv);
+        return run_size(parse_options(args, {.all_pipes = true}));
     } catch (const usage_error& e) {
-        return usage_failure(e.what(), REPORT_HELP);
+        return usage_failure(e.what(), help);
     }
 }

@@ -4,6 +4,7 @@
 #include "calc/calculation.h"
 
 #include "project_record.h"
+#include "sizing_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,55 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Rows whose fate is plain from their build, for 300 kg/h of gas oil at
-// 150 C up a 12 m chimney outdoors at -5 C (minimum velocity about 1 m/s):
-constexpr int TOO_NARROW = 1;   // DN 60: some 35 m/s, losses far above the draught
-constexpr int BARE = 2;         // DN 180 with no insulation and a thin wall: the wall ends far below the dew point
-constexpr int INSULATED_250 = 3;
-constexpr int NO_SIZES = 5;     // a name only: no section to calculate with
-constexpr int TOO_WIDE = 6;     // DN 600: some 0.4 m/s
-constexpr int INSULATED_200 = 7;
-constexpr int SQUARE_210 = 101; // 210 x 210, area between DN 200 and DN 250
-
-std::unique_ptr<archive_tables> hand_made_archive()
-{
-    auto a = std::make_unique<archive_tables>();
-    a->flue_archive[TOO_NARROW] = {"DN60", 60, 160, 0, 1.5, 1000};
-    a->flue_archive[BARE] = {"DN180 nuda", 180, 180, 0, 0, 1000};
-    a->flue_archive[INSULATED_250] = {"DN250", 250, 350, 0, 1.5, 1000};
-    a->flue_archive[NO_SIZES] = {"senza misure", 0, 0, 0, 0, 0};
-    a->flue_archive[TOO_WIDE] = {"DN600", 600, 700, 0, 1.5, 1000};
-    a->flue_archive[INSULATED_200] = {"DN200", 200, 300, 0, 1.5, 1000};
-    a->flue_archive[SQUARE_210] = {"210x210", 210, 210, 50, 1.5, 1000};
-    return a;
-}
-
-project_variables small_boiler()
-{
-    project_variables p;
-    p.fuel = 2;
-    p.mass_flow_given = 1;
-    p.mass_flow_kgh = 300;
-    p.excess_air = 20;
-    p.assumed_gas_temperature = 150;
-    p.outdoor_temperature = -5;
-    p.altitude = 0;
-    p.pipe_code = INSULATED_200;
-    p.pipe_length = 1;
-    p.pipe_effective_height = 0.5;
-    p.pipe_zeta_sum = 0.5;
-    p.pipe_surrounding_temperature = 20;
-    p.chimney_length = 12;
-    p.chimney_effective_height = 12;
-    p.chimney_zeta_sum = 1;
-    p.chimney_surrounding_temperature = -5;
-    p.chimney_outdoor_share = 100;
-    p.generator_outlet_area = 0.03;
-    p.safety_factor_sh = 1;
-    p.safety_factor_se = 1;
-    return p;
-}
 
 std::vector<int> chimney_rows(std::span<const sizing_candidate> candidates)
 {

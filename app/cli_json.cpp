@@ -1,0 +1,233 @@
+#include "app/cli_json.h"
+
+#include "calc/fuels.h"
+
+namespace {
+
+using member = double project_variables::*;
+
+struct number_field {
+    const char* key;
+    member value;
+};
+
+// Inputs and results that belong to neither section.
+constexpr number_field general_inputs[] = {
+    {"heat_input_kw", &project_variables::heat_input},
+    {"excess_air_percent", &project_variables::excess_air},
+    {"co2_percent", &project_variables::co2},
+    {"assumed_gas_temperature_c", &project_variables::assumed_gas_temperature},
+    {"generator_pressure_pa", &project_variables::generator_pressure},
+    {"combustion_air_pressure_pa", &project_variables::combustion_air_pressure},
+    {"generator_outlet_area_m2", &project_variables::generator_outlet_area},
+    {"safety_factor_se", &project_variables::safety_factor_se},
+    {"safety_factor_sh", &project_variables::safety_factor_sh},
+    {"altitude_m", &project_variables::altitude},
+    {"outdoor_temperature_c", &project_variables::outdoor_temperature},
+    {"cap_zeta", &project_variables::cap_zeta},
+};
+
+constexpr number_field general_results[] = {
+    {"mass_flow_kg_h", &project_variables::mass_flow_kgh},
+    {"mass_flow_kg_s", &project_variables::mass_flow_kgs},
+    {"air_pressure_pa", &project_variables::air_pressure},
+    {"outdoor_air_density_kg_m3", &project_variables::outdoor_air_density},
+    {"gas_specific_heat_j_kg_k", &project_variables::gas_specific_heat},
+    {"generator_outlet_velocity_m_s", &project_variables::generator_outlet_velocity},
+    {"minimum_velocity_m_s", &project_variables::min_velocity},
+    {"dew_point_temperature_c", &project_variables::dew_point_temperature},
+    {"chimney_wall_temperature_c", &project_variables::chimney_wall_temperature},
+    {"cap_pressure_loss_pa", &project_variables::cap_pressure_loss},
+    {"pz_pa", &project_variables::pz},
+    {"pze_pa", &project_variables::pze},
+};
+
+// The same quantity of the flue pipe and of the chimney.
+struct section_field {
+    const char* key;
+    member pipe;
+    member chimney;
+};
+
+#define SECTION_FIELD(key, name) {key, &project_variables::pipe_##name, &project_variables::chimney_##name}
+
+constexpr section_field section_inputs[] = {
+    SECTION_FIELD("length_m", length),
+    SECTION_FIELD("effective_height_m", effective_height),
+    SECTION_FIELD("local_loss_coefficient_sum", zeta_sum),
+    SECTION_FIELD("surrounding_temperature_c", surrounding_temperature),
+    SECTION_FIELD("outdoor_share_percent", outdoor_share),
+};
+
+constexpr section_field section_results[] = {
+    SECTION_FIELD("size_a_mm", size_a),
+    SECTION_FIELD("size_b_mm", size_b),
+    SECTION_FIELD("inner_area_mm2", area),
+    SECTION_FIELD("inner_perimeter_mm", perimeter),
+    SECTION_FIELD("hydraulic_diameter_mm", hydraulic_diameter),
+    SECTION_FIELD("roughness_um", roughness),
+    SECTION_FIELD("wall_thermal_resistance_m2_k_w", thermal_resistance),
+    SECTION_FIELD("calculation_temperature_c", calc_temperature),
+    SECTION_FIELD("mean_gas_temperature_c", mean_temperature),
+    SECTION_FIELD("outlet_gas_temperature_c", outlet_temperature),
+    SECTION_FIELD("gas_density_kg_m3", gas_density),
+    SECTION_FIELD("gas_velocity_m_s", velocity),
+    SECTION_FIELD("kinematic_viscosity_m2_s", viscosity),
+    SECTION_FIELD("friction_coefficient", friction_coefficient),
+    SECTION_FIELD("nusselt_number", nusselt),
+    SECTION_FIELD("inner_heat_transfer_coefficient_w_m2_k", alpha_inner),
+    SECTION_FIELD("outer_heat_transfer_coefficient_w_m2_k", alpha_outer),
+    SECTION_FIELD("wall_transmittance_w_m2_k", transmittance),
+    SECTION_FIELD("cooling_factor", cooling_factor),
+    SECTION_FIELD("gas_thermal_conductivity_w_m_k", conductivity),
+    SECTION_FIELD("static_draught_pa", static_draught),
+    SECTION_FIELD("friction_loss_pa", friction_loss),
+    SECTION_FIELD("local_loss_pa", local_loss),
+    SECTION_FIELD("velocity_change_loss_pa", velocity_loss),
+    SECTION_FIELD("total_loss_pa", total_loss),
+    SECTION_FIELD("mean_minus_calculation_temperature_c", delta_t),
+};
+
+#undef SECTION_FIELD
+
+std::string shape_name(int shape)
+{
+    return shape == 0 ? "circular" : shape == 1 ? "rectangular" : "unknown";
+}
+
+std::string flue_row_name(const archive_tables& archives, int row)
+{
+    return archives.flue_archive.contains(row) ? cp1252_to_utf8(archives.flue_archive[row].name) : std::string();
+}
+
+json discontinuities(const project_variables& p, const archive_tables& archives, int section)
+{
+    json list = json::array();
+    for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot) {
+        const int row = p.discontinuity_choice[section][slot];
+        if (row == 0)
+            continue;
+        json entry = {{"row", row}, {"count", p.discontinuity_count[section][slot]}};
+        if (archives.discontinuity_archive.contains(row))
+            entry["name"] = cp1252_to_utf8(archives.discontinuity_archive[row].name);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+json section(const project_variables& p, const archive_tables& archives, int section_row)
+{
+    const bool pipe = section_row == PIPE_ROW;
+    const int code = pipe ? p.pipe_code : p.chimney_code;
+    json s = {
+        {"row", code},
+        {"name", flue_row_name(archives, code)},
+        {"shape", shape_name(pipe ? p.pipe_shape : p.chimney_shape)},
+    };
+    for (const section_field& f : section_inputs)
+        s[f.key] = p.*(pipe ? f.pipe : f.chimney);
+    s["discontinuities"] = discontinuities(p, archives, section_row);
+    json results;
+    for (const section_field& f : section_results)
+        results[f.key] = p.*(pipe ? f.pipe : f.chimney);
+    s["results"] = std::move(results);
+    return s;
+}
+
+json candidate_section(const sizing_section& s, const archive_tables& archives)
+{
+    return {
+        {"row", s.row},
+        {"name", flue_row_name(archives, s.row)},
+        {"shape", shape_name(s.shape)},
+        {"inner_area_mm2", s.area},
+    };
+}
+
+json failed_checks(unsigned checks)
+{
+    json list = json::array();
+    if (checks & CHECK_PRESSURE)
+        list.push_back("pressure");
+    if (checks & CHECK_CONDENSATION)
+        list.push_back("condensation");
+    if (checks & CHECK_VELOCITY)
+        list.push_back("velocity");
+    return list;
+}
+
+json candidate(const sizing_candidate& c, const archive_tables& archives)
+{
+    json out = {
+        {"chimney", candidate_section(c.chimney, archives)},
+        {"flue_pipe", candidate_section(c.pipe, archives)},
+        {"passes", c.passes()},
+        {"pz_pa", c.pz},
+        {"pze_pa", c.pze},
+        {"margin_pze_minus_pz_pa", c.margin},
+        {"chimney_velocity_m_s", c.chimney_velocity},
+        {"minimum_velocity_m_s", c.min_velocity},
+        {"wall_minus_dew_point_c", c.wall_above_dew_point},
+        {"failed_checks", failed_checks(c.failed_checks)},
+    };
+    if (!c.message.empty())
+        out["calculation_error"] = c.message;
+    return out;
+}
+
+json candidates(std::span<const sizing_candidate> list, const archive_tables& archives)
+{
+    json out = json::array();
+    for (const sizing_candidate& c : list)
+        out.push_back(candidate(c, archives));
+    return out;
+}
+
+} // namespace
+
+json calculation_json(const project_variables& p, const archive_tables& archives, const report_document& report,
+                      const std::string& error)
+{
+    json inputs = {
+        {"mass_flow_given", p.mass_flow_given == 1},
+        {"co2_given", p.co2_given == 1},
+        {"fuel", p.fuel},
+        {"fuel_name", p.fuel >= 1 && p.fuel <= FUEL_COUNT ? fuel_table[p.fuel - 1].name : ""},
+        {"locality", cp1252_to_utf8(p.project_locality)},
+    };
+    if (p.mass_flow_given == 1)
+        inputs["mass_flow_kg_h"] = p.mass_flow_kgh;
+    for (const number_field& f : general_inputs)
+        inputs[f.key] = p.*f.value;
+
+    json results = {{"iterations", p.iteration}};
+    for (const number_field& f : general_results)
+        results[f.key] = p.*f.value;
+    results["verification_positive"] = error.empty() && p.pze > p.pz;
+    results["wall_above_dew_point"] = error.empty() && p.chimney_wall_temperature > p.dew_point_temperature;
+
+    json lines = json::array();
+    for (const report_line& line : report.lines)
+        lines.push_back(cp1252_to_utf8(line.text));
+
+    json out = {
+        {"inputs", std::move(inputs)},
+        {"flue_pipe", section(p, archives, PIPE_ROW)},
+        {"chimney", section(p, archives, CHIMNEY_ROW)},
+        {"results", std::move(results)},
+        {"report_lines", std::move(lines)},
+    };
+    out["calculation_error"] = error.empty() ? json(nullptr) : json(error);
+    return out;
+}
+
+json sizing_json(const sizing_result& result, const archive_tables& archives, pipe_search pipes)
+{
+    return {
+        {"flue_pipe_search", pipes == pipe_search::keep ? "kept" : "every_row"},
+        {"candidates_tried", result.tried()},
+        {"candidates_passing", result.passing_count},
+        {"passing", candidates(result.passing(), archives)},
+        {"failing", candidates(result.failing(), archives)},
+    };
+}
