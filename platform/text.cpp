@@ -22,10 +22,12 @@ namespace {
 double nudged_off_ties(double value, int decimals)
 {
     constexpr int extra = 20;
+    if (!std::isfinite(value))
+        return value;
     std::array<char, 520> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed, decimals + extra);
-    if (result.ec != std::errc{})
+    if (result.ec != std::errc{} || result.ptr - buffer.data() < extra)
         return value;
     const std::string_view tail(result.ptr - extra, extra);
     if (tail.front() != '5' || tail.find_first_not_of('0', 1) != std::string_view::npos)
@@ -38,6 +40,10 @@ double nudged_off_ties(double value, int decimals)
 std::string fixed_text(double value, int width, int decimals)
 {
     decimals = decimals < 0 ? 0 : decimals;
+    // Infinity and NaN are no numbers a reader can use: they show as the
+    // same mark as a number too long to write.
+    if (!std::isfinite(value))
+        return right_aligned("*", width);
     std::array<char, 400> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                       nudged_off_ties(value, decimals), std::chars_format::fixed, decimals);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -136,4 +137,17 @@ TEST_F(cli, missing_archive_is_a_file_error)
     const command_result r = run("report ESEMPIO.SVL");
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.err.find("discontinuita.dat"), std::string::npos) << r.err;
+}
+
+TEST_F(cli, infinite_altitude_ends_cleanly)
+{
+    project_variables p;
+    set_default_project(p);
+    p.altitude = -HUGE_VAL;
+    folder.write("INF.SVL", project_record(p));
+    const command_result r = run("report INF.SVL");
+    EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1) << r.exit_code;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
 }

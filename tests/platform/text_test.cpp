@@ -23,6 +23,10 @@ TEST(fixed_text, rounds_aligns_and_widens)
         {-0.04, 5, 1, "  0.0"},           // no minus sign on a zero
         {180, 5, 1, "180.0"},
         {7, 2, 0, " 7"},
+        {HUGE_VAL, 8, 1, "       *"},  // no number to show
+        {-HUGE_VAL, 0, 3, "*"},
+        {std::numeric_limits<double>::quiet_NaN(), 4, 0, "   *"},
+        {1e300, 0, 200, "*"},          // longer than any report line could hold
     };
     for (const auto& c : cases)
         EXPECT_EQ(fixed_text(c.value, c.width, c.decimals), c.text) << c.value;
