@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "archives/input_canne.h"
 #include "archives/input_tempest.h"
+#include "charts/grafgen.h"
 #include "input/scelgo_discont2.h"
 #include "input/scelgo_test.h"
 #include "platform/seams.h"
@@ -23,5 +24,6 @@ std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms)
                                    menu.get());
     forms.scelgotest = new Tscelgotest(state.project, state.archives, menu.get());
     forms.vedotesto = new Tvedotesto(state.report, menu.get());
+    forms.form8 = new TForm8(state.project, menu.get());
     return menu;
 }
