@@ -4,6 +4,7 @@
 #include "platform/record_layout.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -32,11 +33,24 @@ void fail_short(const std::filesystem::path& file, int missing_record)
                    std::to_string(missing_record) + ".");
 }
 
+// A missing archive is named with the folder it was looked for in and the
+// folder of the shipped defaults, which the user can copy from.
+std::string read_archive(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && !error)
+        throw io_error("Manca l'archivio \"" + display_name(file.filename()) + "\" nella cartella \"" +
+                       display_name(std::filesystem::absolute(file).parent_path()) +
+                       "\". Gli archivi predefiniti sono in \"" + display_name(default_archive_folder()) +
+                       "\": copiarli nella cartella, oppure avviare Sovelo dal menu delle applicazioni.");
+    return read_file(file);
+}
+
 // Calls read_row(k, record) for each whole record; a short file fails at its first missing record.
 template <class ReadRow>
 void load_records(const std::filesystem::path& file, int count, std::size_t record_size, ReadRow read_row)
 {
-    const std::string content = read_file(file);
+    const std::string content = read_archive(file);
     for (int k = 1; k <= count; ++k) {
         const std::size_t offset = static_cast<std::size_t>(k - 1) * record_size;
         if (offset + record_size > content.size())
@@ -63,6 +77,33 @@ std::string number_text(double value)
 }
 
 } // namespace
+
+std::filesystem::path default_archive_folder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (program.parent_path() / ".." / "share" / "sovelo").lexically_normal();
+}
+
+std::filesystem::path user_archive_folder()
+{
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && data_home[0] == '/')
+        return std::filesystem::path(data_home) / "sovelo";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : "") / ".local" / "share" / "sovelo";
+}
+
+std::filesystem::path archive_to_read(const char* name)
+{
+    for (const std::filesystem::path& candidate :
+         {std::filesystem::path(name), user_archive_folder() / name, default_archive_folder() / name}) {
+        std::error_code error;
+        if (std::filesystem::exists(candidate, error))
+            return candidate;
+    }
+    return name;
+}
 
 void load_flue_archive(archive_tables& archives, const std::filesystem::path& file)
 {
@@ -114,7 +155,7 @@ climate_entry parse_climate_line(std::string_view line)
 
 void load_climate_archive(archive_tables& archives, const std::filesystem::path& file)
 {
-    const std::string content = read_file(file);
+    const std::string content = read_archive(file);
     std::string_view text = content;
     int row = 0;
     while (!text.empty()) {
