@@ -20,4 +20,8 @@ static void size_example(benchmark::State& state, pipe_search pipes)
     }
 }
 BENCHMARK_CAPTURE(size_example, pipe_kept, pipe_search::keep)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(size_example, all_pairs, pipe_search::every_row)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Both cores share the pairs: wall time, and the CPU time of the whole process.
+BENCHMARK_CAPTURE(size_example, all_pairs, pipe_search::every_row)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
