@@ -1,0 +1,117 @@
+#include "input/dimensiona.h"
+
+#include "calc/sizing_report.h"
+#include "platform/seams.h"
+
+#include "sizing_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class dimensiona : public testing::Test {
+protected:
+    void SetUp() override { seams().screen_size = [] { return QSize(1024, 768); }; }
+
+    // Opens the window as the data entry form does: it searches at its showing.
+    void open()
+    {
+        form.show();
+        ASSERT_TRUE(form.isVisible());
+    }
+    std::vector<int> chimney_column() const
+    {
+        std::vector<int> rows;
+        for (int r = 0; r < form.StringGrid1->rowCount(); ++r)
+            rows.push_back(form.StringGrid1->item(r, 0)->text().toInt());
+        return rows;
+    }
+
+    std::unique_ptr<archive_tables> archives = hand_made_archive();
+    project_variables project = small_boiler();
+    std::vector<report_document> printed, saved;
+    Tdimensiona form{project, *archives, [this](const report_document& t) { printed.push_back(t); },
+                     [this](const report_document& t) { saved.push_back(t); }};
+};
+
+} // namespace
+
+TEST_F(dimensiona, shows_the_passing_sections_with_the_smallest_selected)
+{
+    open();
+    EXPECT_EQ(form.windowTitle(), "Dimensionamento");
+    EXPECT_EQ(form.Label1->text(), "7 sezioni provate, 3 passano");
+    EXPECT_EQ(chimney_column(), (std::vector<int>{INSULATED_200, SQUARE_210, INSULATED_250}));
+    EXPECT_EQ(form.StringGrid1->currentRow(), 0);
+    EXPECT_EQ(form.StringGrid1->item(0, 1)->text(), "DN200");
+    EXPECT_EQ(form.StringGrid1->item(1, 2)->text(), "rett");
+    EXPECT_EQ(form.StringGrid1->item(0, 12)->text(), "passa");
+    EXPECT_EQ(form.StringGrid1->horizontalHeaderItem(7)->text(), "Pze [Pa]");
+}
+
+TEST_F(dimensiona, usa_takes_the_selected_line_also_after_sorting)
+{
+    open();
+    // Sorting by a number column orders by value, not by text ("101" after "7").
+    form.StringGrid1->sortItems(0, Qt::DescendingOrder);
+    EXPECT_EQ(chimney_column(), (std::vector<int>{SQUARE_210, INSULATED_200, INSULATED_250}));
+    form.StringGrid1->selectRow(0);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(project.chimney_code, SQUARE_210);
+    EXPECT_EQ(project.chimney_shape, 1);
+    EXPECT_EQ(project.pipe_code, INSULATED_200);
+    EXPECT_EQ(project.pipe_shape, 0);
+}
+
+TEST_F(dimensiona, the_check_box_tries_the_flue_pipe_sections_too)
+{
+    open();
+    form.CheckBox1->setChecked(true);
+    EXPECT_EQ(form.search_result().tried(), 49u);
+    EXPECT_TRUE(form.Label1->text().startsWith("49 sezioni provate, ")) << form.Label1->text().toStdString();
+    ASSERT_GT(form.StringGrid1->rowCount(), 3);
+    // Each pipe shown against the smallest passing chimney, the smallest pipe first.
+    form.StringGrid1->selectRow(1);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(project.chimney_code, INSULATED_200);
+    EXPECT_EQ(project.pipe_code, form.search_result().passing()[1].pipe.row);
+}
+
+TEST_F(dimensiona, with_none_passing_it_says_so_and_shows_the_closest)
+{
+    project.generator_pressure = 5000;
+    open();
+    EXPECT_EQ(form.Label1->text(), "7 sezioni provate, nessuna passa: le più vicine");
+    ASSERT_EQ(form.StringGrid1->rowCount(), 7);
+    const double first_margin = form.StringGrid1->item(0, 8)->text().toDouble();
+    const double second_margin = form.StringGrid1->item(1, 8)->text().toDouble();
+    EXPECT_GE(first_margin, second_margin);
+    // The widest section loses least, and is too wide for the velocity as well.
+    EXPECT_EQ(form.StringGrid1->item(0, 0)->text(), "6");
+    EXPECT_EQ(form.StringGrid1->item(0, 12)->text().toStdString(), "Pze<Pz, velocità sotto la minima");
+}
+
+TEST_F(dimensiona, print_and_save_hand_the_table_to_the_report_viewer)
+{
+    open();
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(saved.size(), 1u);
+    const std::vector<report_line>& lines = printed[0].lines;
+    ASSERT_EQ(lines.size(), 4u + 3u); // title, summary, legend, heads, three sections
+    EXPECT_EQ(lines[0].text, "Dimensionamento");
+    EXPECT_EQ(lines[1].text, "7 sezioni provate, 3 passano");
+    EXPECT_TRUE(lines[4].text.starts_with("   7 DN200")) << lines[4].text;
+    EXPECT_EQ(saved[0].lines.size(), lines.size());
+    EXPECT_EQ(project.chimney_code, 0); // printing chooses nothing
+}
