@@ -1,4 +1,7 @@
-// Entry point of the form tests: one offscreen QApplication for the whole program.
+// Entry point of the form tests: one offscreen QApplication for the whole
+// program, and the strict seams in force from the start.
+#include "seam_script.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +11,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    seams() = strict_seams();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "app/form_vedo.h"
 #include "calc/report_rtf.h"
 
+#include "seam_script.h"
 #include "temp_folder.h"
 
 #include <QPushButton>
@@ -27,17 +28,17 @@ class viewer : public testing::Test {
 protected:
     void SetUp() override
     {
-        seams().screen_size = [] { return QSize(1000, 800); };
-        seams().message_box = [this](const QString&, const QString& t) { messages.push_back(t); };
-        seams().save_file_name = [this](const file_question& q) {
+        script->screen_size = [] { return QSize(1000, 800); };
+        script->message_box = [this](const QString&, const QString& t) { messages.push_back(t); };
+        script->save_file_name = [this](const file_question& q) {
             asked.push_back(q);
             return answer;
         };
     }
-    void TearDown() override { seams() = real_seams(); }
 
     QStringList shown_lines() const { return form.RichEdit1->toPlainText().split(QChar('\n')); }
 
+    seam_script script;
     report_document text = sample_text();
     Tvedotesto form{text};
     std::vector<QString> messages;
@@ -175,7 +176,7 @@ TEST_F(viewer, printing_without_a_printer_gives_a_message)
     };
     for (const printer_case& c : cases) {
         messages.clear();
-        seams().default_printer = [&] { return c.name; };
+        script->default_printer = [&] { return c.name; };
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.message_part))) << messages[0].toStdString();

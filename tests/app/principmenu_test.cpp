@@ -3,8 +3,8 @@
 #include "app/principmenu.h"
 #include "app/program_state.h"
 #include "archives/archive_files.h"
-#include "platform/seams.h"
 
+#include "seam_script.h"
 #include "temp_folder.h"
 
 #include <QLabel>
@@ -21,16 +21,16 @@ class main_form : public testing::Test {
 protected:
     void SetUp() override
     {
-        seams().screen_size = [] { return QSize(1024, 768); };
-        seams().message_box = [this](const QString&, const QString& text) { messages.push_back(text); };
+        script->screen_size = [] { return QSize(1024, 768); };
+        script->message_box = [this](const QString&, const QString& text) { messages.push_back(text); };
     }
-    void TearDown() override { seams() = real_seams(); }
 
     void copy_default(const char* name)
     {
         std::filesystem::copy_file(std::filesystem::path(SOVELO_ARCHIVE_DIR) / name, folder / name);
     }
 
+    seam_script script;
     temp_folder folder;
     std::vector<QString> messages;
     std::unique_ptr<program_state> state = std::make_unique<program_state>();

@@ -4,6 +4,8 @@
 #include "archives/archive_files.h"
 #include "platform/guard.h"
 
+#include "seam_script.h"
+
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -20,17 +22,17 @@ protected:
         load_discontinuity_archive(state->archives, dir / DISCONTINUITY_ARCHIVE_FILE);
         load_flue_archive(state->archives, dir / FLUE_ARCHIVE_FILE);
         set_default_project(state->project);
-        seams().screen_size = [] { return QSize(1024, 768); };
-        seams().message_box = [this](const QString&, const QString& text) { messages.push_back(text); };
-        seams().show_modal = [this](QDialog& form) {
+        script->screen_size = [] { return QSize(1024, 768); };
+        script->message_box = [this](const QString&, const QString& text) { messages.push_back(text); };
+        script->show_modal = [this](QDialog& form) {
             form.show(); // what exec() does first
             shown_text = viewer.RichEdit1->toPlainText();
             form.hide();
             return int(QDialog::Accepted);
         };
     }
-    void TearDown() override { seams() = real_seams(); }
 
+    seam_script script;
     std::unique_ptr<program_state> state = std::make_unique<program_state>();
     Tvedotesto viewer{state->report};
     std::vector<QString> messages;
@@ -61,7 +63,7 @@ TEST_F(calculation_flow, a_stopped_calculation_shows_its_message_and_no_report)
 {
     state->project.pipe_code = 0;
     bool shown = false;
-    seams().show_modal = [&](QDialog&) {
+    script->show_modal = [&](QDialog&) {
         shown = true;
         return int(QDialog::Accepted);
     };

@@ -7,8 +7,8 @@
 #include "app/forms.h"
 #include "app/principmenu.h"
 #include "app/program_state.h"
-#include "platform/seams.h"
 
+#include "seam_script.h"
 #include "temp_folder.h"
 
 #include <QDialog>
@@ -25,9 +25,9 @@ class archive_form_test : public testing::Test {
 protected:
     void SetUp() override
     {
-        seams().screen_size = [] { return QSize(1024, 768); };
-        seams().message_box = [this](const QString&, const QString& text) { messages.push_back(text); };
-        seams().show_modal = [this](QDialog& form) {
+        script->screen_size = [] { return QSize(1024, 768); };
+        script->message_box = [this](const QString&, const QString& text) { messages.push_back(text); };
+        script->show_modal = [this](QDialog& form) {
             form.setResult(0);
             form.show();
             if (while_shown)
@@ -38,7 +38,6 @@ protected:
             return form.result();
         };
     }
-    void TearDown() override { seams() = real_seams(); }
 
     // Clicks a main-menu button with the archives' folder as the current directory.
     void click(QPushButton* Tmenusovelo::*button)
@@ -47,6 +46,7 @@ protected:
         (menu.get()->*button)->click();
     }
 
+    seam_script script;
     temp_folder folder;
     std::vector<QString> messages;
     std::vector<int> results;
