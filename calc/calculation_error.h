@@ -1,10 +1,11 @@
 // A calculation stopped at a step it could not carry out; what() is the
-// Italian text shown to the user (UTF-8).
+// Italian text shown to the user, title() the message box's own title when
+// the step has one (UTF-8).
 #pragma once
 
-#include <stdexcept>
+#include "platform/titled_error.h"
 
-class calculation_error : public std::runtime_error {
+class calculation_error : public titled_error {
 public:
-    using std::runtime_error::runtime_error;
+    using titled_error::titled_error;
 };

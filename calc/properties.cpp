@@ -1,9 +1,9 @@
 #include "calc/properties.h"
 
+#include "calc/calculation_error.h"
 #include "calc/fuels.h"
 #include "calc/interpolation.h"
 #include "platform/text.h"
-#include "platform/titled_error.h"
 
 #include <cmath>
 
@@ -48,7 +48,7 @@ double flue_gas_density(std::uint8_t fuel_index, double pressure, double tempera
 double kinematic_viscosity(double temperature)
 {
     if (temperature < 0)
-        throw titled_error("Temperatura dei fumi sotto zero", fixed_text(temperature, 7, 1));
+        throw calculation_error(fixed_text(temperature, 7, 1), "Temperatura dei fumi sotto zero");
     return (0.1175 * temperature + 11) / 1000000;
 }
 

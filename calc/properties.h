@@ -20,7 +20,8 @@ double air_density(double pressure, double temperature);
 double flue_gas_density(std::uint8_t fuel_index, double pressure, double temperature);
 
 // Kinematic viscosity in m2/s of the flue gas at a temperature in C. Below
-// 0 C it throws titled_error whose text is the temperature as 7:1.
+// 0 C it throws calculation_error titled "Temperatura dei fumi sotto zero"
+// whose text is the temperature as 7:1.
 double kinematic_viscosity(double temperature);
 
 // Thermal conductivity in W/(m K) of the flue gas at a temperature in C.

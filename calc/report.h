@@ -82,6 +82,6 @@ std::string report_date_time(const std::tm& local);
 std::string current_report_date_time();
 
 // What a calculation shows: empties the text and the line count, calculates
-// and writes the whole report. A calculation that stops (calculation_error,
-// titled_error) writes nothing.
+// and writes the whole report. A calculation that stops (calculation_error)
+// writes nothing.
 void calculate_report(report_document& report, project_variables& project, const archive_tables& archives);

@@ -11,7 +11,8 @@ void guarded(const std::function<void()>& handler)
     try {
         handler();
     } catch (const titled_error& e) {
-        show_error(QString::fromUtf8(e.what()), QString::fromUtf8(e.title().c_str()));
+        show_error(QString::fromUtf8(e.what()),
+                   e.title().empty() ? MESSAGE_TITLE : QString::fromUtf8(e.title().c_str()));
     } catch (const std::bad_alloc&) {
         show_error(QStringLiteral("Memoria insufficiente per completare l'operazione."));
     } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
-// An error whose message box carries its own title (UTF-8 texts).
+// An error whose message box may carry its own title; an empty title means the
+// program's usual one (UTF-8 texts).
 #pragma once
 
 #include <stdexcept>
@@ -6,7 +7,7 @@
 
 class titled_error : public std::runtime_error {
 public:
-    titled_error(std::string title, const std::string& text)
+    explicit titled_error(const std::string& text, std::string title = {})
         : std::runtime_error(text), title_(std::move(title)) {}
     const std::string& title() const { return title_; }
 private:

@@ -5,7 +5,6 @@
 #include "calc/fuels.h"
 #include "calc/properties.h"
 #include "calc/sections.h"
-#include "platform/titled_error.h"
 
 #include <gtest/gtest.h>
 
@@ -445,7 +444,7 @@ TEST(calculation, gas_below_zero_stops_with_the_temperature_as_text)
     try {
         calculate(p, *archives);
         ADD_FAILURE() << "the calculation did not stop";
-    } catch (const titled_error& e) {
+    } catch (const calculation_error& e) {
         EXPECT_STREQ(e.what(), "   -5.0");
         EXPECT_EQ(e.title(), "Temperatura dei fumi sotto zero");
     }

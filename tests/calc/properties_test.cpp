@@ -1,6 +1,6 @@
 #include "calc/properties.h"
 
-#include "platform/titled_error.h"
+#include "calc/calculation_error.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(properties, kinematic_viscosity_and_conductivity)
     EXPECT_NEAR(flue_gas_conductivity(0), 0.023, 1e-12);
 }
 
-TEST(properties, kinematic_viscosity_below_zero_is_a_titled_error_with_the_temperature)
+TEST(properties, kinematic_viscosity_below_zero_stops_with_a_title_and_the_temperature)
 {
     const struct {
         double temperature;
@@ -50,7 +50,7 @@ TEST(properties, kinematic_viscosity_below_zero_is_a_titled_error_with_the_tempe
         try {
             kinematic_viscosity(c.temperature);
             ADD_FAILURE() << "no error at " << c.temperature;
-        } catch (const titled_error& e) {
+        } catch (const calculation_error& e) {
             EXPECT_STREQ(e.what(), c.text);
             EXPECT_EQ(e.title(), "Temperatura dei fumi sotto zero");
         }

@@ -17,8 +17,8 @@ TEST(guarded, turns_every_exception_into_one_message_box)
     script->message_box = [&](const QString& title, const QString& text) { shown.push_back({title, text}); };
 
     guarded([] { throw std::runtime_error("Divisione per zero"); });
-    guarded([] { throw titled_error("Temperatura fumi inferiore a zero", "   -5.0"); });
-    guarded([] { throw titled_error("", "Calcolo interrotto: manca il camino"); });
+    guarded([] { throw titled_error("   -5.0", "Temperatura fumi inferiore a zero"); });
+    guarded([] { throw titled_error("Calcolo interrotto: manca il camino"); });
     guarded([] { throw 42; });
     guarded([] {});
 
