@@ -1,11 +1,30 @@
 #include "archives/archive_files.h"
 
-#include "platform/binary.h"
 #include "platform/file_io.h"
+#include "platform/record_layout.h"
 
 #include <charconv>
 
 namespace {
+
+using flue_field = record_field<flue_section_record>;
+constexpr flue_field FLUE_LAYOUT[] = {
+    {0, short_text_field<flue_section_record>{&flue_section_record::name, FLUE_NAME_SIZE, FLUE_NAME_SIZE}},
+    {32, &flue_section_record::size_a},
+    {40, &flue_section_record::size_b},
+    {48, &flue_section_record::wall_thickness},
+    {56, &flue_section_record::thermal_resistance},
+    {64, &flue_section_record::roughness},
+};
+static_assert(fits_record<flue_section_record>(FLUE_LAYOUT, FLUE_RECORD_SIZE));
+
+using discontinuity_field = record_field<discontinuity_record>;
+constexpr discontinuity_field DISCONTINUITY_LAYOUT[] = {
+    {0, short_text_field<discontinuity_record>{&discontinuity_record::name, DISCONTINUITY_NAME_SIZE,
+                                               DISCONTINUITY_NAME_SIZE}},
+    {56, &discontinuity_record::coefficient},
+};
+static_assert(fits_record<discontinuity_record>(DISCONTINUITY_LAYOUT, DISCONTINUITY_RECORD_SIZE));
 
 void fail_short(const std::filesystem::path& file, int missing_record)
 {
@@ -47,45 +66,27 @@ std::string number_text(double value)
 
 void load_flue_archive(archive_tables& archives, const std::filesystem::path& file)
 {
-    load_records(file, FLUE_ARCHIVE_SIZE, FLUE_RECORD_SIZE, [&](int k, const char* r) {
-        auto& row = archives.flue_archive[k];
-        row.name = get_short_text(r, FLUE_NAME_SIZE);
-        row.size_a = get_double(r + 32);
-        row.size_b = get_double(r + 40);
-        row.wall_thickness = get_double(r + 48);
-        row.thermal_resistance = get_double(r + 56);
-        row.roughness = get_double(r + 64);
-    });
+    load_records(file, FLUE_ARCHIVE_SIZE, FLUE_RECORD_SIZE,
+                 [&](int k, const char* r) { read_record(archives.flue_archive[k], FLUE_LAYOUT, r); });
 }
 
 void save_flue_archive(const archive_tables& archives, const std::filesystem::path& file)
 {
-    save_records(file, FLUE_ARCHIVE_SIZE, FLUE_RECORD_SIZE, [&](int k, char* r) {
-        const auto& row = archives.flue_archive[k];
-        put_short_text(r, FLUE_NAME_SIZE, row.name);
-        put_double(r + 32, row.size_a);
-        put_double(r + 40, row.size_b);
-        put_double(r + 48, row.wall_thickness);
-        put_double(r + 56, row.thermal_resistance);
-        put_double(r + 64, row.roughness);
-    });
+    save_records(file, FLUE_ARCHIVE_SIZE, FLUE_RECORD_SIZE,
+                 [&](int k, char* r) { write_record(r, FLUE_LAYOUT, archives.flue_archive[k]); });
 }
 
 void load_discontinuity_archive(archive_tables& archives, const std::filesystem::path& file)
 {
     load_records(file, DISCONTINUITY_ARCHIVE_SIZE, DISCONTINUITY_RECORD_SIZE, [&](int k, const char* r) {
-        auto& row = archives.discontinuity_archive[k];
-        row.name = get_short_text(r, DISCONTINUITY_NAME_SIZE);
-        row.coefficient = get_double(r + 56);
+        read_record(archives.discontinuity_archive[k], DISCONTINUITY_LAYOUT, r);
     });
 }
 
 void save_discontinuity_archive(const archive_tables& archives, const std::filesystem::path& file)
 {
     save_records(file, DISCONTINUITY_ARCHIVE_SIZE, DISCONTINUITY_RECORD_SIZE, [&](int k, char* r) {
-        const auto& row = archives.discontinuity_archive[k];
-        put_short_text(r, DISCONTINUITY_NAME_SIZE, row.name);
-        put_double(r + 56, row.coefficient);
+        write_record(r, DISCONTINUITY_LAYOUT, archives.discontinuity_archive[k]);
     });
 }
 

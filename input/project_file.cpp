@@ -1,68 +1,73 @@
 #include "input/project_file.h"
 
-#include "platform/binary.h"
 #include "platform/file_io.h"
 
 #include <string>
 
 namespace {
 
-byte narrowed_shape(const char* at, const std::filesystem::path& file)
+using project_field = record_field<project_variables>;
+using p = project_variables;
+
+// The discontinuity choices of one section: slots 1..10 of its row.
+template <int Row>
+constexpr word_run_field<project_variables> choices()
 {
-    const word shape = get_word(at);
-    if (shape > 255)
-        throw io_error("Il file \"" + display_name(file) + "\" non è un progetto valido: forma della sezione " +
-                       std::to_string(shape) + " fuori dall'intervallo 0..255");
-    return static_cast<byte>(shape);
+    return {[](auto& project) { return &project.discontinuity_choice[Row][1]; }, DISCONTINUITY_SLOTS};
 }
 
-void read_choices(word (&row)[DISCONTINUITY_SLOTS + 1], const char* at)
-{
-    for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot)
-        row[slot] = get_word(at + 2 * (slot - 1));
-}
+constexpr project_field PROJECT_LAYOUT[] = {
+    {0, narrowed_word_field<p>{&p::pipe_shape}},
+    {2, narrowed_word_field<p>{&p::chimney_shape}},
+    {8, &p::co2},
+    {16, &p::altitude},
+    {24, &p::heat_input},
+    {32, &p::assumed_gas_temperature},
+    {40, &p::excess_air},
+    {48, &p::mass_flow_kgh},
+    {56, &p::pipe_zeta_sum},
+    {64, &p::chimney_zeta_sum},
+    {72, &p::fuel},
+    {74, &p::chimney_code},
+    {76, &p::pipe_code},
+    {80, &p::cap_pressure_loss},
+    {88, &p::generator_pressure},
+    {96, &p::combustion_air_pressure},
+    {104, &p::pipe_length},
+    {112, &p::chimney_length},
+    {120, &p::chimney_effective_height},
+    {128, &p::pipe_effective_height},
+    {136, &p::outdoor_temperature},
+    {144, &p::pipe_surrounding_temperature},
+    {152, &p::chimney_surrounding_temperature},
+    {160, &p::safety_factor_sh},
+    {168, &p::safety_factor_se},
+    {176, &p::pipe_outdoor_share},
+    {184, &p::chimney_outdoor_share},
+    {192, &p::generator_outlet_area},
+    {200, choices<PIPE_ROW>()},
+    {220, choices<CHIMNEY_ROW>()},
+    {240, short_text_field<p>{&p::project_locality, PROJECT_LOCALITY_FIELD_SIZE, PROJECT_LOCALITY_SIZE}},
+    {371, &p::reduction_settlement_1c},
+    {372, &p::reduction_isolated_2c},
+    {373, &p::reduction_height_1c},
+    {374, &p::reduction_height_2c},
+    {375, &p::co2_given},
+};
+static_assert(fits_record<project_variables>(PROJECT_LAYOUT, PROJECT_RECORD_SIZE));
 
 } // namespace
 
-void read_project_record(project_variables& p, std::string_view record, const std::filesystem::path& file)
+record_layout<project_variables> project_record_layout()
 {
-    const char* r = record.data();
-    p.pipe_shape = narrowed_shape(r + 0, file);
-    p.chimney_shape = narrowed_shape(r + 2, file);
-    p.co2 = get_double(r + 8);
-    p.altitude = get_double(r + 16);
-    p.heat_input = get_double(r + 24);
-    p.assumed_gas_temperature = get_double(r + 32);
-    p.excess_air = get_double(r + 40);
-    p.mass_flow_kgh = get_double(r + 48);
-    p.pipe_zeta_sum = get_double(r + 56);
-    p.chimney_zeta_sum = get_double(r + 64);
-    p.fuel = get_word(r + 72);
-    p.chimney_code = get_word(r + 74);
-    p.pipe_code = get_word(r + 76);
-    p.cap_pressure_loss = get_double(r + 80);
-    p.generator_pressure = get_double(r + 88);
-    p.combustion_air_pressure = get_double(r + 96);
-    p.pipe_length = get_double(r + 104);
-    p.chimney_length = get_double(r + 112);
-    p.chimney_effective_height = get_double(r + 120);
-    p.pipe_effective_height = get_double(r + 128);
-    p.outdoor_temperature = get_double(r + 136);
-    p.pipe_surrounding_temperature = get_double(r + 144);
-    p.chimney_surrounding_temperature = get_double(r + 152);
-    p.safety_factor_sh = get_double(r + 160);
-    p.safety_factor_se = get_double(r + 168);
-    p.pipe_outdoor_share = get_double(r + 176);
-    p.chimney_outdoor_share = get_double(r + 184);
-    p.generator_outlet_area = get_double(r + 192);
-    read_choices(p.discontinuity_choice[PIPE_ROW], r + 200);
-    read_choices(p.discontinuity_choice[CHIMNEY_ROW], r + 220);
-    set_project_locality(p, get_short_text(r + 240, PROJECT_LOCALITY_FIELD_SIZE));
-    p.reduction_settlement_1c = static_cast<flag>(r[371]);
-    p.reduction_isolated_2c = static_cast<flag>(r[372]);
-    p.reduction_height_1c = static_cast<flag>(r[373]);
-    p.reduction_height_2c = static_cast<flag>(r[374]);
-    p.co2_given = static_cast<flag>(r[375]);
+    return PROJECT_LAYOUT;
+}
+
+void read_project_record(project_variables& project, std::string_view record, const std::filesystem::path& file)
+{
+    if (const auto refused = read_record(project, PROJECT_LAYOUT, record.data()))
+        throw io_error("Il file \"" + display_name(file) + "\" non è un progetto valido: forma della sezione " +
+                       std::to_string(refused->value) + " fuori dall'intervallo 0..255");
 }
 
 void read_project_file(project_variables& project, const std::filesystem::path& file)

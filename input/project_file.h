@@ -3,12 +3,16 @@
 #pragma once
 
 #include "calc/project.h"
+#include "platform/record_layout.h"
 
 #include <filesystem>
 #include <string_view>
 
 inline constexpr std::size_t PROJECT_RECORD_SIZE = 384;
 inline constexpr std::size_t PROJECT_LOCALITY_FIELD_SIZE = 130;
+
+// The fields of the project record, in offset order, for reading and writing.
+record_layout<project_variables> project_record_layout();
 
 // Copies a project record's fields in the order of their offsets. A section
 // shape above 255 stops the copy there with an io_error; the fields copied

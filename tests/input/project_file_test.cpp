@@ -175,3 +175,16 @@ TEST(project_file, shape_above_255_stops_the_load_at_that_field)
     read_project_file(p, folder / "EDGE.SVL");
     EXPECT_EQ(p.chimney_shape, 255);
 }
+
+TEST(project_file, the_layout_writes_every_field_where_the_reader_finds_it)
+{
+    const project_variables p = sample_project();
+    const std::string expected = sample_record();
+    std::string written(PROJECT_RECORD_SIZE, '\x55'); // bytes no field covers stay as they are
+    write_record(written.data(), project_record_layout(), p);
+    EXPECT_EQ(written, expected);
+
+    project_variables back;
+    read_project_record(back, written, "BACK.SVL");
+    EXPECT_EQ(project_record(back), expected);
+}
