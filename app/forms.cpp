@@ -10,8 +10,8 @@ std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms)
 {
     auto menu = std::make_unique<Tmenusovelo>(state, forms);
     forms.menusovelo = menu.get();
-    forms.inputcanne = new Tinputcanne(state, menu.get());
-    forms.inputtest = new Tinputtest(state, menu.get());
+    forms.inputcanne = new Tinputcanne(state.archives, state.editor_mode, menu.get());
+    forms.inputtest = new Tinputtest(state.archives, menu.get());
     forms.vedotesto = new Tvedotesto(state.report, menu.get());
     return menu;
 }

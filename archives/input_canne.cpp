@@ -1,6 +1,5 @@
 #include "archives/input_canne.h"
 
-#include "app/program_state.h"
 #include "archives/archive_files.h"
 #include "archives/archive_grid.h"
 #include "platform/controls.h"
@@ -102,8 +101,8 @@ std::optional<std::string> take_edit(QTableWidget& grid, int row, int column)
 
 } // namespace
 
-Tinputcanne::Tinputcanne(program_state& state, QWidget* parent)
-    : QDialog(parent), state_(state)
+Tinputcanne::Tinputcanne(archive_tables& archives, const int& editor_mode, QWidget* parent)
+    : QDialog(parent), archives_(archives), editor_mode_(editor_mode)
 {
     setObjectName(QStringLiteral("inputcanne"));
     StringGrid1 = named_control<QTableWidget>(this, "StringGrid1");
@@ -121,12 +120,12 @@ void Tinputcanne::showEvent(QShowEvent* e)
 
 void Tinputcanne::inizia()
 {
-    const int mode = state_.editor_mode;
+    const int mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
     lay_out_grid_form(*this, *StringGrid1, *OKButton);
     set_up_grid(*StringGrid1, columns_of(layout), EDITOR_ROWS, width());
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
-        const row_fields fields = fields_of(state_.archives, mode, k);
+        const row_fields fields = fields_of(archives_, mode, k);
         StringGrid1->setItem(k - 1, NAME_COLUMN, remembered(text_cell(cp1252_to_utf8(fields.name), true)));
         for (std::size_t i = 0; i < fields.numbers.size(); ++i) {
             const number_column& n = layout.numbers[i];
@@ -139,10 +138,10 @@ void Tinputcanne::inizia()
 
 void Tinputcanne::finisci()
 {
-    const int mode = state_.editor_mode;
+    const int mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
-        const row_fields fields = fields_of(state_.archives, mode, k);
+        const row_fields fields = fields_of(archives_, mode, k);
         if (const auto name = take_edit(*StringGrid1, k - 1, NAME_COLUMN))
             fields.name = cut_text(utf8_to_cp1252(*name), layout.name_size);
         for (std::size_t i = 0; i < fields.numbers.size(); ++i)
@@ -150,8 +149,8 @@ void Tinputcanne::finisci()
                 *fields.numbers[i] = read_number(*number);
     }
     if (mode == DISCONTINUITIES)
-        save_discontinuity_archive(state_.archives);
+        save_discontinuity_archive(archives_);
     else
-        save_flue_archive(state_.archives);
+        save_flue_archive(archives_);
     accept();
 }

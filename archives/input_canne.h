@@ -9,9 +9,9 @@
 class QPushButton;
 class QShowEvent;
 class QTableWidget;
-struct program_state;
+struct archive_tables;
 
-// Values of editor_mode: the archive the editor shows.
+// Values of the editor mode: the archive the editor shows.
 inline constexpr int CIRCULAR_SECTIONS = 1;
 inline constexpr int DISCONTINUITIES = 2;
 inline constexpr int RECTANGULAR_SECTIONS = 3;
@@ -19,12 +19,13 @@ inline constexpr int RECTANGULAR_SECTIONS = 3;
 class Tinputcanne : public QDialog {
     Q_OBJECT
 public:
-    explicit Tinputcanne(program_state& state, QWidget* parent = nullptr);
+    // `editor_mode` is read at every showing: the opener sets it first.
+    Tinputcanne(archive_tables& archives, const int& editor_mode, QWidget* parent = nullptr);
 
     QTableWidget* StringGrid1;
     QPushButton* OKButton;
 
-    // Rebuilds the grid from the archive of editor_mode at every showing.
+    // Rebuilds the grid from the archive of the editor mode at every showing.
     void inizia();
     // Stores the edited cells and saves the archive, then closes the form.
     // A failing save leaves the form open with the edits, to retry.
@@ -34,5 +35,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    program_state& state_;
+    archive_tables& archives_;
+    const int& editor_mode_;
 };

@@ -1,7 +1,7 @@
 #include "archives/input_tempest.h"
 
-#include "app/program_state.h"
 #include "archives/archive_grid.h"
+#include "archives/archive_tables.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"
@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-Tinputtest::Tinputtest(const program_state& state, QWidget* parent)
-    : QDialog(parent), state_(state)
+Tinputtest::Tinputtest(const archive_tables& archives, QWidget* parent)
+    : QDialog(parent), archives_(archives)
 {
     setObjectName(QStringLiteral("inputtest"));
     setWindowTitle(QStringLiteral("Immissione dati temperature esterne di progetto"));
@@ -36,7 +36,7 @@ void Tinputtest::inizia()
     lay_out_grid_form(*this, *StringGrid1, *OKButton);
     set_up_grid(*StringGrid1, columns, CLIMATE_ARCHIVE_SIZE, width());
     for (int k = 1; k <= CLIMATE_ARCHIVE_SIZE; ++k) {
-        const climate_entry& row = state_.archives.climate_archive[k];
+        const climate_entry& row = archives_.climate_archive[k];
         StringGrid1->setItem(k - 1, 1, text_cell(cp1252_to_utf8(row.locality), false));
         StringGrid1->setItem(k - 1, 2, number_cell(fixed_text(row.altitude, 6, 0), false));
         StringGrid1->setItem(k - 1, 3, number_cell(fixed_text(row.winter_temperature, 6, 0), false));

@@ -8,12 +8,12 @@
 class QPushButton;
 class QShowEvent;
 class QTableWidget;
-struct program_state;
+struct archive_tables;
 
 class Tinputtest : public QDialog {
     Q_OBJECT
 public:
-    explicit Tinputtest(const program_state& state, QWidget* parent = nullptr);
+    explicit Tinputtest(const archive_tables& archives, QWidget* parent = nullptr);
 
     QTableWidget* StringGrid1;
     QPushButton* OKButton;
@@ -25,5 +25,5 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    const program_state& state_;
+    const archive_tables& archives_;
 };

@@ -1,0 +1,2 @@
+#include "archives/editor.h"
+#include "app/program_state.h"
