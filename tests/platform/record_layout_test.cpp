@@ -25,9 +25,9 @@ constexpr field SAMPLE_LAYOUT[] = {
     {19, &sample_row::choice},
     {20, word_run_field<sample_row>{[](auto& row) { return &row.slots[1]; }, 3}},
 };
-constexpr std::size_t SAMPLE_SIZE = 28;
-static_assert(fits_record<sample_row>(SAMPLE_LAYOUT, SAMPLE_SIZE));
-static_assert(!fits_record<sample_row>(SAMPLE_LAYOUT, SAMPLE_SIZE - 1));
+constexpr std::size_t SAMPLE_SIZE = 28; // two bytes no field covers at the end
+static_assert(fits_record<sample_row>(SAMPLE_LAYOUT, 26));
+static_assert(!fits_record<sample_row>(SAMPLE_LAYOUT, 25));
 
 constexpr field OVERLAPPING[] = {{0, &sample_row::value}, {6, &sample_row::code}};
 static_assert(!fits_record<sample_row>(OVERLAPPING, 64));
