@@ -5,6 +5,7 @@
 #include "archives/archive_tables.h"
 #include "calc/project.h"
 #include "calc/report.h"
+#include "input/list_state.h"
 
 struct program_state {
     project_variables project;
@@ -13,4 +14,5 @@ struct program_state {
     // 3 rectangular flue sections; set by the main menu before it opens the editor.
     int editor_mode = 1;
     report_document report; // the report viewer's text
+    list_state list;        // the selection list's mode and result
 };

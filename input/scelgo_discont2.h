@@ -1,0 +1,55 @@
+// The selection list: the one chooser for the fuel, the flue sections, the
+// discontinuities of either section and the cap. The caller sets
+// list.list_mode, shows the form modally and reads list.list_result; the
+// discontinuity modes also store the choice in the project and show a summary.
+#pragma once
+
+#include "archives/archive_tables.h"
+#include "calc/project.h"
+#include "calc/report.h"
+#include "input/list_state.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QCloseEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
+
+class Tscelta_k : public QDialog {
+    Q_OBJECT
+public:
+    Tscelta_k(project_variables& project, const archive_tables& archives, list_state& list,
+              report_document& report, std::function<void(const QString& caption)> show_report,
+              QWidget* parent = nullptr);
+
+    QListWidget* ListBox1;
+    QLineEdit* Edit1;     // the count to assign
+    QLabel* Label1;       // "Numero"
+    QPlainTextEdit* Memo1; // the cap hint
+    QPushButton* OKButton;
+
+    // Prepares the list for list.list_mode; runs at every showing.
+    void inizia();
+    // Assigns the "Numero" value to the clicked row.
+    void metti_numero(int row);
+    // Sets list.list_result and, by mode, the project; runs at every close.
+    void finisci();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int result) override;
+
+private:
+    project_variables& project_;
+    const archive_tables& archives_;
+    list_state& list_;
+    report_document& report_;
+    std::function<void(const QString&)> show_report_;
+};
