@@ -5,6 +5,9 @@
 #include "app/program_state.h"
 #include "archives/input_canne.h"
 #include "archives/input_tempest.h"
+#include "input/scelgo_discont2.h"
+#include "input/scelgo_test.h"
+#include "platform/seams.h"
 
 std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms)
 {
@@ -12,6 +15,13 @@ std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms)
     forms.menusovelo = menu.get();
     forms.inputcanne = new Tinputcanne(state.archives, state.editor_mode, menu.get());
     forms.inputtest = new Tinputtest(state.archives, menu.get());
+    forms.scelta_k = new Tscelta_k(state.project, state.archives, state.list, state.report,
+                                   [&forms](const QString& caption) {
+                                       forms.vedotesto->setWindowTitle(caption);
+                                       seams().show_modal(*forms.vedotesto);
+                                   },
+                                   menu.get());
+    forms.scelgotest = new Tscelgotest(state.project, state.archives, menu.get());
     forms.vedotesto = new Tvedotesto(state.report, menu.get());
     return menu;
 }

@@ -7,6 +7,8 @@
 class Tinputcanne;
 class Tinputtest;
 class Tmenusovelo;
+class Tscelgotest;
+class Tscelta_k;
 class Tvedotesto;
 struct program_state;
 
@@ -14,6 +16,8 @@ struct form_set {
     Tmenusovelo* menusovelo = nullptr;
     Tinputcanne* inputcanne = nullptr;
     Tinputtest* inputtest = nullptr;
+    Tscelta_k* scelta_k = nullptr;
+    Tscelgotest* scelgotest = nullptr;
     Tvedotesto* vedotesto = nullptr;
 };
 

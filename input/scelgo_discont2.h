@@ -47,6 +47,11 @@ protected:
     void done(int result) override;
 
 private:
+    void lay_out();
+    void set_list_font_size(int size);
+    // Stores the selected rows (at most 10) in a section, writes the summary and shows it.
+    void store_discontinuities(int section);
+
     project_variables& project_;
     const archive_tables& archives_;
     list_state& list_;

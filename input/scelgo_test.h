@@ -48,6 +48,18 @@ protected:
     void done(int result) override;
 
 private:
+    void lay_out();
+    // Sets the four reduction flags from the radio groups.
+    void read_reductions();
+    // The design temperature for the reference locality, the typed altitude and the reductions.
+    void compute();
+
     project_variables& project_;
     const archive_tables& archives_;
+    QButtonGroup* settlement_ = nullptr;
+    QButtonGroup* height_ = nullptr;
+    QLabel* locality_label_ = nullptr;
+    QLabel* altitude_label_ = nullptr;
+    QLabel* temperature_label_ = nullptr;
+    double temperature_on_entry_ = 0;
 };

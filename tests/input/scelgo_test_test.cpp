@@ -1,0 +1,208 @@
+#include "input/scelgo_test.h"
+
+#include "platform/seams.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class design_temperature_form : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        seams().screen_size = [] { return QSize(1024, 768); };
+        seams().message_box = [](const QString&, const QString& text) {
+            ADD_FAILURE() << "unexpected message: " << text.toStdString();
+        };
+        archives.climate_archive[1] = {"Agrigento", 230, 3};
+        archives.climate_archive[2] = {"", 0, 0};
+        archives.climate_archive[3] = {"Forl\xEC di un nome oltre venti", 34, -5.6};
+        archives.climate_archive[4] = {"Bormio", 1225, -15};
+        project.outdoor_temperature = -7.5;
+    }
+    void TearDown() override { seams() = real_seams(); }
+
+    void show()
+    {
+        form.show();
+        ASSERT_TRUE(form.isVisible());
+    }
+
+    QStringList visible_lines() const
+    {
+        QStringList lines;
+        for (int line = 0; line < form.ListBox1->count(); ++line)
+            if (!form.ListBox1->item(line)->isHidden())
+                lines.push_back(form.ListBox1->item(line)->text());
+        return lines;
+    }
+
+    // A click on the shown line that reads text.
+    void click_line(const QString& starting)
+    {
+        const auto found = form.ListBox1->findItems(starting, Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1) << starting.toStdString();
+        QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          form.ListBox1->visualItemRect(found.front()).center());
+    }
+
+    static QRadioButton& item(QGroupBox& group, int k) { return *group.findChildren<QRadioButton*>()[k]; }
+
+    static QStringList items(QGroupBox& group)
+    {
+        QStringList texts;
+        for (QRadioButton* button : group.findChildren<QRadioButton*>())
+            texts.push_back(button->text());
+        return texts;
+    }
+
+    project_variables project;
+    archive_tables archives;
+    Tscelgotest form{project, archives};
+};
+
+} // namespace
+
+TEST_F(design_temperature_form, shows_the_localities_with_row_k_on_line_k)
+{
+    set_project_locality(project, "Sestriere");
+    project.altitude = 2035.4;
+    show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("temperatura esterna di progetto"));
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(form.size(), QSize(1024, 768));
+    EXPECT_EQ(form.ListBox1->font().family(), QStringLiteral("courier new"));
+    EXPECT_EQ(form.ListBox1->font().pointSize(), 10);
+    EXPECT_EQ(visible_lines(), (QStringList{QStringLiteral("     città             H slm  T inv"),
+                                            QStringLiteral("Agrigento              230      3"),
+                                            QStringLiteral("Forlì di un nome olt    34     -6"),
+                                            QStringLiteral("Bormio                1225    -15")}));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("Sestriere"));
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("2035"));
+    EXPECT_TRUE(form.Edit3->text().isEmpty());
+    EXPECT_TRUE(form.Label6->text().isEmpty());
+    EXPECT_EQ(form.BitBtn1->text(), QStringLiteral("CALCOLA T esterna"));
+    EXPECT_EQ(form.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(form.RadioGroup1->title(), QStringLiteral("diminuzione per edifici isolati"));
+    EXPECT_EQ(items(*form.RadioGroup1), (QStringList{QStringLiteral("nessuna diminuzione"),
+                                                     QStringLiteral("diminuzione 1'C per piccoli agglomerati"),
+                                                     QStringLiteral("diminuzione di 2'C per edifici isolati")}));
+    EXPECT_EQ(form.RadioGroup2->title(), QStringLiteral("diminuzione per altezza"));
+    EXPECT_EQ(items(*form.RadioGroup2),
+              (QStringList{QStringLiteral("nessuna diminuzione"),
+                           QStringLiteral("diminuzione di 1'C per edifici di altezza > dei vicini"),
+                           QStringLiteral("diminuzione di 2'C per edifici di altezza > dei vicini")}));
+
+    click_line(QStringLiteral("Forl"));
+    EXPECT_EQ(form.selected_locality, 3);
+    EXPECT_EQ(project.altitude, 34.0);
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("2035")) << "a click changes no field";
+    click_line(QStringLiteral("Bormio"));
+    EXPECT_EQ(form.selected_locality, 4);
+    click_line(QStringLiteral("     citt"));
+    EXPECT_EQ(form.selected_locality, 0);
+    EXPECT_EQ(project.altitude, 1225.0);
+}
+
+TEST_F(design_temperature_form, computes_from_the_reference_altitude_and_reductions)
+{
+    struct case_ {
+        const char* altitude;
+        int settlement, height;
+        const char* shown;
+        flag settlement_1c, isolated_2c, height_1c, height_2c;
+    };
+    const case_ cases[] = {
+        {"650", 0, 0, "    1.0", 0, 0, 0, 0},
+        {"650", 2, 1, "   -2.0", 0, 1, 1, 0},
+        {"80", 0, 0, "    3.0", 0, 0, 0, 0},
+        {"1100.5", 1, 2, "   -4.0", 1, 0, 0, 1},
+    };
+    show();
+    click_line(QStringLiteral("Agrigento"));
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.altitude);
+        item(*form.RadioGroup1, c.settlement).click();
+        item(*form.RadioGroup2, c.height).click();
+        form.Edit2->clear();
+        QTest::keyClicks(form.Edit2, QString::fromLatin1(c.altitude));
+        EXPECT_EQ(form.Edit3->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(project.outdoor_temperature, read_number(c.shown));
+        EXPECT_EQ(project.altitude, read_number(c.altitude));
+        EXPECT_EQ((std::vector<int>{project.reduction_settlement_1c, project.reduction_isolated_2c,
+                                    project.reduction_height_1c, project.reduction_height_2c}),
+                  (std::vector<int>{c.settlement_1c, c.isolated_2c, c.height_1c, c.height_2c}));
+    }
+    // 97025 - 11.563 x 650 + 0.000409 x 650^2 = 89681.85 Pa
+    form.Edit2->setText(QStringLiteral("650"));
+    EXPECT_EQ(form.Label6->text(), QStringLiteral("Pressione aria esterna[pa]: 89682"));
+
+    item(*form.RadioGroup1, 0).click();
+    item(*form.RadioGroup2, 0).click();
+    form.BitBtn1->click();
+    EXPECT_EQ(form.Edit3->text(), QStringLiteral("    1.0")) << "the button recomputes";
+    form.OKButton->click();
+    EXPECT_EQ(project.outdoor_temperature, 1.0);
+}
+
+TEST_F(design_temperature_form, without_a_locality_only_the_altitude_and_reductions_are_taken)
+{
+    show();
+    form.Edit3->setText(QStringLiteral("-4.5"));
+    item(*form.RadioGroup2, 2).click();
+    form.Edit2->setText(QStringLiteral("700"));
+    form.BitBtn1->click();
+    EXPECT_EQ(form.Edit3->text(), QStringLiteral("-4.5"));
+    EXPECT_TRUE(form.Label6->text().isEmpty());
+    EXPECT_EQ(project.altitude, 700.0);
+    EXPECT_EQ(project.reduction_height_2c, 1);
+    EXPECT_EQ(project.outdoor_temperature, -7.5);
+}
+
+TEST_F(design_temperature_form, closing_takes_the_typed_temperature_or_keeps_the_project_one)
+{
+    const std::pair<const char*, double> cases[] = {{"", -7.5}, {"   ", -7.5}, {"-4.5", -4.5}, {" 0", 0.0}};
+    for (const auto& [typed, kept] : cases) {
+        SCOPED_TRACE(typed);
+        project.outdoor_temperature = -7.5;
+        show();
+        form.Edit3->setText(QString::fromLatin1(typed));
+        form.Edit1->setText(QStringLiteral("Località con un nome di più di trenta caratteri"));
+        form.OKButton->click();
+        EXPECT_EQ(project.outdoor_temperature, kept);
+        EXPECT_EQ(project.project_locality, "Localit\xE0 con un nome di pi\xF9 di");
+    }
+}
+
+TEST_F(design_temperature_form, the_locality_and_reductions_carry_over_to_the_next_showing)
+{
+    project.reduction_isolated_2c = 1;
+    project.reduction_height_1c = 1;
+    show();
+    EXPECT_TRUE(item(*form.RadioGroup1, 2).isChecked());
+    EXPECT_TRUE(item(*form.RadioGroup2, 1).isChecked());
+    click_line(QStringLiteral("Bormio"));
+    form.close();
+    EXPECT_EQ(project.outdoor_temperature, -7.5) << "opened and closed at once";
+
+    project.reduction_isolated_2c = 0;
+    project.reduction_height_1c = 0;
+    project.altitude = 1225;
+    show();
+    EXPECT_TRUE(item(*form.RadioGroup1, 2).isChecked()) << "a group with both flags 0 keeps its item";
+    EXPECT_TRUE(form.Edit3->text().isEmpty());
+    form.BitBtn1->click();
+    EXPECT_EQ(form.Edit3->text(), QStringLiteral("  -18.0"));
+    EXPECT_EQ(form.selected_locality, 4);
+    form.close();
+    EXPECT_EQ(project.outdoor_temperature, -18.0);
+}
