@@ -3,6 +3,7 @@
 #include "archives/archive_files.h"
 #include "archives/archive_grid.h"
 #include "platform/controls.h"
+#include "platform/filled_cell.h"
 #include "platform/guard.h"
 #include "platform/text.h"
 
@@ -10,7 +11,6 @@
 #include <QTableWidget>
 
 #include <cassert>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -18,10 +18,6 @@ namespace {
 constexpr int EDITOR_ROWS = 100;
 constexpr int NAME_COLUMN = 1;
 constexpr int FIRST_NUMBER_COLUMN = 2;
-
-// The text a cell was filled with: a cell still showing it keeps the stored
-// value exactly instead of the rounded value it shows.
-constexpr int FILLED_TEXT = Qt::UserRole;
 
 struct number_column {
     const char* heading;
@@ -82,21 +78,8 @@ std::vector<grid_column> columns_of(const mode_layout& layout)
 
 QTableWidgetItem* remembered(QTableWidgetItem* cell)
 {
-    cell->setData(FILLED_TEXT, cell->text());
+    remember_filled_text(*cell);
     return cell;
-}
-
-// The text of a cell the user changed since it last matched the table; from
-// then on the cell matches the table again, so a retried save reads it anew
-// only if it changes once more.
-std::optional<std::string> take_edit(QTableWidget& grid, int row, int column)
-{
-    QTableWidgetItem* cell = grid.item(row, column);
-    const QString text = cell->text();
-    if (text == cell->data(FILLED_TEXT).toString())
-        return std::nullopt;
-    cell->setData(FILLED_TEXT, text);
-    return text.toStdString();
 }
 
 } // namespace
@@ -142,11 +125,11 @@ void Tinputcanne::finisci()
     const mode_layout& layout = layout_of(mode);
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
         const row_fields fields = fields_of(archives_, mode, k);
-        if (const auto name = take_edit(*StringGrid1, k - 1, NAME_COLUMN))
-            fields.name = cut_text(utf8_to_cp1252(*name), layout.name_size);
+        if (const auto name = take_edit(*StringGrid1->item(k - 1, NAME_COLUMN)))
+            fields.name = cut_text(utf8_to_cp1252(name->toStdString()), layout.name_size);
         for (std::size_t i = 0; i < fields.numbers.size(); ++i)
-            if (const auto number = take_edit(*StringGrid1, k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i)))
-                *fields.numbers[i] = read_number(*number);
+            if (const auto number = take_edit(*StringGrid1->item(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i))))
+                *fields.numbers[i] = read_number(number->toStdString());
     }
     if (mode == DISCONTINUITIES)
         save_discontinuity_archive(archives_);

@@ -3,6 +3,7 @@
 #include "platform/file_io.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -77,4 +78,63 @@ void read_project_file(project_variables& project, const std::filesystem::path& 
         throw io_error("Errore di lettura del file \"" + display_name(file) + "\": il file è più corto di un progetto (" +
                        std::to_string(content.size()) + " byte invece di " + std::to_string(PROJECT_RECORD_SIZE) + ")");
     read_project_record(project, std::string_view(content).substr(0, PROJECT_RECORD_SIZE), file);
+}
+
+std::string upcase_short(std::string_view text)
+{
+    std::string result;
+    std::size_t characters = 0;
+    for (const char c : text) {
+        const bool starts_character = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (starts_character && ++characters > PROJECT_NAME_LIMIT)
+            break;
+        result += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return result;
+}
+
+std::optional<std::filesystem::path> project_file_path(const std::filesystem::path& chosen)
+{
+    const std::string name = chosen.filename().string();
+    std::size_t characters = 0;
+    for (const char c : name)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (characters < 3)
+        return std::nullopt;
+    std::string upper = upcase_short(name);
+    if (!upper.ends_with(".SVL"))
+        upper += ".SVL";
+    return chosen.parent_path() / upper;
+}
+
+std::string project_record_bytes(const project_variables& project)
+{
+    std::string record(PROJECT_RECORD_SIZE, '\0');
+    write_record(record.data(), PROJECT_LAYOUT, project);
+    return record;
+}
+
+void write_project_file(const project_variables& project, const std::filesystem::path& file)
+{
+    write_file_atomic(file, project_record_bytes(project));
+}
+
+void save_project(const project_variables& project, const ask_project_file& ask)
+{
+    const std::string chosen = ask({.title = SAVE_PROJECT_TITLE, .filter = PROJECT_FILE_FILTER});
+    if (chosen.empty())
+        return;
+    if (const std::optional<std::filesystem::path> file = project_file_path(chosen))
+        write_project_file(project, *file);
+}
+
+void load_project(project_variables& project, const ask_project_file& ask)
+{
+    const std::string chosen = ask({.title = OPEN_PROJECT_TITLE, .filter = PROJECT_FILE_FILTER});
+    if (chosen.empty())
+        return;
+    // Loaded into a copy first: a file that fails half way changes nothing.
+    project_variables loaded = project;
+    read_project_file(loaded, chosen);
+    project = std::move(loaded);
 }

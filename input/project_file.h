@@ -6,6 +6,9 @@
 #include "platform/record_layout.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 inline constexpr std::size_t PROJECT_RECORD_SIZE = 384;
@@ -13,6 +16,43 @@ inline constexpr std::size_t PROJECT_LOCALITY_FIELD_SIZE = 130;
 
 // The fields of the project record, in offset order, for reading and writing.
 record_layout<project_variables> project_record_layout();
+
+// Filter and title of the project file dialogs; the filter matches .svl and .SVL.
+inline constexpr std::string_view PROJECT_FILE_FILTER = "progetti sovelo (*.svl *.SVL)";
+inline constexpr std::string_view SAVE_PROJECT_TITLE = "il nome del file non deve avere l'estensione";
+inline constexpr std::string_view OPEN_PROJECT_TITLE = "Leggi i dati";
+inline constexpr std::size_t PROJECT_NAME_LIMIT = 130;
+
+struct project_file_question {
+    std::string_view title;
+    std::string_view filter;
+};
+
+// Asks the user for a file name (UTF-8); empty when the user cancels.
+using ask_project_file = std::function<std::string(const project_file_question&)>;
+
+// Letters a to z become A to Z, every other character stays; cut to 130
+// characters (UTF-8 text, a character is a code point).
+std::string upcase_short(std::string_view text);
+
+// The file a project chosen as `chosen` is saved to: the file name upper-cased
+// (the folders stay as they are: Linux folder names are case-sensitive) with
+// ".SVL" appended unless it already ends so; nothing for a name shorter than
+// 3 characters.
+std::optional<std::filesystem::path> project_file_path(const std::filesystem::path& chosen);
+
+// The 384 bytes of a project; unused bytes are zeros.
+std::string project_record_bytes(const project_variables& project);
+
+// Writes a project file atomically: a failure leaves any old file whole.
+void write_project_file(const project_variables& project, const std::filesystem::path& file);
+
+// Asks for a name and saves the project; a cancelled question or a name
+// shorter than 3 characters writes nothing.
+void save_project(const project_variables& project, const ask_project_file& ask);
+
+// Asks for a project file and loads it; a cancelled question changes nothing.
+void load_project(project_variables& project, const ask_project_file& ask);
 
 // Copies a project record's fields in the order of their offsets. A section
 // shape above 255 stops the copy there with an io_error; the fields copied
