@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <filesystem>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -187,4 +193,223 @@ TEST(project_file, the_layout_writes_every_field_where_the_reader_finds_it)
     project_variables back;
     read_project_record(back, written, "BACK.SVL");
     EXPECT_EQ(project_record(back), expected);
+
+namespace {
+
+std::uint64_t bits(double v)
+{
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+// Answers a file question with a fixed name and keeps what was asked.
+struct scripted_question {
+    explicit scripted_question(std::string name = {}) : answer(std::move(name)) {}
+    std::string answer;
+    std::vector<std::string> titles;
+    std::vector<std::string> filters;
+    ask_project_file ask()
+    {
+        return [this](const project_file_question& q) {
+            titles.emplace_back(q.title);
+            filters.emplace_back(q.filter);
+            return answer;
+        };
+    }
+};
+
+std::vector<std::string> files_in(const temp_folder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (entry.is_regular_file())
+            names.push_back(std::filesystem::relative(entry.path(), folder.path()).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(project_file, upcase_short_changes_only_a_to_z_and_cuts_to_130_characters)
+{
+    const std::string a_grave = "\xC3\xA0"; // one character, two bytes
+    std::string graves;
+    for (int i = 0; i < 131; ++i)
+        graves += a_grave;
+    struct upcase_case {
+        std::string in;
+        std::string out;
+    };
+    const upcase_case cases[] = {
+        {"", ""},
+        {"prova", "PROVA"},
+        {"Mi-x_9 z.svl", "MI-X_9 Z.SVL"},
+        {"citt" + a_grave, "CITT" + a_grave},
+        {std::string(131, 'a'), std::string(130, 'A')},
+        {graves, graves.substr(0, 260)},
+    };
+    for (const upcase_case& c : cases)
+        EXPECT_EQ(upcase_short(c.in), c.out) << c.in;
+}
+
+TEST(project_file, save_applies_the_name_rules_to_the_file_name_only)
+{
+    struct name_case {
+        const char* typed;
+        std::vector<std::string> written; // files in the folder afterwards
+    };
+    const name_case cases[] = {
+        {"prova", {"Sub Dir/PROVA.SVL"}},
+        {"prova.svl", {"Sub Dir/PROVA.SVL"}},
+        {"PROVA.Svl", {"Sub Dir/PROVA.SVL"}},
+        {"abc", {"Sub Dir/ABC.SVL"}},
+        {".svl", {"Sub Dir/.SVL"}},
+        {"x.svl.bak", {"Sub Dir/X.SVL.BAK.SVL"}},
+        {"citt\xC3\xA0", {"Sub Dir/CITT\xC3\xA0.SVL"}},
+        {"ab", {}},
+        {"\xC3\xA0\xC3\xA0", {}}, // two characters in four bytes
+    };
+    for (const name_case& c : cases) {
+        temp_folder folder;
+        std::filesystem::create_directory(folder / "Sub Dir");
+        scripted_question question((folder / "Sub Dir" / c.typed).string());
+        save_project(sample_project(), question.ask());
+        EXPECT_EQ(files_in(folder), c.written) << c.typed;
+        EXPECT_EQ(question.titles, std::vector<std::string>{"il nome del file non deve avere l'estensione"});
+        EXPECT_EQ(question.filters, std::vector<std::string>{"progetti sovelo (*.svl *.SVL)"});
+    }
+}
+
+TEST(project_file, a_cancelled_question_saves_and_loads_nothing)
+{
+    temp_folder folder;
+    scripted_question cancelled;
+    save_project(sample_project(), cancelled.ask());
+    project_variables p = sample_project();
+    p.heat_input = 77;
+    load_project(p, cancelled.ask());
+    EXPECT_EQ(p.heat_input, 77);
+    EXPECT_EQ(cancelled.filters.size(), 2u);
+}
+
+TEST(project_file, written_record_has_every_field_at_its_offset_and_zeros_elsewhere)
+{
+    const project_variables p = sample_project();
+    const std::string written = project_record_bytes(p);
+    ASSERT_EQ(written.size(), PROJECT_RECORD_SIZE);
+    const std::string expected = project_record(p); // unused bytes 0x55 there
+    struct byte_range {
+        std::size_t from, to;
+    };
+    const std::size_t locality_end = 241 + p.project_locality.size();
+    const byte_range unused[] = {{4, 8}, {78, 80}, {locality_end, 371}, {376, 384}};
+    std::size_t at = 0;
+    for (const byte_range& gap : unused) {
+        EXPECT_EQ(written.substr(at, gap.from - at), expected.substr(at, gap.from - at)) << "fields from " << at;
+        EXPECT_EQ(written.substr(gap.from, gap.to - gap.from), std::string(gap.to - gap.from, '\0'))
+            << "unused from " << gap.from;
+        at = gap.to;
+    }
+}
+
+TEST(project_file, save_and_load_give_back_every_stored_field_bit_for_bit)
+{
+    project_variables saved = sample_project();
+    // Values whose bits a decimal round trip or a float conversion would change.
+    saved.co2 = 0.1 + 0.2;
+    saved.altitude = -0.0;
+    saved.heat_input = 5e-324;
+    saved.excess_air = 1.7976931348623157e308;
+    saved.assumed_gas_temperature = 1.0 / 3;
+    saved.pipe_effective_height = 1.4;
+    saved.generator_outlet_area = std::numeric_limits<double>::quiet_NaN();
+    saved.chimney_shape = 1;
+    saved.fuel = 65535;
+    saved.discontinuity_choice[CHIMNEY_ROW][10] = 65535;
+    set_project_locality(saved, std::string(30, '\xE8'));
+    saved.reduction_isolated_2c = 1;
+    saved.reduction_height_2c = 1;
+
+    temp_folder folder;
+    scripted_question question((folder / "roundtrip").string());
+    save_project(saved, question.ask());
+    ASSERT_EQ(folder.read("ROUNDTRIP.SVL").size(), PROJECT_RECORD_SIZE);
+    EXPECT_EQ(static_cast<unsigned char>(folder.read("ROUNDTRIP.SVL")[240]), 30);
+
+    project_variables loaded;
+    set_default_project(loaded);
+    loaded.mass_flow_given = 1;
+    loaded.discontinuity_count[PIPE_ROW][2] = 3;
+    loaded.cap_zeta = 0.8;
+    question.answer = (folder / "ROUNDTRIP.SVL").string();
+    load_project(loaded, question.ask());
+
+    const auto same_double = [&](double project_variables::*field) { return bits(saved.*field) == bits(loaded.*field); };
+    for (double project_variables::*field :
+         {&project_variables::co2, &project_variables::altitude, &project_variables::heat_input,
+          &project_variables::assumed_gas_temperature, &project_variables::excess_air,
+          &project_variables::mass_flow_kgh, &project_variables::pipe_zeta_sum, &project_variables::chimney_zeta_sum,
+          &project_variables::cap_pressure_loss, &project_variables::generator_pressure,
+          &project_variables::combustion_air_pressure, &project_variables::pipe_length,
+          &project_variables::chimney_length, &project_variables::chimney_effective_height,
+          &project_variables::pipe_effective_height, &project_variables::outdoor_temperature,
+          &project_variables::pipe_surrounding_temperature, &project_variables::chimney_surrounding_temperature,
+          &project_variables::safety_factor_sh, &project_variables::safety_factor_se,
+          &project_variables::pipe_outdoor_share, &project_variables::chimney_outdoor_share,
+          &project_variables::generator_outlet_area})
+        EXPECT_TRUE(same_double(field));
+    EXPECT_EQ(loaded.pipe_shape, saved.pipe_shape);
+    EXPECT_EQ(loaded.chimney_shape, saved.chimney_shape);
+    EXPECT_EQ(loaded.fuel, saved.fuel);
+    EXPECT_EQ(loaded.pipe_code, saved.pipe_code);
+    EXPECT_EQ(loaded.chimney_code, saved.chimney_code);
+    for (int row : {PIPE_ROW, CHIMNEY_ROW})
+        for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot)
+            EXPECT_EQ(loaded.discontinuity_choice[row][slot], saved.discontinuity_choice[row][slot]) << row << slot;
+    EXPECT_EQ(loaded.project_locality, saved.project_locality);
+    EXPECT_EQ(loaded.reduction_settlement_1c, saved.reduction_settlement_1c);
+    EXPECT_EQ(loaded.reduction_isolated_2c, saved.reduction_isolated_2c);
+    EXPECT_EQ(loaded.reduction_height_1c, saved.reduction_height_1c);
+    EXPECT_EQ(loaded.reduction_height_2c, saved.reduction_height_2c);
+    EXPECT_EQ(loaded.co2_given, saved.co2_given);
+    // Not stored: kept as they were before the load.
+    EXPECT_EQ(loaded.mass_flow_given, 1);
+    EXPECT_EQ(loaded.discontinuity_count[PIPE_ROW][2], 3);
+    EXPECT_EQ(loaded.cap_zeta, 0.8);
+}
+
+TEST(project_file, a_failing_load_changes_no_variable_and_says_why)
+{
+    temp_folder folder;
+    std::string bad_shape = sample_record();
+    put_word(bad_shape.data() + 2, 256); // the chimney shape, after the pipe shape
+    folder.write("SHAPE.SVL", bad_shape);
+    folder.write("SHORT.SVL", sample_record().substr(0, 100));
+    struct failing_case {
+        const char* file;
+        const char* says;
+    };
+    const failing_case cases[] = {
+        {"SHAPE.SVL", "forma della sezione 256"},
+        {"SHORT.SVL", "100 byte invece di 384"},
+        {"MISSING.SVL", "file o cartella inesistente"},
+    };
+    for (const failing_case& c : cases) {
+        project_variables p;
+        set_default_project(p);
+        const std::string before = project_record_bytes(p);
+        scripted_question question((folder / c.file).string());
+        const std::string error = error_text<io_error>([&] { load_project(p, question.ask()); });
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(project_record_bytes(p), before) << c.file;
+    }
+}
+
+TEST(project_file, a_failing_save_names_the_file)
+{
+    temp_folder folder;
+    scripted_question question((folder / "gone" / "prova").string());
+    const std::string error = error_text<io_error>([&] { save_project(sample_project(), question.ask()); });
+    EXPECT_NE(error.find("PROVA.SVL"), std::string::npos) << error;
+    EXPECT_TRUE(files_in(folder).empty());
 }
