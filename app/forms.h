@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TBtnBottomDlg;
 class Tinputcanne;
 class Tinputtest;
 class Tmenusovelo;
@@ -19,6 +20,7 @@ struct form_set {
     Tscelta_k* scelta_k = nullptr;
     Tscelgotest* scelgotest = nullptr;
     Tvedotesto* vedotesto = nullptr;
+    TBtnBottomDlg* data_entry = nullptr;
 };
 
 // Creates the main form and the other forms in their order; the main form owns them.
