@@ -179,12 +179,6 @@ QTableWidgetItem* label_cell(const QTableWidget& grid)
     return cell;
 }
 
-QTableWidgetItem* value_cell()
-{
-    auto* cell = new QTableWidgetItem;
-    cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return cell;
-}
 
 } // namespace
 
@@ -209,7 +203,8 @@ TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, 
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int row = 0; row < DATA_ENTRY_ROWS; ++row) {
         StringGrid1->setItem(row, LABEL_COLUMN, label_cell(*StringGrid1));
-        StringGrid1->setItem(row, VALUE_COLUMN, value_cell());
+        // Values start at the left: their fixed-point text already aligns them in the monospaced font.
+        StringGrid1->setItem(row, VALUE_COLUMN, new QTableWidgetItem);
     }
     StringGrid1->viewport()->installEventFilter(this);
     StringGrid1->installEventFilter(this);
