@@ -179,7 +179,6 @@ QTableWidgetItem* label_cell(const QTableWidget& grid)
     return cell;
 }
 
-
 } // namespace
 
 TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, list_state& list,
