@@ -193,6 +193,7 @@ TEST(project_file, the_layout_writes_every_field_where_the_reader_finds_it)
     project_variables back;
     read_project_record(back, written, "BACK.SVL");
     EXPECT_EQ(project_record(back), expected);
+}
 
 namespace {
 
