@@ -5,9 +5,9 @@
 #include "archives/archive_files.h"
 #include "input/data_entry.h"
 #include "input/scelgo_discont2.h"
-#include "platform/seams.h"
 
 #include "command_output.h"
+#include "seam_script.h"
 #include "temp_folder.h"
 
 #include <QLineEdit>
@@ -38,11 +38,11 @@ protected:
     {
         for (const char* name : {DISCONTINUITY_ARCHIVE_FILE, CLIMATE_ARCHIVE_FILE, FLUE_ARCHIVE_FILE})
             std::filesystem::copy_file(std::filesystem::path(SOVELO_ARCHIVE_DIR) / name, folder / name);
-        seams().screen_size = [] { return QSize(1024, 768); };
-        seams().message_box = [](const QString&, const QString& text) {
+        script->screen_size = [] { return QSize(1024, 768); };
+        script->message_box = [](const QString&, const QString& text) {
             ADD_FAILURE() << "unexpected message: " << text.toStdString();
         };
-        seams().show_modal = [this](QDialog& form) {
+        script->show_modal = [this](QDialog& form) {
             if (steps.empty()) {
                 ADD_FAILURE() << "unexpected modal showing of " << form.objectName().toStdString();
                 return 0;
@@ -56,17 +56,16 @@ protected:
                 form.close();
             return form.result();
         };
-        seams().save_file_name = [this](const file_question&) {
+        script->save_file_name = [this](const file_question&) {
             return QString::fromStdString((folder / "progetto").string());
         };
-        seams().open_file_name = [this](const file_question&) {
+        script->open_file_name = [this](const file_question&) {
             return QString::fromStdString((folder / "PROGETTO.SVL").string());
         };
         menu->inizia();
     }
     void TearDown() override
     {
-        seams() = real_seams();
         EXPECT_TRUE(steps.empty());
     }
 
@@ -107,6 +106,7 @@ protected:
         });
     }
 
+    seam_script script;
     temp_folder folder;
     current_directory here{folder.path()};
     std::unique_ptr<program_state> state = std::make_unique<program_state>();

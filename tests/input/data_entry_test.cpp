@@ -3,9 +3,9 @@
 #include "input/scelgo_discont2.h"
 #include "input/scelgo_test.h"
 #include "platform/binary.h"
-#include "platform/seams.h"
 
 #include "project_record.h"
+#include "seam_script.h"
 #include "temp_folder.h"
 
 #include <QPlainTextEdit>
@@ -31,9 +31,9 @@ class data_entry : public testing::Test {
 protected:
     void SetUp() override
     {
-        seams().screen_size = [] { return QSize(1024, 768); };
-        seams().message_box = [this](const QString&, const QString& text) { messages.push_back(text.toStdString()); };
-        seams().show_modal = [this](QDialog& form) {
+        script->screen_size = [] { return QSize(1024, 768); };
+        script->message_box = [this](const QString&, const QString& text) { messages.push_back(text.toStdString()); };
+        script->show_modal = [this](QDialog& form) {
             if (modal_script.empty()) {
                 ADD_FAILURE() << "unexpected modal showing of " << form.objectName().toStdString();
                 return 0;
@@ -53,14 +53,13 @@ protected:
             file_answers.pop_front();
             return name;
         };
-        seams().open_file_name = answer;
-        seams().save_file_name = answer;
+        script->open_file_name = answer;
+        script->save_file_name = answer;
         form.show();
     }
     void TearDown() override
     {
         form.hide();
-        seams() = real_seams();
         EXPECT_TRUE(modal_script.empty()) << "scripted modal showings left";
         EXPECT_TRUE(file_answers.empty()) << "scripted file names left";
     }
@@ -95,6 +94,7 @@ protected:
         });
     }
 
+    seam_script script;
     struct program {
         project_variables project;
         archive_tables archives;
