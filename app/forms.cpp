@@ -3,9 +3,11 @@
 #include "app/form_vedo.h"
 #include "app/principmenu.h"
 #include "app/program_state.h"
+#include "app/run_calculation.h"
 #include "archives/input_canne.h"
 #include "archives/input_tempest.h"
 #include "charts/grafgen.h"
+#include "input/data_entry.h"
 #include "input/scelgo_discont2.h"
 #include "input/scelgo_test.h"
 #include "platform/seams.h"
@@ -25,5 +27,7 @@ std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms)
     forms.scelgotest = new Tscelgotest(state.project, state.archives, menu.get());
     forms.vedotesto = new Tvedotesto(state.report, menu.get());
     forms.form8 = new TForm8(state.project, menu.get());
+    forms.data_entry = new TBtnBottomDlg(state.project, state.archives, state.list, *forms.scelta_k, *forms.scelgotest,
+                                         [&state, &forms] { run_calculation(state, *forms.vedotesto); }, menu.get());
     return menu;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TBtnBottomDlg;
 class TForm8;
 class Tinputcanne;
 class Tinputtest;
@@ -21,6 +22,7 @@ struct form_set {
     Tscelgotest* scelgotest = nullptr;
     Tvedotesto* vedotesto = nullptr;
     TForm8* form8 = nullptr;
+    TBtnBottomDlg* data_entry = nullptr;
 };
 
 // Creates the main form and the other forms in their order; the main form owns them.

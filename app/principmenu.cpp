@@ -7,6 +7,7 @@
 #include "archives/input_canne.h"
 #include "archives/input_tempest.h"
 #include "charts/grafgen.h"
+#include "input/data_entry.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/seams.h"
@@ -106,7 +107,10 @@ void Tmenusovelo::lay_out(int w, int h)
     Image1->lower();
 }
 
-void Tmenusovelo::vai_immissione() {}
+void Tmenusovelo::vai_immissione()
+{
+    seams().show_modal(*forms_.data_entry);
+}
 
 void Tmenusovelo::vai_disc_canna()
 {

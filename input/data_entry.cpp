@@ -1,0 +1,487 @@
+#include "input/data_entry.h"
+
+#include "calc/fuels.h"
+#include "input/project_file.h"
+#include "input/scelgo_discont2.h"
+#include "input/scelgo_test.h"
+#include "platform/controls.h"
+#include "platform/filled_cell.h"
+#include "platform/guard.h"
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int LABEL_COLUMN = 0;
+constexpr int VALUE_COLUMN = 1;
+constexpr int ROW_HEIGHT = 24;
+constexpr int BUTTON_GAP = 5;
+constexpr int BUTTON_HEIGHT = 40;
+constexpr int CANCEL_HEIGHT = 39;
+
+const char* const PANEL_TEXT = "cliccando sule righe con il tasto destro del mouse :informazioni";
+
+// Modes of the selection list.
+constexpr int PIPE_DISCONTINUITIES = 1;
+constexpr int FUELS = 2;
+constexpr int CHIMNEY_DISCONTINUITIES = 3;
+constexpr int CIRCULAR_PIPES = 4;
+constexpr int CIRCULAR_CHIMNEYS = 5;
+constexpr int CAPS = 6;
+constexpr int RECTANGULAR_PIPES = 7;
+constexpr int RECTANGULAR_CHIMNEYS = 8;
+
+constexpr word RECTANGULAR_CODE_OFFSET = 100;
+
+// The rows that show and read back one variable of their own.
+struct plain_row {
+    int row;
+    const char* label;
+    int width;
+    int decimals;
+    double project_variables::*variable;
+};
+
+constexpr plain_row plain_rows[] = {
+    {2, "temperatura fumi [°C]   :", 4, 1, &project_variables::assumed_gas_temperature},
+    {6, "pressione alimentazione generatore     [pa]:", 4, 1, &project_variables::generator_pressure},
+    {7, "Pressione alimentazione aria comburente[pa] :", 5, 1, &project_variables::combustion_air_pressure},
+    {8, "altezza efficace canale di fumo[m]:", 3, 0, &project_variables::pipe_effective_height},
+    {9, "altezza efficace camino        [m]:", 6, 1, &project_variables::chimney_effective_height},
+    {10, "Lunghezza canale di fumo       [m]:", 6, 1, &project_variables::pipe_length},
+    {11, "Lunghezza camino               [m]:", 6, 1, &project_variables::chimney_length},
+    {12, "coefficiente perd conc canale fumo:", 5, 1, &project_variables::pipe_zeta_sum},
+    {13, "coefficiente perd conc camino    :", 5, 1, &project_variables::chimney_zeta_sum},
+    {15, "Temperatura esterna               [°C]:", 5, 1, &project_variables::outdoor_temperature},
+    {16, "Temperatura esterna canale di fumo[°C]:", 5, 1, &project_variables::pipe_surrounding_temperature},
+    {17, "Temperatura esterna camino        [°C]:", 5, 1, &project_variables::chimney_surrounding_temperature},
+    {18, "Fattore di sicurezza SE:", 5, 1, &project_variables::safety_factor_se},
+    {19, "Fattore di sicurezza SH:", 5, 1, &project_variables::safety_factor_sh},
+    {20, "Frazione canale fumo esterna %:", 5, 0, &project_variables::pipe_outdoor_share},
+    {21, "Frazione camino      esterna %:", 5, 0, &project_variables::chimney_outdoor_share},
+    {22, "Sezione netta uscita dal generatore m²:", 8, 4, &project_variables::generator_outlet_area},
+};
+
+constexpr int HEAT_ROW = 0;
+constexpr int AIR_ROW = 1;
+constexpr int FUEL_ROW = 3;
+constexpr int PIPE_ROW_OF_GRID = 4;
+constexpr int CHIMNEY_ROW_OF_GRID = 5;
+constexpr int SUPPLY_PRESSURE_ROW = 6;
+constexpr int PIPE_ZETA_ROW = 12;
+constexpr int CHIMNEY_ZETA_ROW = 13;
+constexpr int CAP_ROW = 14;
+constexpr int OUTDOOR_ROW = 15;
+
+const char* const CAP_LABEL = "COEFFICIENTE PERDITA COMIGNOLO:";
+constexpr double CAP_ROW_VALUE = 2.0;
+
+struct help_text {
+    int row;
+    const char* text;
+};
+
+constexpr help_text help_texts[] = {
+    {0, "cliccando sulla 1 colonna:commuta fra potenza al focolare e portata massica dei fumi"},
+    {1, "cliccando sulla 1 colonna:commuta tra CO2% ed eccesso aria"},
+    {3, "cliccando sulla 1 o 2 colonnna:scelta combustibile"},
+    {4, "cliccando sulla 1 colonna:scelta tipologia canale di fumo[a sezione circolare o rettangolare], cliccando "
+        "sulla 2 colonna:scelta archivio canne fumarie"},
+    {5, "cliccando sulla 1 colonna:scelta tipologia camino[a sezione circolare o rettangolare], cliccando sulla 2 "
+        "colonna:scelta archivio canne fumarie"},
+    {6, "cliccando sulla 1 colonna:calcolo pressione alimentazione generatore in base ai grafici"},
+    {7, "scelta pressione alimentazione aria"},
+    {12, "cliccando sulla 1 colonna:scelta discontinuita canale di fumo"},
+    {13, "cliccando sulla 1 colonna:scelta discontinuita camino"},
+    {14, "cliccando sulla 1 colonna:scelta discontinuita comignolo"},
+    {15, "scelta temperatura esterna(cliccando sulla prima colonna)"},
+};
+
+QString help_of(int row)
+{
+    for (const help_text& h : help_texts)
+        if (h.row == row)
+            return QString::fromUtf8(h.text);
+    return {};
+}
+
+// The column whose left click the keys F4 and Alt+Down stand for, -1 for a row without action.
+int chooser_column(int row)
+{
+    switch (row) {
+    case FUEL_ROW:
+    case PIPE_ROW_OF_GRID:
+    case CHIMNEY_ROW_OF_GRID:
+        return VALUE_COLUMN;
+    case HEAT_ROW:
+    case AIR_ROW:
+    case SUPPLY_PRESSURE_ROW:
+    case PIPE_ZETA_ROW:
+    case CHIMNEY_ZETA_ROW:
+    case CAP_ROW:
+    case OUTDOOR_ROW:
+        return LABEL_COLUMN;
+    default:
+        return -1;
+    }
+}
+
+// Rows whose label toggles the section type while the value chooses the section: Ctrl+T toggles.
+bool has_type_toggle(int row)
+{
+    return row == PIPE_ROW_OF_GRID || row == CHIMNEY_ROW_OF_GRID;
+}
+
+bool rectangular(byte shape)
+{
+    return shape != 0;
+}
+
+byte other_shape(byte shape)
+{
+    return rectangular(shape) ? 0 : 1;
+}
+
+const char* pipe_label(byte shape)
+{
+    return rectangular(shape) ? "tipo canale da fumo[rett] " : "tipo canale da fumo[circ] ";
+}
+
+const char* chimney_label(byte shape)
+{
+    return rectangular(shape) ? "tipo camino        [rett]       " : "tipo camino        [circ]       ";
+}
+
+double& air_variable(project_variables& p)
+{
+    return p.co2_given == 1 ? p.co2 : p.excess_air;
+}
+
+double& heat_variable(project_variables& p)
+{
+    return p.mass_flow_given == 1 ? p.mass_flow_kgh : p.heat_input;
+}
+
+QTableWidgetItem* label_cell(const QTableWidget& grid)
+{
+    auto* cell = new QTableWidgetItem;
+    cell->setFlags(Qt::ItemIsEnabled);
+    cell->setBackground(grid.palette().button());
+    return cell;
+}
+
+} // namespace
+
+TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, list_state& list,
+                             Tscelta_k& chooser, Tscelgotest& temperature_form, std::function<void()> calculate,
+                             QWidget* parent)
+    : QDialog(parent), project_(project), list_(list), chooser_(chooser), temperature_form_(temperature_form),
+      calculate_(std::move(calculate))
+{
+    setObjectName(QStringLiteral("BtnBottomDlg"));
+    setWindowTitle(QStringLiteral("IMMISSIONE DATI"));
+
+    StringGrid1 = named_control<QTableWidget>(this, "StringGrid1", DATA_ENTRY_ROWS, 2);
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setMinimumSectionSize(ROW_HEIGHT);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    StringGrid1->setFont(font);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int row = 0; row < DATA_ENTRY_ROWS; ++row) {
+        StringGrid1->setItem(row, LABEL_COLUMN, label_cell(*StringGrid1));
+        // Values start at the left: their fixed-point text already aligns them in the monospaced font.
+        StringGrid1->setItem(row, VALUE_COLUMN, new QTableWidgetItem);
+    }
+    StringGrid1->viewport()->installEventFilter(this);
+    StringGrid1->installEventFilter(this);
+
+    Memo1 = named_control<QPlainTextEdit>(this, "Memo1");
+    Memo1->setReadOnly(true);
+
+    BitBtn1 = named_control<QPushButton>(this, "BitBtn1", QStringLiteral("&Calcola"));
+    BitBtn2 = named_control<QPushButton>(this, "BitBtn2");
+    BitBtn3 = named_control<QPushButton>(this, "BitBtn3");
+    CancelBtn = named_control<QPushButton>(this, "CancelBtn", QStringLiteral("&Uscita"));
+    stacked_buttons_ = {BitBtn1, BitBtn2, BitBtn3};
+    // Enter confirms a cell; it must not press a button.
+    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, CancelBtn})
+        button->setAutoDefault(false);
+    OpenDialog1.parent = this;
+    SaveDialog1.parent = this;
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { vai_calcolo(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { vai_salva(); }); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { vai_leggi(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { guarded([this] { CancelBtnClick(); }); });
+}
+
+void TBtnBottomDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    guarded([this] { inizia(); });
+}
+
+bool TBtnBottomDlg::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == StringGrid1->viewport() && e->type() == QEvent::MouseButtonPress) {
+        const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+        int row = StringGrid1->rowAt(at.y());
+        int column = StringGrid1->columnAt(at.x());
+        if (row < 0 || column < 0)
+            row = column = -1;
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
+        guarded([&] { esamina(button, column, row); });
+    } else if (watched == StringGrid1 && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        return key_pressed(key->key(), key->modifiers());
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool TBtnBottomDlg::key_pressed(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int row = StringGrid1->currentRow();
+    int column = -1;
+    if ((key == Qt::Key_F4 && modifiers == Qt::NoModifier) || (key == Qt::Key_Down && modifiers == Qt::AltModifier))
+        column = chooser_column(row);
+    else if (key == Qt::Key_T && modifiers == Qt::ControlModifier && has_type_toggle(row))
+        column = LABEL_COLUMN;
+    if (column < 0)
+        return false;
+    guarded([&] { esamina(Qt::LeftButton, column, row); });
+    return true;
+}
+
+void TBtnBottomDlg::inizia()
+{
+    cover_screen(*this);
+    set_default_project(project_);
+    Memo1->setPlainText(QString::fromUtf8(PANEL_TEXT));
+    lay_out();
+    BitBtn2->setText(QStringLiteral("&Salva i dati"));
+    BitBtn3->setText(QStringLiteral("&Leggi i dati"));
+    fill_grid();
+    StringGrid1->setCurrentCell(0, VALUE_COLUMN);
+    StringGrid1->setFocus();
+}
+
+void TBtnBottomDlg::lay_out()
+{
+    const int w = width();
+    const int h = height();
+    StringGrid1->setGeometry(1, 1, trunc_of(0.7, w), trunc_of(0.91, h));
+    StringGrid1->setColumnWidth(LABEL_COLUMN, trunc_of(0.5, w));
+    StringGrid1->setColumnWidth(VALUE_COLUMN, trunc_of(0.22, w));
+    const int left = StringGrid1->width() + BUTTON_GAP;
+    const int panel_width = trunc_of(0.25, w);
+    Memo1->setGeometry(left, BUTTON_GAP, panel_width, trunc_of(0.4, h));
+    int top = Memo1->y() + Memo1->height() + BUTTON_GAP;
+    for (QPushButton* button : stacked_buttons_) {
+        button->setGeometry(left, top, panel_width, BUTTON_HEIGHT);
+        top += BUTTON_HEIGHT + BUTTON_GAP;
+    }
+    CancelBtn->setGeometry(left, trunc_of(0.8, h) + BUTTON_GAP, panel_width, CANCEL_HEIGHT);
+}
+
+void TBtnBottomDlg::set_row(int row, std::string_view label, int width, int decimals, double number)
+{
+    StringGrid1->item(row, LABEL_COLUMN)->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    QTableWidgetItem& value = *StringGrid1->item(row, VALUE_COLUMN);
+    value.setText(QString::fromStdString(fixed_text(number, width, decimals)));
+    remember_filled_number(value, number);
+}
+
+void TBtnBottomDlg::show_text(int row, const QString& text)
+{
+    QTableWidgetItem& value = *StringGrid1->item(row, VALUE_COLUMN);
+    value.setText(text);
+    remember_filled_text(value);
+}
+
+void TBtnBottomDlg::show_fuel()
+{
+    StringGrid1->item(FUEL_ROW, LABEL_COLUMN)->setText(QStringLiteral("Combustibile     :"));
+    if (project_.fuel == 0)
+        return;
+    // A fuel outside the table (from a project file) shows no name; the calculation says what is wrong.
+    const bool known = project_.fuel <= FUEL_COUNT;
+    const std::string_view name = known ? fuel_table[project_.fuel - 1].name : std::string_view();
+    show_text(FUEL_ROW, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+void TBtnBottomDlg::fill_grid()
+{
+    const project_variables& p = project_;
+    set_row(AIR_ROW, p.co2_given == 1 ? "CO2%                       :" : "eccesso aria %             :", 3, 1,
+            p.co2_given == 1 ? p.co2 : p.excess_air);
+    for (const plain_row& r : plain_rows)
+        set_row(r.row, r.label, r.width, r.decimals, p.*r.variable);
+    show_fuel();
+    set_row(CAP_ROW, CAP_LABEL, 5, 1, CAP_ROW_VALUE);
+    show_mode_rows();
+}
+
+void TBtnBottomDlg::show_mode_rows()
+{
+    const project_variables& p = project_;
+    set_row(PIPE_ROW_OF_GRID, pipe_label(p.pipe_shape), 3, 0, p.pipe_code);
+    set_row(CHIMNEY_ROW_OF_GRID, chimney_label(p.chimney_shape), 3, 0, p.chimney_code);
+    if (p.mass_flow_given == 1)
+        set_row(HEAT_ROW, "portata massica fumi[kg/h] :", 6, 0, p.mass_flow_kgh);
+    else
+        set_row(HEAT_ROW, "potenza al focolare   [kw] :", 6, 0, p.heat_input);
+}
+
+void TBtnBottomDlg::read_row(int row, double& variable)
+{
+    variable = take_number(*StringGrid1->item(row, VALUE_COLUMN));
+}
+
+void TBtnBottomDlg::read_grid()
+{
+    read_row(HEAT_ROW, heat_variable(project_));
+    read_row(AIR_ROW, air_variable(project_));
+    for (const plain_row& r : plain_rows)
+        read_row(r.row, project_.*r.variable);
+    read_row(CAP_ROW, project_.cap_pressure_loss);
+}
+
+void TBtnBottomDlg::choose(int mode)
+{
+    list_.list_mode = mode;
+    seams().show_modal(chooser_);
+}
+
+void TBtnBottomDlg::choose_section(word& code, byte shape, int circular_mode, int rectangular_mode)
+{
+    choose(rectangular(shape) ? rectangular_mode : circular_mode);
+    // Closed without a choice: the section chosen before stays.
+    if (list_.list_result == 0)
+        return;
+    code = static_cast<word>(list_.list_result + (rectangular(shape) ? RECTANGULAR_CODE_OFFSET : 0));
+}
+
+void TBtnBottomDlg::propose_supply_pressure()
+{
+    project_.heat_input = cell_number(*StringGrid1->item(HEAT_ROW, VALUE_COLUMN));
+    // The fuel the grid shows, which may be newer than the last calculation's.
+    if (project_.fuel < 1 || project_.fuel > FUEL_COUNT)
+        throw std::runtime_error("Per proporre la pressione di alimentazione del generatore occorre prima scegliere "
+                                 "il combustibile.");
+    const double pressure = generator_supply_pressure(static_cast<std::uint8_t>(project_.fuel - 1), project_.heat_input);
+    set_row(SUPPLY_PRESSURE_ROW, "pressione alimentazione generatore     [pa]:", 5, 1, pressure);
+}
+
+void TBtnBottomDlg::toggle_co2_given()
+{
+    project_.co2_given = project_.co2_given == 1 ? 0 : 1;
+    if (project_.co2_given == 0)
+        set_row(AIR_ROW, "eccesso aria %          :", 3, 1, 50);
+    else
+        set_row(AIR_ROW, "CO2  %          :", 3, 1, 7);
+}
+
+void TBtnBottomDlg::esamina(Qt::MouseButton button, int column, int row)
+{
+    Memo1->clear();
+    if (button == Qt::RightButton) {
+        Memo1->setPlainText(help_of(row));
+        return;
+    }
+    Memo1->setPlainText(QString::fromUtf8(PANEL_TEXT));
+    project_variables& p = project_;
+    const auto at = [&](int r, int c) { return row == r && column == c; };
+    if (row == FUEL_ROW && column >= 0) {
+        choose(FUELS);
+        if (list_.list_result != 0) {
+            p.fuel = list_.list_result;
+            show_fuel();
+        }
+    }
+    if (at(PIPE_ZETA_ROW, LABEL_COLUMN)) {
+        choose(PIPE_DISCONTINUITIES);
+        set_row(PIPE_ZETA_ROW, "coefficiente perd conc canale fumo:", 7, 1, p.pipe_zeta_sum);
+    }
+    if (at(PIPE_ROW_OF_GRID, VALUE_COLUMN))
+        choose_section(p.pipe_code, p.pipe_shape, CIRCULAR_PIPES, RECTANGULAR_PIPES);
+    if (at(CHIMNEY_ROW_OF_GRID, VALUE_COLUMN))
+        choose_section(p.chimney_code, p.chimney_shape, CIRCULAR_CHIMNEYS, RECTANGULAR_CHIMNEYS);
+    if (at(CHIMNEY_ROW_OF_GRID, LABEL_COLUMN))
+        p.chimney_shape = other_shape(p.chimney_shape);
+    if (at(SUPPLY_PRESSURE_ROW, LABEL_COLUMN))
+        propose_supply_pressure();
+    if (at(PIPE_ROW_OF_GRID, LABEL_COLUMN))
+        p.pipe_shape = other_shape(p.pipe_shape);
+    if (at(HEAT_ROW, LABEL_COLUMN))
+        p.mass_flow_given = p.mass_flow_given == 1 ? 0 : 1;
+    if (at(CHIMNEY_ZETA_ROW, LABEL_COLUMN)) {
+        choose(CHIMNEY_DISCONTINUITIES);
+        set_row(CHIMNEY_ZETA_ROW, "coefficiente perd conc camino    :", 7, 1, p.chimney_zeta_sum);
+    }
+    if (at(CAP_ROW, LABEL_COLUMN)) {
+        choose(CAPS);
+        set_row(CAP_ROW, CAP_LABEL, 7, 1, p.cap_zeta);
+    }
+    if (at(OUTDOOR_ROW, LABEL_COLUMN)) {
+        seams().show_modal(temperature_form_);
+        set_row(OUTDOOR_ROW, "Temperatura esterna               [°C]:", 5, 1, p.outdoor_temperature);
+    }
+    if (at(AIR_ROW, LABEL_COLUMN))
+        toggle_co2_given();
+    show_mode_rows();
+}
+
+void TBtnBottomDlg::commit_open_editor()
+{
+    // A cell being typed in is confirmed when the grid takes the focus back,
+    // also when a button is pressed by its Alt key, which moves no focus.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != StringGrid1 && StringGrid1->isAncestorOf(focus))
+        StringGrid1->setFocus();
+}
+
+void TBtnBottomDlg::vai_calcolo()
+{
+    commit_open_editor();
+    read_grid();
+    calculate_();
+}
+
+void TBtnBottomDlg::vai_salva()
+{
+    commit_open_editor();
+    read_grid();
+    save_project(project_, [this](const project_file_question& q) {
+        SaveDialog1.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
+        SaveDialog1.filter = QString::fromUtf8(q.filter.data(), static_cast<qsizetype>(q.filter.size()));
+        return seams().save_file_name(SaveDialog1).toStdString();
+    });
+}
+
+void TBtnBottomDlg::vai_leggi()
+{
+    load_project(project_, [this](const project_file_question& q) {
+        OpenDialog1.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
+        OpenDialog1.filter = QString::fromUtf8(q.filter.data(), static_cast<qsizetype>(q.filter.size()));
+        return seams().open_file_name(OpenDialog1).toStdString();
+    });
+    fill_grid();
+}
+
+void TBtnBottomDlg::CancelBtnClick()
+{
+    reject();
+}

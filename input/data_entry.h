@@ -1,0 +1,81 @@
+// The data entry form: one project in a two-column grid (label, value), an
+// information panel and the buttons that calculate, save, load and leave.
+// Every showing starts from the example project. A cell the user left as it
+// was filled keeps the exact value behind its rounded text.
+#pragma once
+
+#include "archives/archive_tables.h"
+#include "calc/project.h"
+#include "input/list_state.h"
+#include "platform/seams.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
+class QTableWidget;
+class Tscelgotest;
+class Tscelta_k;
+
+inline constexpr int DATA_ENTRY_ROWS = 23;
+
+class TBtnBottomDlg : public QDialog {
+    Q_OBJECT
+public:
+    TBtnBottomDlg(project_variables& project, const archive_tables& archives, list_state& list,
+                  Tscelta_k& chooser, Tscelgotest& temperature_form, std::function<void()> calculate,
+                  QWidget* parent = nullptr);
+
+    QTableWidget* StringGrid1;
+    QPlainTextEdit* Memo1;
+    QPushButton* BitBtn1;   // "&Calcola"
+    QPushButton* BitBtn2;   // "&Salva i dati"
+    QPushButton* BitBtn3;   // "&Leggi i dati"
+    QPushButton* CancelBtn; // "&Uscita"
+    file_question OpenDialog1;
+    file_question SaveDialog1;
+
+    // Layout, the example project, the panel text and the grid: at every showing.
+    void inizia();
+    // A mouse press on cell (column, row) of the grid; -1, -1 outside the cells.
+    void esamina(Qt::MouseButton button, int column, int row);
+    void vai_calcolo();
+    void vai_salva();
+    void vai_leggi();
+    void CancelBtnClick();
+
+    void set_row(int row, std::string_view label, int width, int decimals, double number);
+    void fill_grid();
+    void show_mode_rows();
+    void read_row(int row, double& variable);
+    void read_grid();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void lay_out();
+    bool key_pressed(int key, Qt::KeyboardModifiers modifiers);
+    void show_text(int row, const QString& text);
+    void show_fuel();
+    void choose(int mode);
+    void choose_section(word& code, byte shape, int circular_mode, int rectangular_mode);
+    void propose_supply_pressure();
+    void toggle_co2_given();
+    void commit_open_editor();
+
+    project_variables& project_;
+    list_state& list_;
+    Tscelta_k& chooser_;
+    Tscelgotest& temperature_form_;
+    std::function<void()> calculate_;
+    // The buttons stacked under the panel, top to bottom.
+    std::vector<QPushButton*> stacked_buttons_;
+};

@@ -1,0 +1,179 @@
+#include "app/form_vedo.h"
+#include "app/forms.h"
+#include "app/principmenu.h"
+#include "app/program_state.h"
+#include "archives/archive_files.h"
+#include "input/data_entry.h"
+#include "input/scelgo_discont2.h"
+
+#include "command_output.h"
+#include "seam_script.h"
+#include "temp_folder.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using strings = std::vector<std::string>;
+
+// The windowed program from its main menu, in a folder with the default
+// archives; every modal showing runs the next scripted step, which plays the
+// user's part while the form is open.
+class data_entry_flow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {DISCONTINUITY_ARCHIVE_FILE, CLIMATE_ARCHIVE_FILE, FLUE_ARCHIVE_FILE})
+            std::filesystem::copy_file(std::filesystem::path(SOVELO_ARCHIVE_DIR) / name, folder / name);
+        script->screen_size = [] { return QSize(1024, 768); };
+        script->message_box = [](const QString&, const QString& text) {
+            ADD_FAILURE() << "unexpected message: " << text.toStdString();
+        };
+        script->show_modal = [this](QDialog& form) {
+            if (steps.empty()) {
+                ADD_FAILURE() << "unexpected modal showing of " << form.objectName().toStdString();
+                return 0;
+            }
+            const auto step = steps.front();
+            steps.pop_front();
+            form.setResult(0);
+            form.show();
+            step(form);
+            if (form.isVisible())
+                form.close();
+            return form.result();
+        };
+        script->save_file_name = [this](const file_question&) {
+            return QString::fromStdString((folder / "progetto").string());
+        };
+        script->open_file_name = [this](const file_question&) {
+            return QString::fromStdString((folder / "PROGETTO.SVL").string());
+        };
+        menu->inizia();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(steps.empty());
+    }
+
+    TBtnBottomDlg& entry() { return *forms.data_entry; }
+    Tscelta_k& chooser() { return *forms.scelta_k; }
+
+    void click_cell(int row, int column)
+    {
+        QTableWidget& grid = *entry().StringGrid1;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(row, column)).center());
+    }
+    // The chooser's step: pick the lines (counted from 0) and press OK.
+    void pick(std::vector<int> lines, const char* count = nullptr)
+    {
+        steps.push_back([this, lines, count](QDialog&) {
+            QListWidget& list = *chooser().ListBox1;
+            if (count)
+                chooser().Edit1->setText(QString::fromLatin1(count));
+            for (int line : lines)
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  list.visualItemRect(list.item(line)).center());
+            chooser().OKButton->click();
+        });
+    }
+    void expect_viewer(strings& shown)
+    {
+        steps.push_back([this, &shown](QDialog&) {
+            shown = split_lines(forms.vedotesto->RichEdit1->toPlainText().toStdString());
+            forms.vedotesto->OKButton->click();
+        });
+    }
+    // The data entry form's step: what the user does in it, then "&Uscita".
+    void in_data_entry(std::function<void()> actions)
+    {
+        steps.push_back([this, actions](QDialog&) {
+            actions();
+            entry().CancelBtn->click();
+        });
+    }
+
+    seam_script script;
+    temp_folder folder;
+    current_directory here{folder.path()};
+    std::unique_ptr<program_state> state = std::make_unique<program_state>();
+    form_set forms;
+    std::unique_ptr<Tmenusovelo> menu = create_forms(*state, forms);
+    std::deque<std::function<void(QDialog&)>> steps;
+};
+
+strings without_date(strings lines)
+{
+    EXPECT_FALSE(lines.empty());
+    if (!lines.empty()) {
+        EXPECT_EQ(lines[0].rfind("data:", 0), 0u) << lines[0];
+        lines.erase(lines.begin());
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(data_entry_flow, a_project_entered_saved_and_loaded_again_gives_the_same_report)
+{
+    strings summary, first_report, second_report;
+    in_data_entry([&] {
+        pick({3});
+        click_cell(3, 1); // "Gas naturale"
+        pick({1});
+        click_cell(5, 1); // the 2nd circular section
+        pick({0, 4}, "2");
+        expect_viewer(summary);
+        click_cell(13, 0); // two discontinuities of the chimney
+        expect_viewer(first_report);
+        entry().BitBtn1->click();
+        entry().BitBtn2->click();
+    });
+    menu->BitBtn2->click();
+    ASSERT_TRUE(std::filesystem::exists(folder / "PROGETTO.SVL"));
+    EXPECT_EQ(state->project.fuel, 4);
+    EXPECT_EQ(state->project.chimney_code, 2);
+    EXPECT_EQ(state->project.discontinuity_choice[CHIMNEY_ROW][1], 1);
+    EXPECT_EQ(state->project.discontinuity_choice[CHIMNEY_ROW][2], 5);
+    ASSERT_GE(summary.size(), 4u);
+    EXPECT_EQ(summary.back().rfind("Totale:", 0), 0u) << summary.back();
+
+    in_data_entry([&] {
+        EXPECT_EQ(entry().StringGrid1->item(3, 1)->text(), QStringLiteral("gasolio"));
+        entry().BitBtn3->click();
+        EXPECT_EQ(entry().StringGrid1->item(3, 1)->text(), QStringLiteral("Gas naturale"));
+        expect_viewer(second_report);
+        entry().BitBtn1->click();
+    });
+    menu->BitBtn2->click();
+
+    ASSERT_GT(first_report.size(), 90u);
+    EXPECT_EQ(without_date(second_report), without_date(first_report));
+    const auto discontinuity_line = [](const std::string& line) { return line.rfind("---DISC=", 0) == 0; };
+    EXPECT_EQ(std::count_if(first_report.begin(), first_report.end(), discontinuity_line), 4)
+        << "the chimney's two discontinuities, listed twice";
+
+    // The command-line companion reads the saved file to the same report,
+    // except the discontinuity counts, which project files do not store.
+    strings cli = split_lines(command_output(std::string(SOVELO_CLI) + " report " +
+                                             shell_quoted((folder / "PROGETTO.SVL").string())));
+    strings shown = without_date(first_report);
+    cli = without_date(cli);
+    std::erase_if(shown, discontinuity_line);
+    EXPECT_EQ(std::count_if(cli.begin(), cli.end(), discontinuity_line), 4);
+    std::erase_if(cli, discontinuity_line);
+    EXPECT_EQ(cli, shown);
+}

@@ -1,0 +1,445 @@
+#include "input/data_entry.h"
+#include "input/project_file.h"
+#include "input/scelgo_discont2.h"
+#include "input/scelgo_test.h"
+#include "platform/binary.h"
+
+#include "project_record.h"
+#include "seam_script.h"
+#include "temp_folder.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using strings = std::vector<std::string>;
+
+// The data entry form over a 1024 x 768 screen with strict seams: every modal
+// showing and file question must be scripted by the test, in order; a modal
+// showing runs the script instead of the form, as the chooser's effect.
+class data_entry : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        script->screen_size = [] { return QSize(1024, 768); };
+        script->message_box = [this](const QString&, const QString& text) { messages.push_back(text.toStdString()); };
+        script->show_modal = [this](QDialog& form) {
+            if (modal_script.empty()) {
+                ADD_FAILURE() << "unexpected modal showing of " << form.objectName().toStdString();
+                return 0;
+            }
+            const auto step = modal_script.front();
+            modal_script.pop_front();
+            step(form);
+            return 1;
+        };
+        const auto answer = [this](const file_question& q) {
+            asked.push_back({q.title.toStdString(), q.filter.toStdString()});
+            if (file_answers.empty()) {
+                ADD_FAILURE() << "unexpected file question " << q.title.toStdString();
+                return QString();
+            }
+            const QString name = QString::fromStdString(file_answers.front());
+            file_answers.pop_front();
+            return name;
+        };
+        script->open_file_name = answer;
+        script->save_file_name = answer;
+        form.show();
+    }
+    void TearDown() override
+    {
+        form.hide();
+        EXPECT_TRUE(modal_script.empty()) << "scripted modal showings left";
+        EXPECT_TRUE(file_answers.empty()) << "scripted file names left";
+    }
+
+    QTableWidget& grid() { return *form.StringGrid1; }
+    std::string cell(int row, int column) { return grid().item(row, column)->text().toStdString(); }
+    strings row_texts(int row) { return {cell(row, 0), cell(row, 1)}; }
+    void type(int row, const char* text) { grid().item(row, 1)->setText(QString::fromUtf8(text)); }
+    std::string memo() { return form.Memo1->toPlainText().toStdString(); }
+
+    void click(int row, int column, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QRect cell_rect = grid().visualItemRect(grid().item(row, column));
+        QTest::mouseClick(grid().viewport(), button, {}, cell_rect.center());
+    }
+    void key(int row, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        grid().setCurrentCell(row, 1);
+        QTest::keyClick(&grid(), k, modifiers);
+    }
+
+    // The chooser as the test scripts it: checks the mode it was shown in and
+    // leaves the result it would leave.
+    void expect_chooser(int mode, std::uint16_t result, std::function<void()> effect = {})
+    {
+        modal_script.push_back([this, mode, result, effect](QDialog& shown) {
+            EXPECT_EQ(&shown, static_cast<QDialog*>(&chooser));
+            EXPECT_EQ(state.list.list_mode, mode);
+            state.list.list_result = result;
+            if (effect)
+                effect();
+        });
+    }
+
+    seam_script script;
+    struct program {
+        project_variables project;
+        archive_tables archives;
+        list_state list;
+        report_document report;
+    } state;
+    Tscelta_k chooser{state.project, state.archives, state.list, state.report, [](const QString&) {}};
+    Tscelgotest temperature_form{state.project, state.archives};
+    std::vector<project_variables> calculated; // the project as each calculation saw it
+    TBtnBottomDlg form{state.project, state.archives, state.list, chooser, temperature_form,
+                       [this] { calculated.push_back(state.project); }};
+    std::deque<std::function<void(QDialog&)>> modal_script;
+    std::deque<std::string> file_answers;
+    std::vector<std::pair<std::string, std::string>> asked; // title, filter
+    std::vector<std::string> messages;
+    temp_folder folder;
+};
+
+const strings example_rows[DATA_ENTRY_ROWS] = {
+    {"potenza al focolare   [kw] :", "  1200"},
+    {"eccesso aria %             :", "20.0"},
+    {"temperatura fumi [°C]   :", "210.0"},
+    {"Combustibile     :", "gasolio"},
+    {"tipo canale da fumo[circ] ", "  4"},
+    {"tipo camino        [circ]       ", "  3"},
+    {"pressione alimentazione generatore     [pa]:", "10.0"},
+    {"Pressione alimentazione aria comburente[pa] :", " 10.0"},
+    {"altezza efficace canale di fumo[m]:", "  1"},
+    {"altezza efficace camino        [m]:", "  16.0"},
+    {"Lunghezza canale di fumo       [m]:", "   3.4"},
+    {"Lunghezza camino               [m]:", "  16.0"},
+    {"coefficiente perd conc canale fumo:", "  0.0"},
+    {"coefficiente perd conc camino    :", "  0.0"},
+    {"COEFFICIENTE PERDITA COMIGNOLO:", "  2.0"},
+    {"Temperatura esterna               [°C]:", " 15.0"},
+    {"Temperatura esterna canale di fumo[°C]:", " 15.0"},
+    {"Temperatura esterna camino        [°C]:", " 15.0"},
+    {"Fattore di sicurezza SE:", "  1.0"},
+    {"Fattore di sicurezza SH:", "  1.0"},
+    {"Frazione canale fumo esterna %:", "    0"},
+    {"Frazione camino      esterna %:", "  100"},
+    {"Sezione netta uscita dal generatore m²:", "  0.1960"},
+};
+
+const std::string PANEL = "cliccando sule righe con il tasto destro del mouse :informazioni";
+
+} // namespace
+
+TEST_F(data_entry, every_opening_lays_out_the_form_and_shows_the_example_project)
+{
+    for (int opening = 1; opening <= 2; ++opening) {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("IMMISSIONE DATI"));
+        EXPECT_EQ(form.geometry().size(), QSize(1024, 768));
+        EXPECT_EQ(grid().geometry(), QRect(1, 1, 716, 698));
+        EXPECT_EQ(grid().columnWidth(0), 512);
+        EXPECT_EQ(grid().columnWidth(1), 225);
+        EXPECT_EQ(grid().rowHeight(22), 24);
+        EXPECT_EQ(form.Memo1->geometry(), QRect(721, 5, 256, 307));
+        EXPECT_EQ(form.BitBtn1->geometry(), QRect(721, 317, 256, 40));
+        EXPECT_EQ(form.BitBtn2->geometry(), QRect(721, 362, 256, 40));
+        EXPECT_EQ(form.BitBtn3->geometry(), QRect(721, 407, 256, 40));
+        EXPECT_EQ(form.CancelBtn->geometry(), QRect(721, 619, 256, 39));
+        const strings captions = {form.BitBtn1->text().toStdString(), form.BitBtn2->text().toStdString(),
+                                  form.BitBtn3->text().toStdString(), form.CancelBtn->text().toStdString()};
+        EXPECT_EQ(captions, (strings{"&Calcola", "&Salva i dati", "&Leggi i dati", "&Uscita"}));
+        EXPECT_EQ(memo(), PANEL);
+        for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
+            EXPECT_EQ(row_texts(row), example_rows[row]) << "opening " << opening << " row " << row;
+        EXPECT_FALSE(grid().item(3, 0)->flags() & Qt::ItemIsEditable);
+        EXPECT_TRUE(grid().item(3, 1)->flags() & Qt::ItemIsEditable);
+
+        // What the first opening changes is gone at the next.
+        type(2, "999");
+        click(0, 0);
+        click(1, 0);
+        state.project.pipe_code = 150;
+        form.CancelBtn->click();
+        EXPECT_FALSE(form.isVisible());
+        form.show();
+    }
+}
+
+TEST_F(data_entry, a_right_click_shows_the_row_help_and_changes_nothing)
+{
+    const std::map<int, std::string> help = {
+        {0, "cliccando sulla 1 colonna:commuta fra potenza al focolare e portata massica dei fumi"},
+        {1, "cliccando sulla 1 colonna:commuta tra CO2% ed eccesso aria"},
+        {3, "cliccando sulla 1 o 2 colonnna:scelta combustibile"},
+        {4, "cliccando sulla 1 colonna:scelta tipologia canale di fumo[a sezione circolare o rettangolare], "
+            "cliccando sulla 2 colonna:scelta archivio canne fumarie"},
+        {5, "cliccando sulla 1 colonna:scelta tipologia camino[a sezione circolare o rettangolare], cliccando "
+            "sulla 2 colonna:scelta archivio canne fumarie"},
+        {6, "cliccando sulla 1 colonna:calcolo pressione alimentazione generatore in base ai grafici"},
+        {7, "scelta pressione alimentazione aria"},
+        {12, "cliccando sulla 1 colonna:scelta discontinuita canale di fumo"},
+        {13, "cliccando sulla 1 colonna:scelta discontinuita camino"},
+        {14, "cliccando sulla 1 colonna:scelta discontinuita comignolo"},
+        {15, "scelta temperatura esterna(cliccando sulla prima colonna)"},
+    };
+    for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
+        for (int column : {0, 1}) {
+            click(row, column, Qt::RightButton);
+            EXPECT_EQ(memo(), help.contains(row) ? help.at(row) : "") << row << "," << column;
+        }
+    for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
+        EXPECT_EQ(row_texts(row), example_rows[row]) << row;
+    EXPECT_EQ(state.project.mass_flow_given, 0);
+    EXPECT_EQ(state.project.co2_given, 0);
+}
+
+TEST_F(data_entry, label_clicks_toggle_what_a_row_means)
+{
+    state.project.mass_flow_kgh = 1850.4;
+    type(0, "999");
+    type(1, "33");
+    struct toggle_step {
+        int row;
+        strings row0, row1, row4, row5;
+    };
+    const toggle_step steps[] = {
+        {0, {"portata massica fumi[kg/h] :", "  1850"}, {"eccesso aria %             :", "33"},
+         {"tipo canale da fumo[circ] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
+        {0, {"potenza al focolare   [kw] :", "  1200"}, {"eccesso aria %             :", "33"},
+         {"tipo canale da fumo[circ] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
+        {1, {"potenza al focolare   [kw] :", "  1200"}, {"CO2  %          :", "7.0"},
+         {"tipo canale da fumo[circ] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
+        {1, {"potenza al focolare   [kw] :", "  1200"}, {"eccesso aria %          :", "50.0"},
+         {"tipo canale da fumo[circ] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
+        {4, {"potenza al focolare   [kw] :", "  1200"}, {"eccesso aria %          :", "50.0"},
+         {"tipo canale da fumo[rett] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
+        {5, {"potenza al focolare   [kw] :", "  1200"}, {"eccesso aria %          :", "50.0"},
+         {"tipo canale da fumo[rett] ", "  4"}, {"tipo camino        [rett]       ", "  3"}},
+    };
+    for (const toggle_step& s : steps) {
+        click(s.row, 0);
+        EXPECT_EQ(row_texts(0), s.row0) << "after row " << s.row;
+        EXPECT_EQ(row_texts(1), s.row1) << "after row " << s.row;
+        EXPECT_EQ(row_texts(4), s.row4) << "after row " << s.row;
+        EXPECT_EQ(row_texts(5), s.row5) << "after row " << s.row;
+        EXPECT_EQ(memo(), PANEL);
+    }
+    EXPECT_EQ(state.project.mass_flow_given, 0);
+    EXPECT_EQ(state.project.co2_given, 0);
+    EXPECT_EQ(state.project.pipe_shape, 1);
+    EXPECT_EQ(state.project.chimney_shape, 1);
+    EXPECT_EQ(state.project.heat_input, 1200); // the typed 999 went with the first toggle
+    form.read_grid();
+    EXPECT_EQ(state.project.excess_air, 50);
+}
+
+TEST_F(data_entry, keys_do_what_the_left_click_on_the_row_does)
+{
+    struct key_case {
+        int row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int chooser_mode; // 0: no chooser
+        strings row_after;
+    };
+    const key_case cases[] = {
+        {0, Qt::Key_F4, Qt::NoModifier, 0, {"portata massica fumi[kg/h] :", "     0"}},
+        {1, Qt::Key_Down, Qt::AltModifier, 0, {"CO2  %          :", "7.0"}},
+        {3, Qt::Key_F4, Qt::NoModifier, 2, {"Combustibile     :", "Gpl"}},
+        {4, Qt::Key_Down, Qt::AltModifier, 4, {"tipo canale da fumo[circ] ", "  3"}},
+        {4, Qt::Key_T, Qt::ControlModifier, 0, {"tipo canale da fumo[rett] ", "  3"}},
+        {5, Qt::Key_T, Qt::ControlModifier, 0, {"tipo camino        [rett]       ", "  3"}},
+        {5, Qt::Key_F4, Qt::NoModifier, 8, {"tipo camino        [rett]       ", "103"}},
+        {12, Qt::Key_F4, Qt::NoModifier, 1, {"coefficiente perd conc canale fumo:", "    0.0"}},
+        {13, Qt::Key_Down, Qt::AltModifier, 3, {"coefficiente perd conc camino    :", "    0.0"}},
+        {14, Qt::Key_F4, Qt::NoModifier, 6, {"COEFFICIENTE PERDITA COMIGNOLO:", "    0.0"}},
+        {8, Qt::Key_F4, Qt::NoModifier, 0, {"altezza efficace canale di fumo[m]:", "  1"}},
+        {0, Qt::Key_T, Qt::ControlModifier, 0, {"portata massica fumi[kg/h] :", "     0"}},
+    };
+    for (const key_case& c : cases) {
+        if (c.chooser_mode != 0)
+            expect_chooser(c.chooser_mode, 3);
+        key(c.row, c.key, c.modifiers);
+        EXPECT_TRUE(modal_script.empty()) << "row " << c.row;
+        EXPECT_EQ(row_texts(c.row), c.row_after) << "row " << c.row;
+    }
+    modal_script.push_back([this](QDialog& shown) { EXPECT_EQ(&shown, static_cast<QDialog*>(&temperature_form)); });
+    key(15, Qt::Key_F4);
+}
+
+TEST_F(data_entry, choices_set_the_project_and_a_chooser_closed_without_a_choice_keeps_it)
+{
+    struct choice_case {
+        int row, column;
+        bool rectangular;
+        int mode;
+        std::uint16_t result;
+        word pipe_code, chimney_code, fuel;
+        std::string shown;
+    };
+    const choice_case cases[] = {
+        {4, 1, false, 4, 3, 3, 3, 2, "  3"},
+        {4, 1, true, 7, 3, 103, 3, 2, "103"},
+        {4, 1, true, 7, 0, 4, 3, 2, "  4"},
+        {4, 1, false, 4, 0, 4, 3, 2, "  4"},
+        {5, 1, true, 8, 3, 4, 103, 2, "103"},
+        {5, 1, false, 5, 0, 4, 3, 2, "  3"},
+        {5, 1, true, 8, 0, 4, 3, 2, "  3"},
+        {3, 0, false, 2, 4, 4, 3, 4, "Gas naturale"},
+        {3, 1, false, 2, 0, 4, 3, 2, "gasolio"},
+    };
+    for (const choice_case& c : cases) {
+        form.hide();
+        form.show();
+        state.project.pipe_shape = state.project.chimney_shape = c.rectangular ? 1 : 0;
+        expect_chooser(c.mode, c.result);
+        click(c.row, c.column);
+        EXPECT_EQ(state.project.pipe_code, c.pipe_code) << c.row << " mode " << c.mode << " result " << c.result;
+        EXPECT_EQ(state.project.chimney_code, c.chimney_code) << c.row << " mode " << c.mode;
+        EXPECT_EQ(state.project.fuel, c.fuel) << c.row << " mode " << c.mode;
+        EXPECT_EQ(cell(c.row, 1), c.shown) << c.row << " mode " << c.mode;
+    }
+}
+
+TEST_F(data_entry, chosen_sums_and_temperatures_reach_the_calculation_exactly)
+{
+    expect_chooser(1, 2, [this] { state.project.pipe_zeta_sum = 2.75; });
+    click(12, 0);
+    expect_chooser(3, 5, [this] { state.project.chimney_zeta_sum = 0.05; });
+    click(13, 0);
+    expect_chooser(6, 9, [this] {
+        state.project.cap_zeta = 1.25;
+        state.project.cap_pressure_loss = 9;
+    });
+    click(14, 0);
+    modal_script.push_back([this](QDialog&) { state.project.outdoor_temperature = -3.25; });
+    click(15, 0);
+    EXPECT_EQ(row_texts(12), (strings{"coefficiente perd conc canale fumo:", "    2.8"}));
+    EXPECT_EQ(row_texts(13), (strings{"coefficiente perd conc camino    :", "    0.1"}));
+    EXPECT_EQ(row_texts(14), (strings{"COEFFICIENTE PERDITA COMIGNOLO:", "    1.3"}));
+    EXPECT_EQ(row_texts(15), (strings{"Temperatura esterna               [°C]:", " -3.3"}));
+    form.BitBtn1->click();
+    ASSERT_EQ(calculated.size(), 1u);
+    EXPECT_EQ(calculated[0].pipe_zeta_sum, 2.75);
+    EXPECT_EQ(calculated[0].chimney_zeta_sum, 0.05);
+    EXPECT_EQ(calculated[0].cap_pressure_loss, 1.25);
+    EXPECT_EQ(calculated[0].outdoor_temperature, -3.25);
+}
+
+TEST_F(data_entry, the_supply_pressure_proposal_uses_the_fuel_shown)
+{
+    struct proposal_case {
+        std::uint16_t fuel; // chosen in row 3
+        const char* heat;   // typed in row 0, nullptr: left as filled
+        double mass_flow_shown; // kg/h shown in row 0, 0: the heat input is shown
+        std::string shown;
+        double pressure;    // Pa, from the supply table by hand
+        double heat_input;  // what heat_input holds afterwards
+    };
+    const proposal_case cases[] = {
+        {1, nullptr, 0, " 77.3", 1700.0 / 22, 1200}, // solid fuels: 17 at 1200 kW
+        {2, nullptr, 0, " 63.6", 1400.0 / 22, 1200}, // oil: 14 at 1200 kW
+        {4, "600", 0, " 54.5", 1200.0 / 22, 600},    // gas: 12 at 600 kW
+        {5, nullptr, 120, " 31.8", 700.0 / 22, 120}, // the mass flow taken as heat input: 7 at 120 kW
+    };
+    for (const proposal_case& c : cases) {
+        form.hide();
+        form.show();
+        expect_chooser(2, c.fuel);
+        click(3, 1);
+        if (c.mass_flow_shown != 0) {
+            state.project.mass_flow_kgh = c.mass_flow_shown;
+            click(0, 0);
+        }
+        if (c.heat)
+            type(0, c.heat);
+        click(6, 0);
+        EXPECT_EQ(row_texts(6), (strings{"pressione alimentazione generatore     [pa]:", c.shown})) << c.fuel;
+        EXPECT_EQ(state.project.heat_input, c.heat_input) << c.fuel;
+        form.read_grid();
+        EXPECT_DOUBLE_EQ(state.project.generator_pressure, c.pressure) << c.fuel;
+    }
+}
+
+TEST_F(data_entry, unchanged_cells_keep_the_loaded_values_and_edited_cells_are_read_as_typed)
+{
+    project_variables stored;
+    set_default_project(stored);
+    stored.pipe_effective_height = 1.4;
+    stored.heat_input = 1234.56;
+    stored.excess_air = 17.25;
+    stored.chimney_length = 1.0 / 3;
+    stored.generator_outlet_area = 0.123456;
+    stored.cap_pressure_loss = 2.0;
+    folder.write("P.SVL", project_record(stored));
+    file_answers.push_back((folder / "P.SVL").string());
+    form.BitBtn3->click();
+    EXPECT_EQ(cell(8, 1), "  1");
+    EXPECT_EQ(cell(0, 1), "  1235");
+
+    form.BitBtn1->click();
+    type(8, " 2.5");
+    type(22, "");
+    form.BitBtn1->click();
+    form.BitBtn1->click();
+    ASSERT_EQ(calculated.size(), 3u);
+    EXPECT_EQ(project_record_bytes(calculated[0]), project_record_bytes(stored));
+    EXPECT_EQ(calculated[1].pipe_effective_height, 2.5);
+    EXPECT_EQ(calculated[1].generator_outlet_area, 0);
+    EXPECT_EQ(calculated[1].heat_input, 1234.56);
+    EXPECT_EQ(project_record_bytes(calculated[2]), project_record_bytes(calculated[1]));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(data_entry, save_reads_the_grid_and_writes_the_named_file)
+{
+    type(18, "1.5");
+    type(19, "1.2");
+    file_answers.push_back((folder / "prova").string());
+    form.BitBtn2->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "il nome del file non deve avere l'estensione");
+    EXPECT_EQ(asked[0].second, "progetti sovelo (*.svl *.SVL)");
+    const std::string record = folder.read("PROVA.SVL");
+    ASSERT_EQ(record.size(), 384u);
+    EXPECT_EQ(get_double(record.data() + 168), 1.5); // SE
+    EXPECT_EQ(get_double(record.data() + 160), 1.2); // SH
+    EXPECT_EQ(get_double(record.data() + 80), 2.0);  // the cap row
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(data_entry, load_refills_the_grid_and_a_failing_load_keeps_project_and_grid)
+{
+    type(2, "333");
+    file_answers.push_back(""); // cancelled: the grid shows the project again
+    form.BitBtn3->click();
+    EXPECT_EQ(cell(2, 1), "210.0");
+
+    std::string bad = project_record(state.project);
+    put_word(bad.data() + 2, 300);
+    folder.write("BAD.SVL", bad);
+    folder.write("SHORT.SVL", bad.substr(0, 383));
+    for (const char* name : {"BAD.SVL", "SHORT.SVL"}) {
+        type(2, "333");
+        const std::string before = project_record_bytes(state.project);
+        file_answers.push_back((folder / name).string());
+        form.BitBtn3->click();
+        ASSERT_EQ(messages.size(), 1u) << name;
+        EXPECT_NE(messages[0].find(name), std::string::npos) << messages[0];
+        messages.clear();
+        EXPECT_EQ(project_record_bytes(state.project), before) << name;
+        EXPECT_EQ(cell(2, 1), "333") << name;
+    }
+}
