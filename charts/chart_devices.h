@@ -1,0 +1,104 @@
+// The chart drawing state and the device layer under the chart engine: page
+// metrics, the world window, the mapping of world and device units to canvas
+// points, and the pens. A device is a chart_canvas (the chart window's painter,
+// a printer page, a file, a recording for tests); everything drawn reaches it
+// through move_to, line_to, draw_text, set_pen, begin_page and draw_frame.
+// Device units: origin at the bottom left of the page, y upwards. Canvas
+// points: origin at the top left, y downwards, whole dots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class output_device : std::uint8_t { screen = 0, printer = 1 };
+
+// Page metrics of one device, set at the start of each page.
+struct page_setup {
+    output_device device = output_device::screen;
+    std::uint16_t page_width = 0; // device units
+    std::uint16_t page_height = 0;
+    double margin_x = 0;
+    double margin_y = 0;
+    double char_width = 0; // nominal character cell, the layout unit
+    double char_height = 0;
+    int font_size = 0; // points
+    int pen_width = 0; // dots
+};
+
+// The screen page of a chart window whose outer size is width x height.
+page_setup screen_page(int width, int height);
+
+// The printer page: 0.9 of the printable area of width x height dots.
+page_setup printer_page(int width, int height);
+
+struct rgb_colour {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const rgb_colour&, const rgb_colour&) = default;
+};
+
+// Colour of a pen number; empty for the pens that leave the colour unchanged.
+std::optional<rgb_colour> pen_colour(std::uint16_t pen);
+
+// What a device draws on, in canvas points. Texts are UTF-8, in the font
+// "times new roman", placed by the top-left corner of the text.
+class chart_canvas {
+public:
+    virtual ~chart_canvas() = default;
+    virtual page_setup page() const = 0;
+    virtual void move_to(int x, int y) = 0;
+    virtual void line_to(int x, int y) = 0;
+    virtual void text_out(int x, int y, std::string_view text) = 0;
+    // Colour of the following lines and texts.
+    virtual void set_colour(rgb_colour colour) = 0;
+    // Outline of a rectangle between two corners.
+    virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
+};
+
+// The state of one chart: the device and its page, the world window and its
+// mapping (written by the engine), the engine's axis and caption state.
+struct chart_state {
+    chart_canvas* canvas = nullptr;
+    page_setup page;
+
+    // World window, device position of (x_min, y_min), axis lengths, device units per world unit.
+    double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+    double origin_x = 0, origin_y = 0;
+    double axis_length_x = 0, axis_length_y = 0;
+    double scale_x = 0, scale_y = 0;
+    // Coordinates handed to the drawing operations are world units (true) or device units.
+    bool world_coordinates = false;
+    std::uint16_t pen = 0;
+
+    // Engine: tick steps (world units), tick length and vertical axis position (device units).
+    double step_x = 0, step_y = 0;
+    double tick_length = 0;
+    double y_axis_x = 0;
+    std::uint8_t y_axis_columns = 0; // label columns left of the plot; set by each chart
+    std::int32_t y_axis_number = 0;
+    std::string x_caption, y_caption;
+    std::int32_t label_every_x = 0, label_every_y = 0;
+
+    // The chart's title, written by each chart definition; the window shows it as its caption.
+    std::string title;
+};
+
+double to_device_x(const chart_state& chart, double x);
+double to_device_y(const chart_state& chart, double y);
+
+// Truncation toward zero to a 32-bit canvas coordinate; values beyond the
+// 32-bit range stop at its ends and a NaN gives 0.
+int canvas_coordinate(double v);
+
+void move_to(chart_state& chart, double x, double y);
+void line_to(chart_state& chart, double x, double y);
+void draw_line(chart_state& chart, double x1, double y1, double x2, double y2);
+void draw_text(chart_state& chart, std::string_view text, double x, double y);
+void set_pen(chart_state& chart, std::uint16_t pen);
+
+// Starts a page on a device: its metrics, device units.
+void begin_page(chart_state& chart, chart_canvas& canvas);
+// The printer's frame around the page; nothing on the screen.
+void draw_frame(chart_state& chart);
