@@ -5,14 +5,22 @@
 
 #include "calc/report.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 inline constexpr const char* RENDERER_NAME = "sovelo-render";
 
 struct cli_rendering {
     // Writes the report as a PDF file, as it would be printed.
     std::function<void(const report_document& report, const std::string& file)> write_pdf;
+    // Draws the eight property charts of a fuel as on a width x height screen,
+    // in a format ("svg", "png", "pdf"), handing each file's bytes to save with
+    // the name of its chart.
+    std::function<void(std::uint8_t fuel_index, int width, int height, std::string_view format,
+                       const std::function<void(std::string_view name, std::string_view bytes)>& save)>
+        draw_charts;
 };
 
 // Runs one command line; rendering is null in sovelo-cli.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TForm8;
 class Tinputcanne;
 class Tinputtest;
 class Tmenusovelo;
@@ -15,6 +16,7 @@ struct form_set {
     Tinputcanne* inputcanne = nullptr;
     Tinputtest* inputtest = nullptr;
     Tvedotesto* vedotesto = nullptr;
+    TForm8* form8 = nullptr;
 };
 
 // Creates the main form and the other forms in their order; the main form owns them.

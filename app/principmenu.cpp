@@ -6,6 +6,7 @@
 #include "archives/archive_files.h"
 #include "archives/input_canne.h"
 #include "archives/input_tempest.h"
+#include "charts/grafgen.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/seams.h"
@@ -127,4 +128,7 @@ void Tmenusovelo::vai_temperatura()
     seams().show_modal(*forms_.inputtest);
 }
 
-void Tmenusovelo::vai_grafico_portata() {}
+void Tmenusovelo::vai_grafico_portata()
+{
+    show_property_charts(*forms_.form8, state_.project);
+}

@@ -7,6 +7,7 @@
 // Exit codes: 0 done; 1 the calculation stopped (size: no section passes);
 // 2 bad usage or a file problem.
 #include "app/cli.h"
+#include "app/cli_charts.h"
 
 #include "app/cli_json.h"
 #include "archives/archive_files.h"
@@ -45,6 +46,7 @@ const char* const GENERAL_HELP =
     "Comandi:\n"
     "  report   calcola un progetto e ne stampa la relazione\n"
     "  size     cerca nell'archivio le sezioni che passano la verifica\n"
+    "  charts   scrive come file gli otto grafici delle proprieta' dei fumi\n"
     "\n"
     "sovelo-cli COMANDO --help mostra l'aiuto del comando.\n";
 
@@ -267,6 +269,8 @@ int cli_main(int argc, char** argv, const cli_rendering* rendering)
     if (args[0] == "--help" || args[0] == "-h")
         return write_out(GENERAL_HELP) ? DONE : BAD_USAGE;
     const std::string_view command = args[0];
+    if (command == "charts")
+        return run_charts_command({args.begin() + 1, args.end()}, rendering, argv);
     const char* help = command == "report" ? REPORT_HELP : command == "size" ? SIZE_HELP : nullptr;
     if (help == nullptr)
         return usage_failure("comando sconosciuto: " + std::string(command), GENERAL_HELP);

@@ -1,8 +1,9 @@
 // sovelo-render: the command-line companion's commands with Qt behind them,
 // started by sovelo-cli for what has to be drawn. The PDF comes from the
-// report viewer's own printing code.
+// report viewer's own printing code, the chart files from the chart window's.
 #include "app/cli.h"
 #include "app/report_output.h"
+#include "charts/chart_files.h"
 
 #include <QGuiApplication>
 
@@ -10,9 +11,10 @@
 
 namespace {
 
-void write_pdf(const report_document& report, const std::string& file)
+// Runs work inside a GUI application: fonts and painting need one.
+void run_with_gui(const std::function<void()>& work)
 {
-    // Fonts need a GUI application; a command-line run has no screen to draw on.
+    // A command-line run has no screen to draw on.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Standard error carries our own messages only, not Qt's notices about the session.
@@ -24,13 +26,30 @@ void write_pdf(const report_document& report, const std::string& file)
     char name[] = "sovelo-render";
     char* argv[] = {name, nullptr};
     QGuiApplication application(argc, argv);
-    write_report_pdf(report, file);
+    work();
+}
+
+void write_pdf(const report_document& report, const std::string& file)
+{
+    run_with_gui([&] { write_report_pdf(report, file); });
+}
+
+void draw_charts(std::uint8_t fuel_index, int width, int height, std::string_view format,
+                 const std::function<void(std::string_view name, std::string_view bytes)>& save)
+{
+    const chart_format f = format == "png" ? chart_format::png : format == "pdf" ? chart_format::pdf : chart_format::svg;
+    run_with_gui([&] {
+        for (const property_chart& chart : property_charts) {
+            const QByteArray bytes = chart_file(chart.draw, fuel_index, QSize(width, height), f);
+            save(chart.name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        }
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const cli_rendering rendering{.write_pdf = write_pdf};
+    const cli_rendering rendering{.write_pdf = write_pdf, .draw_charts = draw_charts};
     return cli_main(argc, argv, &rendering);
 }

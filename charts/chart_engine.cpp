@@ -22,6 +22,7 @@ constexpr std::size_t X_CAPTION_DRAWN_CHARS = 8;
 constexpr double BOTTOM_ROWS = 4;
 constexpr double COLUMN_CHARS = 9;
 constexpr int LABEL_EVERY = 2;
+constexpr double CAPTION_CLEARANCE_ROWS = 3.5;
 constexpr int SAMPLE_INTERVALS = SAMPLE_POINTS - 1;
 
 bool integral(double v)
@@ -194,6 +195,9 @@ void draw_y_axis(chart_state& chart)
 
     const double lx = std::max(0.0, yx - 7 * cw - chart.tick_length);
     const double dy = 1.05 * cw;
+    // Numbers stay clear of the caption at the top: a number whose top would
+    // stand within the caption's line is left out (its tick is still drawn).
+    const double highest_number = chart.page.page_height - CAPTION_CLEARANCE_ROWS * ch;
     for (int i = 0; i <= n; ++i) {
         const double yd = chart.scale_y * chart.step_y * i + chart.origin_y;
         const double v = i * chart.step_y + chart.y_min;
@@ -202,7 +206,8 @@ void draw_y_axis(chart_state& chart)
         } else if (i < n) {
             const std::string s = format_axis_number(chart_axis::vertical, v, chart.step_y);
             draw_line(chart, yx, yd, yx - chart.tick_length, yd);
-            chart_text(chart, s.substr(1, 7), lx, yd + dy);
+            if (yd + dy <= highest_number)
+                chart_text(chart, s.substr(1, 7), lx, yd + dy);
         }
     }
     chart_text(chart, chart.y_caption, yx - 7 * cw - chart.tick_length - 1.5 * cw, chart.page.page_height - 1.5 * ch);

@@ -48,6 +48,14 @@ void legend(chart_state& chart, std::string_view text, double x, double y)
 
 } // namespace
 
+void draw_chart(chart_state& chart, chart_canvas& canvas, const chart_procedure& definition, std::uint8_t fuel_index)
+{
+    begin_page(chart, canvas);
+    draw_frame(chart);
+    if (definition)
+        definition(chart, fuel_index);
+}
+
 void mass_flow_chart(chart_state& chart, std::uint8_t fuel_index)
 {
     const auto flow = [fuel_index](double co2) {

@@ -7,9 +7,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 using chart_definition_function = void (*)(chart_state& chart, std::uint8_t fuel_index);
+
+// What the chart window draws: one of the definitions below, or any drawing of the same shape.
+using chart_procedure = std::function<void(chart_state& chart, std::uint8_t fuel_index)>;
+
+// One page of a chart on a device: the page begins, the printer's frame, the
+// chart (nothing more while no definition is set).
+void draw_chart(chart_state& chart, chart_canvas& canvas, const chart_procedure& definition, std::uint8_t fuel_index);
 
 void mass_flow_chart(chart_state& chart, std::uint8_t fuel_index);
 void excess_air_chart(chart_state& chart, std::uint8_t fuel_index);

@@ -1,6 +1,7 @@
 #include "app/form_vedo.h"
 
 #include "command_output.h"
+#include "cups_pdf.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -8,44 +9,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <pwd.h>
-#include <set>
 #include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The folder cups-pdf writes our jobs into, from its configuration: the "Out"
-// setting with ${HOME} and ${USER} of the user who prints.
-fs::path cups_pdf_folder()
-{
-    std::string out = "/var/spool/cups-pdf/${USER}";
-    std::ifstream conf("/etc/cups/cups-pdf.conf");
-    for (std::string line; std::getline(conf, line);)
-        if (line.starts_with("Out ") || line.starts_with("Out\t"))
-            out = line.substr(line.find_first_not_of(" \t", 3));
-    const passwd* user = ::getpwuid(::geteuid());
-    for (const auto& [name, value] : {std::pair<std::string, std::string>{"${HOME}", user->pw_dir},
-                                      std::pair<std::string, std::string>{"${USER}", user->pw_name}})
-        for (std::size_t at; (at = out.find(name)) != std::string::npos;)
-            out.replace(at, name.size(), value);
-    return out;
-}
-
-std::set<fs::path> pdf_files(const fs::path& folder)
-{
-    std::set<fs::path> files;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored))
-        if (entry.path().extension() == ".pdf")
-            files.insert(entry.path());
-    return files;
-}
-
-} // namespace
 
 TEST(printing, a_report_goes_to_the_default_printer_as_one_job_with_its_pages)
 {

@@ -184,8 +184,20 @@ TEST_F(chart_on_screen, vertical_numbers_are_right_aligned_in_seven_characters_b
     ASSERT_NE(low, nullptr);
     EXPECT_EQ(low->at, (canvas_point{6, 688 - 31})); // 24 + 1.05 x 6 = 30.3 above the page foot
     EXPECT_EQ(half, nullptr);                        // odd ticks carry no number
-    EXPECT_NE(text_of("      54"), nullptr);
+    EXPECT_NE(text_of("      53"), nullptr);
     EXPECT_EQ(text_of("    54.5"), nullptr);
+}
+
+TEST_F(chart_on_screen, a_vertical_number_that_would_run_into_the_caption_is_left_out)
+{
+    // y 1060..1142.5 in steps of 2.5: 1140 (i = 32) would stand at the top of the page, under the caption.
+    chart_axes(chart, "t[C]", "j/(kg K)", 0, 100, 1060, 400, 1140);
+    EXPECT_NE(text_of("    1135"), nullptr);
+    EXPECT_EQ(text_of("    1140"), nullptr);
+    int ticks_at_1140 = 0;
+    for (const canvas_segment& s : canvas.segments())
+        ticks_at_1140 += s.from == canvas_point{54, 20} && s.to == canvas_point{48, 20} ? 1 : 0;
+    EXPECT_EQ(ticks_at_1140, 1); // 688 - (32 x 2.5 x 664 / 82.5 + 24) = 20.1
 }
 
 TEST(format_axis_number, labels_of_tick_values)

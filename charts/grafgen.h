@@ -1,0 +1,59 @@
+// The chart window: one chart at a time over the whole screen on white, with
+// "continua" to go on and "STAMPA" to print the shown chart on one page. The
+// chart is drawn whenever the window is painted, so a chart covered by
+// another window comes back whole.
+#pragma once
+
+#include "calc/project.h"
+#include "charts/chart_devices.h"
+#include "charts/property_charts.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+// Height of the strip under the chart, where the buttons stand.
+inline constexpr int CHART_BUTTON_STRIP = 63;
+
+class TForm8 : public QDialog {
+    Q_OBJECT
+public:
+    // The charts are drawn for the project's current fuel.
+    explicit TForm8(const project_variables& project, QWidget* parent = nullptr);
+
+    QPushButton* Button1; // "continua"
+    QPushButton* BitBtn2; // "STAMPA"
+
+    // The chart the window draws; it stays set after the window closes.
+    chart_procedure chart_definition;
+
+    // Shows the window modally and returns when it closes.
+    void visualizza();
+    // Each showing: over the whole screen, buttons above the foot, chart redrawn.
+    void inizia();
+    void termina();
+    // Prints the shown chart on one page of the default printer.
+    void stampagrafico();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    const project_variables& project_;
+    chart_state chart_;
+};
+
+// Chart selectors: each sets the window's chart and shows it.
+void show_mass_flow_chart(TForm8& form);
+void show_excess_air_chart(TForm8& form);
+void show_dew_point_chart(TForm8& form);
+void show_specific_heat_chart(TForm8& form);
+void show_viscosity_chart(TForm8& form);
+void show_conductivity_chart(TForm8& form);
+void show_atmospheric_pressure_chart(TForm8& form);
+void show_supply_pressure_chart(TForm8& form);
+
+// The eight charts one after another, each shown until the user goes on,
+// for the fuel of the project; throws when the fuel is none of the five.
+void show_property_charts(TForm8& form, const project_variables& project);

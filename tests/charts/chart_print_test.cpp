@@ -1,0 +1,64 @@
+#include "charts/chart_engine.h"
+#include "charts/grafgen.h"
+#include "platform/seams.h"
+
+#include "command_output.h"
+#include "cups_pdf.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+TEST(chart_printing, stampa_prints_the_shown_chart_on_one_page_and_the_window_keeps_it)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "SKIPPED: printing through CUPS is not tested without root "
+                        "(it needs cupsd and the cups-pdf queue that scripts/setup-printer creates as root).";
+    seams().screen_size = [] { return QSize(1024, 768); };
+    seams().message_box = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    const fs::path folder = cups_pdf_folder();
+    const std::set<fs::path> before = pdf_files(folder);
+
+    const std::string token = "prova" + std::to_string(::getpid()) + "x" +
+                              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000);
+    project_variables project;
+    project.fuel_index = 3;
+    TForm8 form(project);
+    form.chart_definition = [&token](chart_state& chart, std::uint8_t fuel) {
+        mass_flow_chart(chart, fuel);
+        chart.world_coordinates = false;
+        chart_text(chart, token, chart.origin_x + 100, chart.page.page_height / 2.0);
+    };
+    form.inizia();
+    const QImage shown = form.grab().toImage();
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+
+    fs::path ours;
+    std::string printed;
+    for (int wait = 0; wait < 600 && ours.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (const fs::path& pdf : pdf_files(folder)) {
+            if (before.contains(pdf))
+                continue;
+            const std::string content = command_output("pdftotext " + shell_quoted(pdf.string()) + " - 2>/dev/null");
+            if (content.find(token) != std::string::npos) {
+                ours = pdf;
+                printed = content;
+            }
+        }
+    }
+    ASSERT_FALSE(ours.empty()) << "no PDF with the chart in " << folder;
+    const std::string info = command_output("pdfinfo " + shell_quoted(ours.string()) + " 2>/dev/null");
+    fs::remove(ours);
+
+    EXPECT_NE(info.find("Pages:          1\n"), std::string::npos) << info;
+    for (const char* text : {"N[kw]", "[kg/h]", "co2%=6", "co2%=8", "co2%=10", "Gas naturale", "110", "320"})
+        EXPECT_NE(printed.find(text), std::string::npos) << text << " not in:\n" << printed;
+    EXPECT_EQ(form.grab().toImage(), shown);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("portata in massa dei fumi per Gas naturale"));
+}

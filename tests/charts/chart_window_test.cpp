@@ -1,0 +1,141 @@
+#include "calc/fuels.h"
+#include "charts/grafgen.h"
+#include "charts/recording_canvas.h"
+#include "platform/seams.h"
+
+#include "error_text.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class chart_window : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        seams().screen_size = [] { return QSize(1024, 768); };
+        seams().message_box = [](const QString&, const QString& text) {
+            ADD_FAILURE() << "unexpected message: " << text.toStdString();
+        };
+        seams().show_modal = [](QDialog& form) {
+            ADD_FAILURE() << "unexpected form: " << form.objectName().toStdString();
+            return 0;
+        };
+        project.fuel_index = 3; // Gas naturale
+    }
+    void TearDown() override { seams() = real_seams(); }
+
+    QImage painted() { return form->grab().toImage(); }
+
+    project_variables project;
+    std::unique_ptr<TForm8> form = std::make_unique<TForm8>(project);
+};
+
+bool white(QRgb pixel)
+{
+    return qRed(pixel) > 240 && qGreen(pixel) > 240 && qBlue(pixel) > 240;
+}
+
+} // namespace
+
+TEST_F(chart_window, covers_the_screen_with_the_buttons_above_its_foot)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("GRAFICO"));
+    EXPECT_EQ(form->Button1->text(), QStringLiteral("continua"));
+    EXPECT_EQ(form->BitBtn2->text(), QStringLiteral("STAMPA"));
+    EXPECT_FALSE(form->BitBtn2->icon().isNull());
+    form->inizia();
+    EXPECT_EQ(form->pos(), QPoint(0, 0));
+    EXPECT_EQ(form->size(), QSize(1024, 768));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()); // not resizable
+    EXPECT_EQ(form->Button1->geometry(), QRect(224, 705, 145, 33));
+    EXPECT_EQ(form->BitBtn2->geometry(), QRect(392, 705, 129, 33));
+
+    seams().screen_size = [] { return QSize(800, 600); };
+    form->inizia();
+    EXPECT_EQ(form->size(), QSize(800, 600));
+    EXPECT_EQ(form->Button1->y(), 537);
+}
+
+TEST_F(chart_window, every_painting_draws_the_chart_as_the_recording_device_sees_it)
+{
+    form->inizia();
+    const QImage empty = painted();
+    EXPECT_TRUE(white(empty.pixel(54, 300)));
+
+    form->chart_definition = mass_flow_chart;
+    const QImage image = painted();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("portata in massa dei fumi per Gas naturale"));
+    recording_canvas canvas(screen_page(1024, 768));
+    chart_state chart;
+    draw_chart(chart, canvas, mass_flow_chart, 3);
+    int inked = 0;
+    for (const canvas_segment& s : canvas.segments()) {
+        const QRgb pixel = image.pixel(s.to.x, s.to.y);
+        EXPECT_FALSE(white(pixel)) << s.to.x << "," << s.to.y;
+        if (s.colour == rgb_colour{255, 0, 0})
+            inked += qRed(pixel) > 200 && qGreen(pixel) < 100 ? 1 : 0;
+    }
+    EXPECT_EQ(inked, 199); // the red curve in red
+
+    // A window covered and uncovered is painted again: the same picture.
+    EXPECT_EQ(painted(), image);
+    form->chart_definition = dew_point_chart;
+    EXPECT_NE(painted(), image);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Temperatura di rugiada in funzione co2% per Gas naturale"));
+}
+
+TEST_F(chart_window, the_eight_charts_one_after_another_for_the_fuel)
+{
+    std::vector<QString> shown;
+    seams().show_modal = [&](QDialog& dialog) {
+        EXPECT_EQ(&dialog, form.get());
+        dialog.grab(); // the window paints as it opens
+        shown.push_back(dialog.windowTitle());
+        return int(QDialog::Accepted);
+    };
+    project.fuel_index = 2;
+    show_property_charts(*form, project);
+    EXPECT_EQ(shown, (std::vector<QString>{
+                         "portata in massa dei fumi per Gpl",
+                         "Eccesso % in funzione co2% per Gpl",
+                         "Temperatura di rugiada in funzione co2% per Gpl",
+                         "calore specifico dei fumi per Gpl",
+                         "viscosita cinematica in funzione della temperatura",
+                         QStringLiteral("conducibilità termica in funzione della temperatura"),
+                         "Pressione atmosferica in funzione della quota s.l.m.",
+                         "Pressione alimentazione in funzione della potenza al focolare per Gpl",
+                     }));
+}
+
+TEST_F(chart_window, a_fuel_outside_the_five_stops_before_any_chart)
+{
+    project.fuel_index = FUEL_COUNT;
+    EXPECT_EQ(error_text<std::runtime_error>([&] { show_property_charts(*form, project); }),
+              "Combustibile n. 6 inesistente: scegliere un combustibile da 1 a 5.");
+}
+
+TEST_F(chart_window, continua_closes_the_window)
+{
+    seams().show_modal = [](QDialog& dialog) { return dialog.exec(); };
+    form->chart_definition = supply_pressure_chart;
+    QTimer::singleShot(0, form.get(), [this] { QTest::mouseClick(form->Button1, Qt::LeftButton); });
+    form->visualizza();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(chart_window, printing_without_a_default_printer_says_so)
+{
+    std::vector<QString> messages;
+    seams().message_box = [&](const QString&, const QString& text) { messages.push_back(text); };
+    seams().default_printer = [] { return QString(); };
+    form->chart_definition = mass_flow_chart;
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(messages, (std::vector<QString>{"Nessuna stampante predefinita: impossibile stampare il grafico."}));
+}
