@@ -50,7 +50,7 @@ TEST_F(cli_charts, writes_the_eight_charts_of_the_fuel_as_svg_titled_files)
     const std::string mass_flow = folder.read("grafici/mass_flow_chart.svg");
     EXPECT_NE(mass_flow.find("<title>portata in massa dei fumi per Carbone</title>"), std::string::npos);
     EXPECT_NE(mass_flow.find("viewBox=\"0 0 1024 705\""), std::string::npos);
-    EXPECT_NE(mass_flow.find(">co2%=10<"), std::string::npos);
+    EXPECT_NE(mass_flow.find("> co2%=10</text>"), std::string::npos);
     EXPECT_NE(folder.read("grafici/supply_pressure_chart.svg")
                   .find("<title>Pressione alimentazione in funzione della potenza al focolare per Carbone</title>"),
               std::string::npos);
@@ -78,7 +78,9 @@ TEST_F(cli_charts, the_second_fuel_by_default_and_the_size_and_format_asked_for)
     ASSERT_EQ(run("--format pdf c").exit_code, 0);
     const std::string info = command_output("pdfinfo " + shell_quoted((folder / "c/viscosity_chart.pdf").string()));
     EXPECT_NE(info.find("viscosita cinematica in funzione della temperatura"), std::string::npos) << info;
-    EXPECT_NE(info.find("Pages:          1\n"), std::string::npos) << info;
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
 }
 
 TEST_F(cli_charts, bad_usage_exits_2_with_a_message_and_writes_nothing)

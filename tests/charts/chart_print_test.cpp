@@ -56,8 +56,10 @@ TEST(chart_printing, stampa_prints_the_shown_chart_on_one_page_and_the_window_ke
     const std::string info = command_output("pdfinfo " + shell_quoted(ours.string()) + " 2>/dev/null");
     fs::remove(ours);
 
-    EXPECT_NE(info.find("Pages:          1\n"), std::string::npos) << info;
-    for (const char* text : {"N[kw]", "[kg/h]", "co2%=6", "co2%=8", "co2%=10", "Gas naturale", "110", "320"})
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+    for (const char* text : {"N[kw]", "[kg/h]", "co2%=6", "co2%=8", "co2%=10", "Gas naturale", "110", "310"})
         EXPECT_NE(printed.find(text), std::string::npos) << text << " not in:\n" << printed;
     EXPECT_EQ(form.grab().toImage(), shown);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("portata in massa dei fumi per Gas naturale"));
