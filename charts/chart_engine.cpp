@@ -210,7 +210,9 @@ void draw_y_axis(chart_state& chart)
                 chart_text(chart, s.substr(1, 7), lx, yd + dy);
         }
     }
-    chart_text(chart, chart.y_caption, yx - 7 * cw - chart.tick_length - 1.5 * cw, chart.page.page_height - 1.5 * ch);
+    // Kept on the page, like the numbers below it.
+    chart_text(chart, chart.y_caption, std::max(0.0, yx - 7 * cw - chart.tick_length - 1.5 * cw),
+               chart.page.page_height - 1.5 * ch);
 }
 
 std::string format_axis_number(chart_axis axis, double v, double step)

@@ -9,6 +9,9 @@ painter_canvas::painter_canvas(QPainter& painter, page_setup page) : painter_(pa
     QFont font(CHART_FONT);
     font.setStyleHint(QFont::Serif);
     font.setPointSize(page.font_size);
+    // Set, not inherited from the window's bold italic font: every device draws the same texts.
+    font.setBold(false);
+    font.setItalic(false);
     painter_.setFont(font);
     ascent_ = QFontMetricsF(painter_.font(), painter_.device()).ascent();
     QPen pen(Qt::black);

@@ -170,9 +170,9 @@ TEST_F(chart_on_screen, a_ten_character_caption_is_drawn_with_eight_but_placed_a
     // With L = 10 the numbers keep (10 + 5) x 6 = 90 from the right edge, so 18 is left out.
     EXPECT_NE(text_of(" 17"), nullptr);
     EXPECT_EQ(text_of(" 18"), nullptr);
-    // The vertical caption stands left of the numbers at the top of the page.
+    // The vertical caption stands left of the numbers at the top of the page (x -3 kept at 0).
     ASSERT_NE(text_of(" VERTICALE1"), nullptr);
-    EXPECT_EQ(text_of(" VERTICALE1")->at, (canvas_point{-3, 9}));
+    EXPECT_EQ(text_of(" VERTICALE1")->at, (canvas_point{0, 9}));
 }
 
 TEST_F(chart_on_screen, vertical_numbers_are_right_aligned_in_seven_characters_beside_their_ticks)

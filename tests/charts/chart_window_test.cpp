@@ -22,8 +22,8 @@ protected:
         seams().message_box = [](const QString&, const QString& text) {
             ADD_FAILURE() << "unexpected message: " << text.toStdString();
         };
-        seams().show_modal = [](QDialog& form) {
-            ADD_FAILURE() << "unexpected form: " << form.objectName().toStdString();
+        seams().show_modal = [](QDialog& dialog) {
+            ADD_FAILURE() << "unexpected form: " << dialog.objectName().toStdString();
             return 0;
         };
         project.fuel_index = 3; // Gas naturale
