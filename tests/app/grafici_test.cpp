@@ -4,6 +4,8 @@
 #include "charts/grafgen.h"
 #include "platform/seams.h"
 
+#include "seam_script.h"
+
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,22 +14,22 @@
 
 TEST(grafici, shows_the_eight_charts_in_the_chart_window_for_the_current_fuel)
 {
-    seams().screen_size = [] { return QSize(1024, 768); };
+    seam_script script;
+    script->screen_size = [] { return QSize(1024, 768); };
     std::vector<QString> messages;
-    seams().message_box = [&](const QString&, const QString& text) { messages.push_back(text); };
+    script->message_box = [&](const QString&, const QString& text) { messages.push_back(text); };
     auto state = std::make_unique<program_state>();
     state->project.fuel_index = 4; // Legna
     form_set forms;
     const auto menu = create_forms(*state, forms);
     std::vector<QString> titles;
-    seams().show_modal = [&](QDialog& form) {
+    script->show_modal = [&](QDialog& form) {
         EXPECT_EQ(&form, forms.form8);
         form.grab();
         titles.push_back(form.windowTitle());
         return int(QDialog::Accepted);
     };
     QTest::mouseClick(menu->BitBtn7, Qt::LeftButton);
-    seams() = real_seams();
 
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(titles.size(), 8u);

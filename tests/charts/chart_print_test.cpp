@@ -4,6 +4,7 @@
 
 #include "command_output.h"
 #include "cups_pdf.h"
+#include "seam_script.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -19,8 +20,8 @@ TEST(chart_printing, stampa_prints_the_shown_chart_on_one_page_and_the_window_ke
     if (::geteuid() != 0)
         GTEST_SKIP() << "SKIPPED: printing through CUPS is not tested without root "
                         "(it needs cupsd and the cups-pdf queue that scripts/setup-printer creates as root).";
-    seams().screen_size = [] { return QSize(1024, 768); };
-    seams().message_box = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    seam_script script;
+    script->screen_size = [] { return QSize(1024, 768); };
     const fs::path folder = cups_pdf_folder();
     const std::set<fs::path> before = pdf_files(folder);
 

@@ -4,6 +4,7 @@
 #include "platform/seams.h"
 
 #include "error_text.h"
+#include "seam_script.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -18,20 +19,13 @@ class chart_window : public testing::Test {
 protected:
     void SetUp() override
     {
-        seams().screen_size = [] { return QSize(1024, 768); };
-        seams().message_box = [](const QString&, const QString& text) {
-            ADD_FAILURE() << "unexpected message: " << text.toStdString();
-        };
-        seams().show_modal = [](QDialog& dialog) {
-            ADD_FAILURE() << "unexpected form: " << dialog.objectName().toStdString();
-            return 0;
-        };
+        script->screen_size = [] { return QSize(1024, 768); };
         project.fuel_index = 3; // Gas naturale
     }
-    void TearDown() override { seams() = real_seams(); }
 
     QImage painted() { return form->grab().toImage(); }
 
+    seam_script script;
     project_variables project;
     std::unique_ptr<TForm8> form = std::make_unique<TForm8>(project);
 };
@@ -56,7 +50,7 @@ TEST_F(chart_window, covers_the_screen_with_the_buttons_above_its_foot)
     EXPECT_EQ(form->Button1->geometry(), QRect(224, 705, 145, 33));
     EXPECT_EQ(form->BitBtn2->geometry(), QRect(392, 705, 129, 33));
 
-    seams().screen_size = [] { return QSize(800, 600); };
+    script->screen_size = [] { return QSize(800, 600); };
     form->inizia();
     EXPECT_EQ(form->size(), QSize(800, 600));
     EXPECT_EQ(form->Button1->y(), 537);
@@ -93,7 +87,7 @@ TEST_F(chart_window, every_painting_draws_the_chart_as_the_recording_device_sees
 TEST_F(chart_window, the_eight_charts_one_after_another_for_the_fuel)
 {
     std::vector<QString> shown;
-    seams().show_modal = [&](QDialog& dialog) {
+    script->show_modal = [&](QDialog& dialog) {
         EXPECT_EQ(&dialog, form.get());
         dialog.grab(); // the window paints as it opens
         shown.push_back(dialog.windowTitle());
@@ -122,7 +116,7 @@ TEST_F(chart_window, a_fuel_outside_the_five_stops_before_any_chart)
 
 TEST_F(chart_window, continua_closes_the_window)
 {
-    seams().show_modal = [](QDialog& dialog) { return dialog.exec(); };
+    script->show_modal = [](QDialog& dialog) { return dialog.exec(); };
     form->chart_definition = supply_pressure_chart;
     QTimer::singleShot(0, form.get(), [this] { QTest::mouseClick(form->Button1, Qt::LeftButton); });
     form->visualizza();
@@ -133,8 +127,8 @@ TEST_F(chart_window, continua_closes_the_window)
 TEST_F(chart_window, printing_without_a_default_printer_says_so)
 {
     std::vector<QString> messages;
-    seams().message_box = [&](const QString&, const QString& text) { messages.push_back(text); };
-    seams().default_printer = [] { return QString(); };
+    script->message_box = [&](const QString&, const QString& text) { messages.push_back(text); };
+    script->default_printer = [] { return QString(); };
     form->chart_definition = mass_flow_chart;
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
     EXPECT_EQ(messages, (std::vector<QString>{"Nessuna stampante predefinita: impossibile stampare il grafico."}));
