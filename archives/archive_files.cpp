@@ -32,11 +32,24 @@ void fail_short(const std::filesystem::path& file, int missing_record)
                    std::to_string(missing_record) + ".");
 }
 
+// A missing archive is named with the folder it was looked for in and the
+// folder of the shipped defaults, which the user can copy from.
+std::string read_archive(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && !error)
+        throw io_error("Manca l'archivio \"" + display_name(file.filename()) + "\" nella cartella \"" +
+                       display_name(std::filesystem::absolute(file).parent_path()) +
+                       "\". Gli archivi predefiniti sono in \"" + display_name(default_archive_folder()) +
+                       "\": copiarli nella cartella, oppure avviare Sovelo dal menu delle applicazioni.");
+    return read_file(file);
+}
+
 // Calls read_row(k, record) for each whole record; a short file fails at its first missing record.
 template <class ReadRow>
 void load_records(const std::filesystem::path& file, int count, std::size_t record_size, ReadRow read_row)
 {
-    const std::string content = read_file(file);
+    const std::string content = read_archive(file);
     for (int k = 1; k <= count; ++k) {
         const std::size_t offset = static_cast<std::size_t>(k - 1) * record_size;
         if (offset + record_size > content.size())
@@ -63,6 +76,13 @@ std::string number_text(double value)
 }
 
 } // namespace
+
+std::filesystem::path default_archive_folder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (program.parent_path() / ".." / "share" / "sovelo").lexically_normal();
+}
 
 void load_flue_archive(archive_tables& archives, const std::filesystem::path& file)
 {
@@ -114,7 +134,7 @@ climate_entry parse_climate_line(std::string_view line)
 
 void load_climate_archive(archive_tables& archives, const std::filesystem::path& file)
 {
-    const std::string content = read_file(file);
+    const std::string content = read_archive(file);
     std::string_view text = content;
     int row = 0;
     while (!text.empty()) {

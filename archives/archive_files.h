@@ -16,7 +16,11 @@ inline constexpr const char* CLIMATE_ARCHIVE_FILE = "temp_invernali.txt";
 inline constexpr std::size_t FLUE_RECORD_SIZE = 72;
 inline constexpr std::size_t DISCONTINUITY_RECORD_SIZE = 64;
 
-// A short file loads the rows before the first missing record, then throws.
+// The shipped defaults: share/sovelo beside the program's folder, installed
+// (bin/) or in the build tree (app/).
+std::filesystem::path default_archive_folder();
+
+// A missing file fails naming that folder. A short file loads the rows before the first missing record, then throws.
 void load_flue_archive(archive_tables& archives, const std::filesystem::path& file = FLUE_ARCHIVE_FILE);
 void save_flue_archive(const archive_tables& archives, const std::filesystem::path& file = FLUE_ARCHIVE_FILE);
 void load_discontinuity_archive(archive_tables& archives,

@@ -137,6 +137,11 @@ TEST_F(cli, missing_archive_is_a_file_error)
     const command_result r = run("report ESEMPIO.SVL");
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.err.find("discontinuita.dat"), std::string::npos) << r.err;
+    // It names the folder it looked in and the build tree's defaults, laid out as installed.
+    const fs::path defaults = fs::canonical(SOVELO_CLI).parent_path().parent_path() / "share" / "sovelo";
+    ASSERT_TRUE(fs::exists(defaults / DISCONTINUITY_ARCHIVE_FILE));
+    EXPECT_NE(r.err.find("\"" + fs::canonical(folder.path()).string() + "\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"" + defaults.string() + "\""), std::string::npos) << r.err;
 }
 
 TEST_F(cli, infinite_altitude_ends_cleanly)
