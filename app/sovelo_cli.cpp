@@ -53,8 +53,10 @@ const char* const REPORT_HELP =
     "     sovelo-cli report --json [--mass-flow-given] PROJECT\n"
     "\n"
     "Legge il file di progetto PROJECT (384 byte, come \"Leggi i dati\"), lo calcola\n"
-    "con gli archivi cannefumarie.dat e discontinuita.dat della cartella corrente e\n"
-    "scrive la relazione di calcolo sullo standard output (UTF-8, una riga per riga).\n"
+    "con gli archivi cannefumarie.dat e discontinuita.dat e scrive la relazione di\n"
+    "calcolo sullo standard output (UTF-8, una riga per riga). Ogni archivio viene\n"
+    "dalla cartella corrente, se c'e', altrimenti dalla cartella di lavoro personale\n"
+    "($XDG_DATA_HOME/sovelo, ~/.local/share/sovelo), altrimenti dagli archivi predefiniti.\n"
     "\n"
     "Opzioni:\n"
     "  --mass-flow-given  la portata fumi del file e' data (senza: si calcola dalla potenza)\n"
@@ -72,7 +74,7 @@ const char* const SIZE_HELP =
     "Uso: sovelo-cli size [--mass-flow-given] [--all-pipes] [--json] PROJECT\n"
     "\n"
     "Legge il file di progetto PROJECT e prova come camino ogni sezione non vuota\n"
-    "dell'archivio cannefumarie.dat della cartella corrente; il canale da fumo resta\n"
+    "dell'archivio cannefumarie.dat (cercato come per report); il canale da fumo resta\n"
     "quello del progetto. Una prova passa quando il calcolo termina, Pze > Pz, la parete\n"
     "interna in cima al camino resta sopra la temperatura di rugiada e la velocita' nel\n"
     "camino raggiunge la minima consentita. Scrive sullo standard output (UTF-8) la\n"
@@ -167,8 +169,8 @@ std::string utf8_lines(const report_document& report)
 void load_inputs(archive_tables& archives, project_variables& project, const options& o, bool discontinuities)
 {
     if (discontinuities)
-        load_discontinuity_archive(archives);
-    load_flue_archive(archives);
+        load_discontinuity_archive(archives, archive_to_read(DISCONTINUITY_ARCHIVE_FILE));
+    load_flue_archive(archives, archive_to_read(FLUE_ARCHIVE_FILE));
     read_project_file(project, o.project);
     project.mass_flow_given = o.mass_flow_given ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/record_layout.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -82,6 +83,26 @@ std::filesystem::path default_archive_folder()
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return (program.parent_path() / ".." / "share" / "sovelo").lexically_normal();
+}
+
+std::filesystem::path user_archive_folder()
+{
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && data_home[0] == '/')
+        return std::filesystem::path(data_home) / "sovelo";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : "") / ".local" / "share" / "sovelo";
+}
+
+std::filesystem::path archive_to_read(const char* name)
+{
+    for (const std::filesystem::path& candidate :
+         {std::filesystem::path(name), user_archive_folder() / name, default_archive_folder() / name}) {
+        std::error_code error;
+        if (std::filesystem::exists(candidate, error))
+            return candidate;
+    }
+    return name;
 }
 
 void load_flue_archive(archive_tables& archives, const std::filesystem::path& file)

@@ -20,6 +20,13 @@ inline constexpr std::size_t DISCONTINUITY_RECORD_SIZE = 64;
 // (bin/) or in the build tree (app/).
 std::filesystem::path default_archive_folder();
 
+// The per-user working folder: $XDG_DATA_HOME/sovelo, by default ~/.local/share/sovelo.
+std::filesystem::path user_archive_folder();
+
+// For programs not tied to a working folder: the archive of the current folder
+// when there, else the one of the per-user working folder, else the shipped one.
+std::filesystem::path archive_to_read(const char* name);
+
 // A missing file fails naming that folder. A short file loads the rows before the first missing record, then throws.
 void load_flue_archive(archive_tables& archives, const std::filesystem::path& file = FLUE_ARCHIVE_FILE);
 void save_flue_archive(const archive_tables& archives, const std::filesystem::path& file = FLUE_ARCHIVE_FILE);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -131,17 +132,51 @@ TEST_F(cli, exit_codes_and_messages)
     }
 }
 
-TEST_F(cli, missing_archive_is_a_file_error)
+// Each archive comes from the current folder, else the per-user working folder,
+// else the shipped defaults (the build tree lays them out as installed).
+TEST_F(cli, archives_come_from_the_current_then_the_user_then_the_shipped_folder)
 {
-    fs::remove(folder / DISCONTINUITY_ARCHIVE_FILE);
-    const command_result r = run("report ESEMPIO.SVL");
+    const std::string user = (folder / "data").string();
+    const std::string env = "env XDG_DATA_HOME=" + shell_quoted(user) + " ";
+    const std::vector<std::string> from_here = split_lines(run("report ESEMPIO.SVL").out);
+    fs::create_directories(folder / "data" / "sovelo");
+    folder.write("data/sovelo/discontinuita.dat", "");
+
+    folder.write(DISCONTINUITY_ARCHIVE_FILE, "");
+    command_result r = run_in(folder.path().string(), env + shell_quoted(SOVELO_CLI) + " report ESEMPIO.SVL");
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.err.find("discontinuita.dat"), std::string::npos) << r.err;
-    // It names the folder it looked in and the build tree's defaults, laid out as installed.
-    const fs::path defaults = fs::canonical(SOVELO_CLI).parent_path().parent_path() / "share" / "sovelo";
-    ASSERT_TRUE(fs::exists(defaults / DISCONTINUITY_ARCHIVE_FILE));
-    EXPECT_NE(r.err.find("\"" + fs::canonical(folder.path()).string() + "\""), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("\"" + defaults.string() + "\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"discontinuita.dat\" è incompleto"), std::string::npos) << r.err;
+
+    fs::remove(folder / DISCONTINUITY_ARCHIVE_FILE);
+    r = run_in(folder.path().string(), env + shell_quoted(SOVELO_CLI) + " report ESEMPIO.SVL");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("\"" + user + "/sovelo/discontinuita.dat\" è incompleto"), std::string::npos) << r.err;
+
+    fs::remove(folder / "data" / "sovelo" / DISCONTINUITY_ARCHIVE_FILE);
+    r = run_in(folder.path().string(), env + shell_quoted(SOVELO_CLI) + " report ESEMPIO.SVL");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> from_defaults = split_lines(r.out);
+    ASSERT_GE(from_defaults.size(), 90u);
+    EXPECT_TRUE(std::equal(from_defaults.begin() + 1, from_defaults.end(), from_here.begin() + 1, from_here.end()));
+}
+
+// Missing everywhere, the message names the archive, the folder it was looked
+// for in and where the defaults belong (share/sovelo beside the program's folder).
+TEST_F(cli, missing_archive_names_the_folder_of_the_defaults)
+{
+    fs::create_directories(folder / "prefix" / "bin");
+    fs::copy_file(SOVELO_CLI, folder / "prefix" / "bin" / "sovelo-cli");
+    fs::remove(folder / DISCONTINUITY_ARCHIVE_FILE);
+    const std::string cli_copy = (folder / "prefix" / "bin" / "sovelo-cli").string();
+    const command_result r = run_in(folder.path().string(), "env XDG_DATA_HOME=" + shell_quoted((folder / "none").string()) +
+                                                                " " + shell_quoted(cli_copy) + " report ESEMPIO.SVL");
+    EXPECT_EQ(r.exit_code, 2);
+    const std::string here = fs::canonical(folder.path()).string();
+    EXPECT_NE(r.err.find("Manca l'archivio \"discontinuita.dat\" nella cartella \"" + here + "\""), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Gli archivi predefiniti sono in \"" + here + "/prefix/share/sovelo\""), std::string::npos)
+        << r.err;
 }
 
 TEST_F(cli, infinite_altitude_ends_cleanly)
