@@ -164,10 +164,16 @@ TEST_F(cli_size, exit_codes)
     EXPECT_NE(rows.back().find("senza misure"), std::string::npos) << rows.back();
 }
 
+// Missing in the current folder, the per-user folder and beside the program (a copy with no shipped archives).
 TEST_F(cli_size, missing_flue_archive_is_a_file_error)
 {
     std::filesystem::remove(folder / FLUE_ARCHIVE_FILE);
-    const command_result r = run("size --mass-flow-given CALDAIA.SVL");
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::copy_file(SOVELO_CLI, folder / "bin" / "sovelo-cli");
+    const command_result r =
+        run_in(folder.path().string(), "env XDG_DATA_HOME=" + shell_quoted((folder / "none").string()) + " " +
+                                            shell_quoted((folder / "bin" / "sovelo-cli").string()) +
+                                            " size --mass-flow-given CALDAIA.SVL");
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.err.find(FLUE_ARCHIVE_FILE), std::string::npos) << r.err;
 }
