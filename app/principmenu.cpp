@@ -8,6 +8,7 @@
 #include "archives/input_tempest.h"
 #include "charts/grafgen.h"
 #include "input/data_entry.h"
+#include "input/scelgo_discont2.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/seams.h"
@@ -134,5 +135,10 @@ void Tmenusovelo::vai_temperatura()
 
 void Tmenusovelo::vai_grafico_portata()
 {
+    // The fuel list first; closing it without a choice keeps the charts' fuel.
+    state_.list.list_mode = 2;
+    seams().show_modal(*forms_.scelta_k);
+    if (state_.list.list_result != 0)
+        state_.project.fuel_index = state_.list.list_result - 1;
     show_property_charts(*forms_.form8, state_.project);
 }
