@@ -205,4 +205,10 @@ TEST_F(design_temperature_form, the_locality_and_reductions_carry_over_to_the_ne
     EXPECT_EQ(form.selected_locality, 4);
     form.close();
     EXPECT_EQ(project.outdoor_temperature, -18.0);
+
+    project.outdoor_temperature = 5;
+    show();
+    EXPECT_TRUE(form.Edit3->text().isEmpty());
+    form.close();
+    EXPECT_EQ(project.outdoor_temperature, 5.0) << "nothing computed or typed while the form was shown";
 }
