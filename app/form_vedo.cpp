@@ -59,8 +59,10 @@ Tvedotesto::Tvedotesto(report_document& text, QWidget* parent) : QDialog(parent)
 void Tvedotesto::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    render_report(text_, *RichEdit1->document());
-    guarded([this] { inizia(); });
+    guarded([this] {
+        render_report(text_, *RichEdit1->document());
+        inizia();
+    });
 }
 
 void Tvedotesto::inizia()

@@ -107,8 +107,10 @@ std::filesystem::path archive_to_read(const char* name)
 
 void load_flue_archive(archive_tables& archives, const std::filesystem::path& file)
 {
+    archives.flue_loaded = false;
     load_records(file, FLUE_ARCHIVE_SIZE, FLUE_RECORD_SIZE,
                  [&](int k, const char* r) { read_record(archives.flue_archive[k], FLUE_LAYOUT, r); });
+    archives.flue_loaded = true;
 }
 
 void save_flue_archive(const archive_tables& archives, const std::filesystem::path& file)
@@ -119,9 +121,11 @@ void save_flue_archive(const archive_tables& archives, const std::filesystem::pa
 
 void load_discontinuity_archive(archive_tables& archives, const std::filesystem::path& file)
 {
+    archives.discontinuity_loaded = false;
     load_records(file, DISCONTINUITY_ARCHIVE_SIZE, DISCONTINUITY_RECORD_SIZE, [&](int k, const char* r) {
         read_record(archives.discontinuity_archive[k], DISCONTINUITY_LAYOUT, r);
     });
+    archives.discontinuity_loaded = true;
 }
 
 void save_discontinuity_archive(const archive_tables& archives, const std::filesystem::path& file)

@@ -27,7 +27,8 @@ std::filesystem::path user_archive_folder();
 // when there, else the one of the per-user working folder, else the shipped one.
 std::filesystem::path archive_to_read(const char* name);
 
-// A missing file fails naming that folder. A short file loads the rows before the first missing record, then throws.
+// A missing file fails naming that folder. A short file loads the rows before the first missing record, then throws;
+// only a complete load marks the table as loaded.
 void load_flue_archive(archive_tables& archives, const std::filesystem::path& file = FLUE_ARCHIVE_FILE);
 void save_flue_archive(const archive_tables& archives, const std::filesystem::path& file = FLUE_ARCHIVE_FILE);
 void load_discontinuity_archive(archive_tables& archives,

@@ -56,4 +56,8 @@ struct archive_tables {
     one_based_table<flue_section_record, FLUE_ARCHIVE_SIZE> flue_archive;
     one_based_table<discontinuity_record, DISCONTINUITY_ARCHIVE_SIZE> discontinuity_archive;
     one_based_table<climate_entry, CLIMATE_ARCHIVE_SIZE> climate_archive;
+    // Set by a complete load from the file: a table that was not loaded must
+    // never be saved over a file that may be good.
+    bool flue_loaded = false;
+    bool discontinuity_loaded = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/filled_cell.h"
 #include "platform/guard.h"
+#include "platform/seams.h"
 #include "platform/text.h"
 
 #include <QPushButton>
@@ -105,22 +106,31 @@ void Tinputcanne::inizia()
 {
     const int mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
+    const bool editable = archive_loaded();
     lay_out_grid_form(*this, *StringGrid1, *OKButton);
     set_up_grid(*StringGrid1, columns_of(layout), EDITOR_ROWS, width());
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
         const row_fields fields = fields_of(archives_, mode, k);
-        StringGrid1->setItem(k - 1, NAME_COLUMN, remembered(text_cell(cp1252_to_utf8(fields.name), true)));
+        StringGrid1->setItem(k - 1, NAME_COLUMN, remembered(text_cell(cp1252_to_utf8(fields.name), editable)));
         for (std::size_t i = 0; i < fields.numbers.size(); ++i) {
             const number_column& n = layout.numbers[i];
             StringGrid1->setItem(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i),
-                                 remembered(number_cell(fixed_text(*fields.numbers[i], n.width, n.decimals), true)));
+                                 remembered(number_cell(fixed_text(*fields.numbers[i], n.width, n.decimals), editable)));
         }
     }
     setWindowTitle(QString::fromUtf8(layout.caption));
+    if (!editable)
+        show_error(QStringLiteral("L'archivio \"%1\" non è stato caricato all'avvio: è mostrato in sola lettura "
+                                  "e non verrà salvato.")
+                       .arg(QString::fromUtf8(mode == DISCONTINUITIES ? DISCONTINUITY_ARCHIVE_FILE : FLUE_ARCHIVE_FILE)));
 }
 
 void Tinputcanne::finisci()
 {
+    if (!archive_loaded()) {
+        accept();
+        return;
+    }
     const int mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
@@ -131,9 +141,37 @@ void Tinputcanne::finisci()
             if (const auto number = take_edit(*StringGrid1->item(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i))))
                 *fields.numbers[i] = read_number(number->toStdString());
     }
+    table_unsaved_ = true;
     if (mode == DISCONTINUITIES)
         save_discontinuity_archive(archives_);
     else
         save_flue_archive(archives_);
+    table_unsaved_ = false;
     accept();
+}
+
+void Tinputcanne::reject()
+{
+    guarded([this] {
+        if (!has_unsaved_edits() ||
+            seams().ask_yes_no(MESSAGE_TITLE, QStringLiteral("Uscire senza salvare le modifiche?")))
+            QDialog::reject();
+    });
+}
+
+bool Tinputcanne::archive_loaded() const
+{
+    return editor_mode_ == DISCONTINUITIES ? archives_.discontinuity_loaded : archives_.flue_loaded;
+}
+
+bool Tinputcanne::has_unsaved_edits() const
+{
+    if (table_unsaved_)
+        return true;
+    for (int row = 0; row < StringGrid1->rowCount(); ++row)
+        for (int column = NAME_COLUMN; column < StringGrid1->columnCount(); ++column)
+            if (const QTableWidgetItem* cell = StringGrid1->item(row, column);
+                cell->text() != cell->data(FILLED_TEXT).toString())
+                return true;
+    return false;
 }

@@ -1,7 +1,8 @@
 // The archive editor: the circular flue sections, the rectangular flue
 // sections or the discontinuities in an editable grid, one archive row per
 // grid row. "OK" stores the grid in the table and saves the whole file;
-// closing any other way discards the edits.
+// closing any other way discards the edits, after asking when there are any.
+// An archive that was not loaded at start-up is shown read-only and never saved.
 #pragma once
 
 #include <QDialog>
@@ -30,11 +31,17 @@ public:
     // Stores the edited cells and saves the archive, then closes the form.
     // A failing save leaves the form open with the edits, to retry.
     void finisci();
+    // Esc and the close box: with unsaved edits, closes only if the user agrees.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    bool archive_loaded() const;
+    bool has_unsaved_edits() const;
+
     archive_tables& archives_;
     const int& editor_mode_;
+    bool table_unsaved_ = false; // the table took edits that its file does not hold yet
 };

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrinterInfo>
 #include <QScreen>
 
@@ -16,6 +17,14 @@ platform_seams real_seams()
         QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     };
+    s.ask_yes_no = [](const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
     s.open_file_name = [](const file_question& q) {
         return QFileDialog::getOpenFileName(q.parent, q.title, QString(), q.filter);
     };
@@ -24,7 +33,7 @@ platform_seams real_seams()
     };
     s.screen_size = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->size() : QSize(1024, 768);
+        return screen ? screen->availableGeometry().size() : QSize(1024, 768);
     };
     s.default_printer = [] { return QPrinterInfo::defaultPrinterName(); };
     return s;

@@ -21,9 +21,12 @@ struct platform_seams {
     std::function<int(QDialog& form)> show_modal;
     // An error or information message box with a plain text.
     std::function<void(const QString& title, const QString& text)> message_box;
+    // A question answered "Sì" (true) or "No" (false).
+    std::function<bool(const QString& title, const QString& text)> ask_yes_no;
     // The chosen file name, empty when the user cancels.
     std::function<QString(const file_question&)> open_file_name;
     std::function<QString(const file_question&)> save_file_name;
+    // Size of the screen's available area (without the desktop's panels).
     std::function<QSize()> screen_size;
     // Name of the default printer, empty when there is none.
     std::function<QString()> default_printer;
@@ -41,7 +44,9 @@ inline const QString MESSAGE_TITLE = QStringLiteral("Sovelo");
 // Shows an error message through the seam.
 void show_error(const QString& text, const QString& title = MESSAGE_TITLE);
 
-// Places a form over the whole screen (top 0, left 0, screen width and height).
+// Places a form over the screen's available area: the window's frame from the
+// area's corner, and the client area what the frame leaves of it once the
+// window manager has framed the form.
 void cover_screen(QWidget& form);
 
 // Trunc(factor x size): truncation toward zero.

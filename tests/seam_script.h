@@ -1,5 +1,5 @@
 // The interaction seams of the form tests. The test programs start with the
-// strict seams: a message box, modal form or file question that a test did
+// strict seams: a message box, question, modal form or file question that a test did
 // not script fails the test at once with what was asked, and never waits for
 // a user. A seam_script scripts seams for one test and puts the strict ones
 // back when it goes out of scope, also after a failed assertion.
@@ -20,6 +20,10 @@ inline platform_seams strict_seams()
     };
     s.message_box = [](const QString& title, const QString& text) {
         ADD_FAILURE() << "unscripted message box \"" << title.toStdString() << "\": " << text.toStdString();
+    };
+    s.ask_yes_no = [](const QString& title, const QString& text) {
+        ADD_FAILURE() << "unscripted question \"" << title.toStdString() << "\": " << text.toStdString();
+        return false;
     };
     s.open_file_name = [](const file_question& q) {
         ADD_FAILURE() << "unscripted question for a file to open: \"" << q.title.toStdString() << '"';

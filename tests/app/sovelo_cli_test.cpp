@@ -1,6 +1,7 @@
 #include "archives/archive_files.h"
 #include "calc/project.h"
 #include "input/project_file.h"
+#include "platform/file_io.h"
 
 #include "command_output.h"
 #include "project_record.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -42,23 +44,22 @@ TEST(example_fixture, holds_the_built_in_example)
     EXPECT_EQ(project_record(loaded), project_record(example));
 }
 
-TEST_F(cli, report_of_the_built_in_example)
+TEST_F(cli, report_of_the_built_in_example_line_by_line)
 {
+    // The reference report was checked by hand: 2125.5 kg/h, sections 196250 and
+    // 158963 mm2, velocities 4.45 and 5.44 m/s, PH 72.3 = 16 x 9.81 x (1.143 - 0.683),
+    // PG 11.0, cap 5.1, Pz 16.6, Pze 46.5. The counts are as right after start-up
+    // (0), so no discontinuity is listed.
     const command_result r = run("report ESEMPIO.SVL");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const std::vector<std::string> lines = split_lines(r.out);
-    ASSERT_GE(lines.size(), 90u);
-    EXPECT_TRUE(lines[0].starts_with("data:"));
-    EXPECT_EQ(lines[1], "            CALCOLO");
-    EXPECT_EQ(lines[2], "»Potenza al focolare[kw]:  1200.0");
-    EXPECT_EQ(lines[3], "»Combustibile           :gasolio");
-    EXPECT_EQ(lines[lines.size() - 3], "Pze>Pz verifica positiva");
-    EXPECT_TRUE(lines[lines.size() - 2].starts_with("differenza temperatura dei fumi assunta-effettiva canale di fumo:"));
-    EXPECT_TRUE(lines.back().starts_with("differenza temperatura dei fumi assunta-effettiva camino        :"));
-    // Counts as right after start-up (0), so no discontinuity of the example is listed.
-    for (const std::string& line : lines)
-        EXPECT_FALSE(line.starts_with("---DISC=")) << line;
+    std::vector<std::string> lines = split_lines(r.out);
+    const std::vector<std::string> reference = split_lines(read_file(SOVELO_EXAMPLE_REPORT));
+    ASSERT_FALSE(lines.empty());
+    std::replace_if(lines[0].begin(), lines[0].end(), [](char c) { return c >= '0' && c <= '9'; }, '#');
+    for (std::size_t i = 0; i < std::min(lines.size(), reference.size()); ++i)
+        EXPECT_EQ(lines[i], reference[i]) << "line " << i + 1;
+    EXPECT_EQ(lines.size(), reference.size());
 }
 
 TEST_F(cli, rtf_and_pdf_hold_the_printed_lines)

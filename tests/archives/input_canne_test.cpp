@@ -4,6 +4,8 @@
 
 #include "archive_form_fixture.h"
 
+#include <QTest>
+
 #include <filesystem>
 #include <string>
 
@@ -23,6 +25,8 @@ protected:
         discontinuities[100] = {"Ultima", 12.5};
         save_flue_archive(state->archives, folder / FLUE_ARCHIVE_FILE);
         save_discontinuity_archive(state->archives, folder / DISCONTINUITY_ARCHIVE_FILE);
+        load_flue_archive(state->archives, folder / FLUE_ARCHIVE_FILE);
+        load_discontinuity_archive(state->archives, folder / DISCONTINUITY_ARCHIVE_FILE);
         before = state->archives;
     }
 
@@ -187,12 +191,18 @@ TEST_F(archive_editor, typed_names_are_cut_to_the_archive_size)
 TEST_F(archive_editor, closing_without_ok_changes_neither_table_nor_file)
 {
     const std::string file_before = folder.read(FLUE_ARCHIVE_FILE);
+    std::vector<QString> questions;
+    script->ask_yes_no = [&](const QString&, const QString& text) {
+        questions.push_back(text);
+        return true;
+    };
     while_shown = [&](QDialog&) {
         type(3, 1, "cambiato");
         type(3, 2, "180");
     };
     click(&Tmenusovelo::BitBtn3);
 
+    EXPECT_EQ(questions, std::vector<QString>{QStringLiteral("Uscire senza salvare le modifiche?")});
     EXPECT_EQ(results, std::vector<int>{QDialog::Rejected});
     expect_same_rows(state->archives, before);
     EXPECT_EQ(folder.read(FLUE_ARCHIVE_FILE), file_before);
@@ -261,4 +271,90 @@ TEST_F(archive_editor, failing_save_keeps_the_form_open_with_the_edits)
     before.flue_archive[4].roughness = 2;
     expect_same_rows(state->archives, before);
     expect_same_rows(load_both(folder), before);
+}
+
+TEST_F(archive_editor, leaving_with_edits_asks_first_and_no_keeps_them)
+{
+    const std::string file_before = folder.read(FLUE_ARCHIVE_FILE);
+    std::vector<bool> answers;
+    int asked = 0;
+    script->ask_yes_no = [&](const QString&, const QString& text) {
+        EXPECT_EQ(text, QStringLiteral("Uscire senza salvare le modifiche?"));
+        return answers.at(static_cast<std::size_t>(asked++));
+    };
+    struct leave_case {
+        const char* how;
+        std::function<void(QDialog&)> leave;
+    };
+    const leave_case cases[] = {
+        {"Esc", [](QDialog& form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+        {"close box", [](QDialog& form) { form.close(); }},
+    };
+    for (const leave_case& c : cases) {
+        SCOPED_TRACE(c.how);
+        asked = 0;
+        answers = {};
+        results.clear();
+        while_shown = [&](QDialog& form) {
+            c.leave(form); // without edits: closes at once, asking nothing
+            EXPECT_FALSE(form.isVisible());
+        };
+        click(&Tmenusovelo::BitBtn4);
+        EXPECT_EQ(asked, 0);
+
+        answers = {false, true};
+        while_shown = [&](QDialog& form) {
+            type(0, 2, "0.5");
+            c.leave(form);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(grid().item(0, 2)->text(), QStringLiteral("0.5"));
+            c.leave(form);
+            EXPECT_FALSE(form.isVisible());
+        };
+        click(&Tmenusovelo::BitBtn4);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Rejected}));
+    }
+    expect_same_rows(state->archives, before);
+    EXPECT_EQ(folder.read(FLUE_ARCHIVE_FILE), file_before);
+}
+
+TEST_F(archive_form_test, an_archive_the_start_up_did_not_load_is_shown_read_only_and_never_written)
+{
+    // A good flue archive, but the start-up stops at the missing discontinuity archive before it.
+    archive_tables good;
+    good.flue_archive[4] = {"Inox DN200 doppia parete", 200, 250, 50, 0.7333, 1.4};
+    save_flue_archive(good, folder / FLUE_ARCHIVE_FILE);
+    const std::string file_before = folder.read(FLUE_ARCHIVE_FILE);
+    {
+        current_directory here(folder.path());
+        menu->inizia();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("discontinuita.dat"))) << messages[0].toStdString();
+
+    struct editor_case {
+        QPushButton* Tmenusovelo::*button;
+        const char* file;
+    };
+    const editor_case cases[] = {{&Tmenusovelo::BitBtn3, FLUE_ARCHIVE_FILE},
+                                 {&Tmenusovelo::BitBtn6, FLUE_ARCHIVE_FILE},
+                                 {&Tmenusovelo::BitBtn4, DISCONTINUITY_ARCHIVE_FILE}};
+    for (const editor_case& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        while_shown = [&](QDialog& form) {
+            QTableWidget& grid = *forms.inputcanne->StringGrid1;
+            for (int column = 1; column < grid.columnCount(); ++column)
+                EXPECT_FALSE(grid.item(3, column)->flags() & Qt::ItemIsEditable) << column;
+            forms.inputcanne->OKButton->click();
+            EXPECT_FALSE(form.isVisible());
+        };
+        click(c.button);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.file))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("sola lettura"))) << messages[0].toStdString();
+    }
+    EXPECT_EQ(folder.read(FLUE_ARCHIVE_FILE), file_before);
+    EXPECT_FALSE(std::filesystem::exists(folder / DISCONTINUITY_ARCHIVE_FILE));
 }
