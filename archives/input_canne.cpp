@@ -171,7 +171,7 @@ bool Tinputcanne::has_unsaved_edits() const
     for (int row = 0; row < StringGrid1->rowCount(); ++row)
         for (int column = NAME_COLUMN; column < StringGrid1->columnCount(); ++column)
             if (const QTableWidgetItem* cell = StringGrid1->item(row, column);
-                cell->text() != cell->data(FILLED_TEXT).toString())
+                edited_text(*cell))
                 return true;
     return false;
 }
