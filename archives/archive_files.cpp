@@ -36,7 +36,7 @@ void fail_short(const std::filesystem::path& file, int missing_record)
 template <class ReadRow>
 void load_records(const std::filesystem::path& file, int count, std::size_t record_size, ReadRow read_row)
 {
-    const std::string content = read_file(file);
+    const std::string content = read_file(file, static_cast<std::size_t>(count) * record_size);
     for (int k = 1; k <= count; ++k) {
         const std::size_t offset = static_cast<std::size_t>(k - 1) * record_size;
         if (offset + record_size > content.size())
