@@ -260,7 +260,7 @@ void hand_over_to_renderer(char** argv)
     const std::string renderer = (self.parent_path() / RENDERER_NAME).string();
     argv[0] = const_cast<char*>(renderer.c_str());
     ::execv(renderer.c_str(), argv);
-    std::cerr << "sovelo-cli: impossibile avviare " << renderer << ": " << std::strerror(errno) << '\n';
+    std::cerr << "sovelo-cli: impossibile avviare " << renderer << ": " << system_error_text(errno) << '\n';
     std::exit(BAD_USAGE);
 }
 
