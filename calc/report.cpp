@@ -7,6 +7,7 @@
 #include "calc/project.h"
 #include "calc/sections.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -69,7 +70,7 @@ std::string quantity_of(std::string_view label)
 }
 
 // The text of a value for a report line, when the line can show it: not a
-// mark for infinity or NaN, not digits lost past the line's cut.
+// mark for infinity or NaN, not a number so wide that its digits pass the line's cut.
 std::string value_text(std::string_view line_so_far, int width, int decimals, double value,
                        std::string_view quantity_label)
 {
@@ -78,7 +79,8 @@ std::string value_text(std::string_view line_so_far, int width, int decimals, do
         stop_report("il valore di \"" + quantity_of(quantity_label) + "\" non è un numero.");
     if (std::isinf(value))
         stop_report("il valore di \"" + quantity_of(quantity_label) + "\" è infinito.");
-    if (line_so_far.size() + text.size() > REPORT_LINE_SIZE)
+    // Only a number wider than its field: a long label is cut with its field, as every line is.
+    if (text.size() > static_cast<std::size_t>(std::max(width, 0)) && line_so_far.size() + text.size() > REPORT_LINE_SIZE)
         stop_report("il valore di \"" + quantity_of(quantity_label) + "\" è troppo grande per la relazione (" +
                     std::to_string(text.size()) + " cifre).");
     return text;

@@ -169,8 +169,8 @@ TEST_F(cli, non_finite_values_stop_the_calculation_naming_the_quantity)
              a.discontinuity_archive[9].coefficient = HUGE_VAL; // 0 x infinity: the count is 0
          },
          "\"K della discontinuità n. 9\" non è un numero"},
-        {[](project_variables& p, archive_tables&) { p.pipe_zeta_sum = DBL_MAX; },
-         "\"Coeffic perd conc\" è troppo grande per la relazione"},
+        {[](project_variables& p, archive_tables&) { p.safety_factor_se = DBL_MAX; },
+         "\"Fattore di sicurezza SE\" è troppo grande per la relazione"},
     };
     for (const value_case& c : cases) {
         project_variables p;
@@ -209,7 +209,8 @@ TEST_F(cli, output_targets_beyond_plain_files)
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, "{\\rtf1");
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-    r = run("(cat pipe > from_pipe &) && " + shell_quoted(SOVELO_CLI) + " report --rtf pipe ESEMPIO.SVL >/dev/null");
+    r = run_in(folder.path().string(),
+               "(cat pipe > from_pipe &) && " + shell_quoted(SOVELO_CLI) + " report --rtf pipe ESEMPIO.SVL >/dev/null");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
     for (int tries = 0; tries < 100 && !folder.read("from_pipe").ends_with("}\n"); ++tries)
