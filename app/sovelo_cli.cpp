@@ -21,6 +21,7 @@
 #include "platform/file_io.h"
 #include "platform/titled_error.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +68,7 @@ const char* const REPORT_HELP =
     "  --json             scrive, al posto del testo, un oggetto JSON con tutti i dati,\n"
     "                     i risultati (unita' nei nomi delle chiavi) e le righe della relazione\n"
     "  --help             mostra questo aiuto\n"
+    "  --                 fine delle opzioni: quel che segue e' il file di progetto\n"
     "\n"
     "Uscita: 0 relazione scritta; 1 calcolo interrotto (messaggio sullo standard error;\n"
     "con --json anche nell'oggetto, alla chiave calculation_error);\n"
@@ -114,24 +116,27 @@ struct accepted {
 options parse_options(const std::vector<std::string_view>& args, accepted allowed)
 {
     options o;
+    bool options_ended = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--mass-flow-given") {
+        if (options_ended || !arg.starts_with("-") || arg == "-") {
+            if (!o.project.empty())
+                throw usage_error("un solo file di progetto, non anche " + std::string(arg));
+            o.project = arg;
+        } else if (arg == "--") {
+            options_ended = true;
+        } else if (arg == "--mass-flow-given") {
             o.mass_flow_given = true;
         } else if (arg == "--json") {
             o.json = true;
         } else if (arg == "--all-pipes" && allowed.all_pipes) {
             o.all_pipes = true;
         } else if ((arg == "--rtf" || arg == "--pdf") && allowed.files) {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size() || args[i + 1].empty())
                 throw usage_error("manca il nome del file dopo " + std::string(arg));
             (arg == "--rtf" ? o.rtf : o.pdf) = args[++i];
-        } else if (arg.starts_with("--")) {
-            throw usage_error("opzione sconosciuta: " + std::string(arg));
-        } else if (o.project.empty()) {
-            o.project = arg;
         } else {
-            throw usage_error("un solo file di progetto, non anche " + std::string(arg));
+            throw usage_error("opzione sconosciuta: " + std::string(arg));
         }
     }
     if (o.project.empty())
@@ -151,7 +156,7 @@ std::string stop_message(const std::exception& e)
 bool write_out(const std::string& text)
 {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::cerr << "sovelo-cli: impossibile scrivere sullo standard output: " << std::strerror(errno) << '\n';
+        std::cerr << "sovelo-cli: impossibile scrivere sullo standard output: " << system_error_text(errno) << '\n';
         return false;
     }
     return true;
@@ -259,7 +264,7 @@ void hand_over_to_renderer(char** argv)
     const std::string renderer = (self.parent_path() / RENDERER_NAME).string();
     argv[0] = const_cast<char*>(renderer.c_str());
     ::execv(renderer.c_str(), argv);
-    std::cerr << "sovelo-cli: impossibile avviare " << renderer << ": " << std::strerror(errno) << '\n';
+    std::cerr << "sovelo-cli: impossibile avviare " << renderer << ": " << system_error_text(errno) << '\n';
     std::exit(BAD_USAGE);
 }
 
@@ -280,6 +285,12 @@ int cli_main(int argc, char** argv, const cli_rendering* rendering)
     for (const std::string_view arg : args)
         if (arg == "--help" || arg == "-h")
             return write_out(help) ? DONE : BAD_USAGE;
+    // With standard output closed, a file opened later would take its number
+    // and receive what was meant for standard output.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        std::cerr << "sovelo-cli: impossibile scrivere sullo standard output: è chiuso\n";
+        return BAD_USAGE;
+    }
     try {
         if (command == "report")
             return run_report(parse_options(args, {.files = true}), rendering, argv);

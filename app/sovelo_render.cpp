@@ -14,9 +14,10 @@ namespace {
 // Runs work inside a GUI application: fonts and painting need one.
 void run_with_gui(const std::function<void()>& work)
 {
-    // A command-line run has no screen to draw on.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Fonts need a GUI application; a command-line run draws on no screen,
+    // whatever display the caller's environment names (a missing or unknown
+    // one would abort the program).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     // Standard error carries our own messages only, not Qt's notices about the session.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg)

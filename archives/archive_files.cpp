@@ -35,7 +35,7 @@ void fail_short(const std::filesystem::path& file, int missing_record)
 
 // A missing archive is named with the folder it was looked for in and the
 // folder of the shipped defaults, which the user can copy from.
-std::string read_archive(const std::filesystem::path& file)
+std::string read_archive(const std::filesystem::path& file, std::size_t size)
 {
     std::error_code error;
     if (!std::filesystem::exists(file, error) && !error)
@@ -43,14 +43,14 @@ std::string read_archive(const std::filesystem::path& file)
                        display_name(std::filesystem::absolute(file).parent_path()) +
                        "\". Gli archivi predefiniti sono in \"" + display_name(default_archive_folder()) +
                        "\": copiarli nella cartella, oppure avviare Sovelo dal menu delle applicazioni.");
-    return read_file(file);
+    return read_file(file, size);
 }
 
 // Calls read_row(k, record) for each whole record; a short file fails at its first missing record.
 template <class ReadRow>
 void load_records(const std::filesystem::path& file, int count, std::size_t record_size, ReadRow read_row)
 {
-    const std::string content = read_archive(file);
+    const std::string content = read_archive(file, static_cast<std::size_t>(count) * record_size);
     for (int k = 1; k <= count; ++k) {
         const std::size_t offset = static_cast<std::size_t>(k - 1) * record_size;
         if (offset + record_size > content.size())
@@ -159,7 +159,9 @@ climate_entry parse_climate_line(std::string_view line)
 
 void load_climate_archive(archive_tables& archives, const std::filesystem::path& file)
 {
-    const std::string content = read_archive(file);
+    // Rows past the last are never used; a real row is far shorter than the allowance.
+    constexpr std::size_t ROW_ALLOWANCE = 256;
+    const std::string content = read_archive(file, CLIMATE_ARCHIVE_SIZE * ROW_ALLOWANCE);
     std::string_view text = content;
     int row = 0;
     while (!text.empty()) {

@@ -168,6 +168,57 @@ void require_divisor(double divisor, const char* divisor_name, const char* quant
         stop(std::string("divisione per zero nel calcolo ") + quantity + where + ": " + divisor_name + " vale 0.");
 }
 
+// Infinity or NaN read from a file would pass through the steps that only
+// check what they compute and reach the report, so the inputs are checked
+// before the first step.
+void require_finite_input(double value, const std::string& quantity)
+{
+    if (!std::isfinite(value)) [[unlikely]]
+        stop("il dato \"" + quantity + "\" " + (std::isnan(value) ? "non è un numero" : "è infinito") +
+             ": correggere il dato.");
+}
+
+struct input_quantity {
+    double project_variables::*value;
+    const char* name;
+};
+
+constexpr input_quantity always_read_inputs[] = {
+    {&project_variables::altitude, "altezza s.l.m."},
+    {&project_variables::assumed_gas_temperature, "temperatura fumi assunta"},
+    {&project_variables::pipe_zeta_sum, "coefficiente perdite concentrate canale di fumo"},
+    {&project_variables::chimney_zeta_sum, "coefficiente perdite concentrate camino"},
+    {&project_variables::generator_pressure, "pressione alimentazione generatore"},
+    {&project_variables::combustion_air_pressure, "pressione alimentazione aria comburente"},
+    {&project_variables::pipe_length, "lunghezza canale di fumo"},
+    {&project_variables::chimney_length, "lunghezza camino"},
+    {&project_variables::chimney_effective_height, "altezza efficace camino"},
+    {&project_variables::pipe_effective_height, "altezza efficace canale di fumo"},
+    {&project_variables::outdoor_temperature, "temperatura esterna"},
+    {&project_variables::pipe_surrounding_temperature, "temperatura esterna canale di fumo"},
+    {&project_variables::chimney_surrounding_temperature, "temperatura esterna camino"},
+    {&project_variables::safety_factor_sh, "fattore di sicurezza SH"},
+    {&project_variables::safety_factor_se, "fattore di sicurezza SE"},
+    {&project_variables::pipe_outdoor_share, "frazione canale fumo esterna"},
+    {&project_variables::chimney_outdoor_share, "frazione camino esterna"},
+    {&project_variables::generator_outlet_area, "sezione netta uscita dal generatore"},
+};
+
+// Only the inputs the calculation reads: of each pair, the other is computed.
+void check_inputs(const project_variables& p)
+{
+    for (const input_quantity& q : always_read_inputs)
+        require_finite_input(p.*q.value, q.name);
+    if (p.mass_flow_given == 1)
+        require_finite_input(p.mass_flow_kgh, "portata massica fumi");
+    else
+        require_finite_input(p.heat_input, "potenza al focolare");
+    if (p.co2_given == 0)
+        require_finite_input(p.excess_air, "eccesso aria");
+    else
+        require_finite_input(p.co2, "CO2");
+}
+
 void check_fuel(word fuel)
 {
     if (fuel == 0)
@@ -376,6 +427,11 @@ void apply_flue_row(project_variables& project, flue_part section, int row, cons
         stop("la sezione n. " + std::to_string(row) + " scelta per il " + s.name +
              " non esiste: i codici vanno da 1 a " + std::to_string(FLUE_ARCHIVE_SIZE) + ".");
     const flue_section_record& r = archives.flue_archive[row];
+    const std::string of_row = " della sezione n. " + std::to_string(row) + " dell'archivio";
+    require_finite_input(r.size_a, "diametro interno o lato a" + of_row);
+    require_finite_input(r.size_b, "diametro esterno o lato b" + of_row);
+    require_finite_input(r.thermal_resistance, "resistenza termica" + of_row);
+    require_finite_input(r.roughness, "rugosità" + of_row);
     s.thermal_resistance = r.thermal_resistance;
     s.roughness = r.roughness;
     if (s.shape == 0) {
@@ -397,6 +453,7 @@ void apply_flue_row(project_variables& project, flue_part section, int row, cons
 
 void calculate(project_variables& p, const archive_tables& archives)
 {
+    check_inputs(p);
     check_fuel(p.fuel);
     p.fuel_index = static_cast<byte>(p.fuel - 1);
     complete_co2_pair(p);

@@ -7,7 +7,9 @@
 #include "calc/project.h"
 #include "calc/sections.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 void empty_text(report_document& report)
 {
@@ -16,7 +18,13 @@ void empty_text(report_document& report)
 
 void append_line(report_document& report, std::string_view text)
 {
-    report.lines.push_back({ansi_string(text), report.style});
+    // A line feed or another control character in an archive name would split
+    // the line or garble it in every output.
+    ansi_string line(text);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
+            c = ' ';
+    report.lines.push_back({std::move(line), report.style});
 }
 
 void set_style_title(report_document& report)
@@ -37,6 +45,46 @@ void set_style_normal(report_document& report)
 }
 
 namespace {
+
+[[noreturn]] void stop_report(const std::string& reason)
+{
+    throw calculation_error("Relazione interrotta: " + reason);
+}
+
+// The quantity a report label (Windows-1252) names, for messages (UTF-8):
+// no markers, no colon, single blanks.
+std::string quantity_of(std::string_view label)
+{
+    std::string name;
+    for (const char c : cp1252_to_utf8(label)) {
+        if (c == ' ' && (name.empty() || name.back() == ' '))
+            continue;
+        name += c;
+    }
+    for (const std::string_view marker : {"»", "$", "&", "$"})
+        if (name.starts_with(marker))
+            name.erase(0, marker.size());
+    while (!name.empty() && (name.back() == ' ' || name.back() == ':'))
+        name.pop_back();
+    return name;
+}
+
+// The text of a value for a report line, when the line can show it: not a
+// mark for infinity or NaN, not a number so wide that its digits pass the line's cut.
+std::string value_text(std::string_view line_so_far, int width, int decimals, double value,
+                       std::string_view quantity_label)
+{
+    const std::string text = fixed_text(value, width, decimals);
+    if (std::isnan(value))
+        stop_report("il valore di \"" + quantity_of(quantity_label) + "\" non è un numero.");
+    if (std::isinf(value))
+        stop_report("il valore di \"" + quantity_of(quantity_label) + "\" è infinito.");
+    // Only a number wider than its field: a long label is cut with its field, as every line is.
+    if (text.size() > static_cast<std::size_t>(std::max(width, 0)) && line_so_far.size() + text.size() > REPORT_LINE_SIZE)
+        stop_report("il valore di \"" + quantity_of(quantity_label) + "\" è troppo grande per la relazione (" +
+                    std::to_string(text.size()) + " cifre).");
+    return text;
+}
 
 // Removes a leading marker character; true when it was there.
 bool take_marker(std::string_view& text, char marker)
@@ -67,7 +115,7 @@ void add_report_line(report_document& report, std::string_view text)
 void add_report_value(report_document& report, std::string_view label, int width, int decimals, double value)
 {
     ansi_string line(label.substr(0, REPORT_LINE_SIZE));
-    line += fixed_text(value, width, decimals);
+    line += value_text(line, width, decimals, value, label);
     add_report_line(report, line);
 }
 
@@ -91,11 +139,6 @@ public:
 private:
     report_document& report_;
 };
-
-void stop_report(const std::string& reason)
-{
-    throw calculation_error("Relazione interrotta: " + reason);
-}
 
 const flue_section_record& flue_row(const archive_tables& archives, int code, const char* section)
 {
@@ -223,8 +266,9 @@ void add_discontinuity_lines(report_document& report, const project_variables& p
                         std::to_string(DISCONTINUITY_ARCHIVE_SIZE) + ".");
         const discontinuity_record& row = archives.discontinuity_archive[entry];
         const word count = project.discontinuity_count[section][slot];
-        append_line(report, "---DISC=" + row.name + " " + std::to_string(count) + " K=" +
-                                fixed_text(count * row.coefficient, 5, 2));
+        const ansi_string line = "---DISC=" + row.name + " " + std::to_string(count) + " K=";
+        append_line(report, line + value_text(line, 5, 2, count * row.coefficient,
+                                              utf8_to_cp1252("K della discontinuità n. " + std::to_string(entry))));
     }
 }
 

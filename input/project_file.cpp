@@ -73,7 +73,7 @@ void read_project_record(project_variables& project, std::string_view record, co
 
 void read_project_file(project_variables& project, const std::filesystem::path& file)
 {
-    const std::string content = read_file(file);
+    const std::string content = read_file(file, PROJECT_RECORD_SIZE);
     if (content.size() < PROJECT_RECORD_SIZE)
         throw io_error("Errore di lettura del file \"" + display_name(file) + "\": il file è più corto di un progetto (" +
                        std::to_string(content.size()) + " byte invece di " + std::to_string(PROJECT_RECORD_SIZE) + ")");

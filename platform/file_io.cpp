@@ -1,6 +1,10 @@
 #include "platform/file_io.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -55,26 +59,58 @@ std::string system_error_text(int error_number)
     case EPERM: return "accesso negato";
     case EROFS: return "il disco è in sola lettura";
     case ENOSPC: return "spazio esaurito sul disco";
+    case EDQUOT: return "quota del disco superata";
     case EISDIR: return "è una cartella, non un file";
     case ENOTDIR: return "un elemento del percorso non è una cartella";
     case EIO: return "errore di lettura o scrittura del disco";
     case ENAMETOOLONG: return "nome del file troppo lungo";
     case EMFILE:
     case ENFILE: return "troppi file aperti";
-    case EDQUOT: return "quota del disco superata";
+    case ELOOP: return "troppi collegamenti simbolici nel percorso (forse un collegamento che rimanda a sé stesso)";
+    case EFBIG: return "il file supera la dimensione massima consentita";
+    case EOVERFLOW: return "il file è troppo grande per essere letto";
+    case ENOMEM: return "memoria insufficiente";
+    case EEXIST: return "il file esiste già";
+    case EBUSY: return "il file o il dispositivo è occupato";
+    case ETXTBSY: return "il file è un programma in esecuzione";
+    case EXDEV: return "il file temporaneo e il file da scrivere sono su dischi diversi";
+    case EINVAL: return "operazione non valida per questo file";
+    case EBADF: return "il file non è aperto";
+    case EPIPE: return "chi leggeva i dati ha chiuso la comunicazione";
+    case EAGAIN: return "il file non è pronto, riprovare";
+    case EINTR: return "operazione interrotta";
+    case ENXIO:
+    case ENODEV: return "dispositivo inesistente o non collegato";
+    case EOPNOTSUPP: return "operazione non supportata da questo file system";
+    case EMLINK: return "troppi collegamenti al file";
+    case ESTALE: return "il file su disco di rete non è più disponibile";
+    case ETIMEDOUT: return "tempo scaduto nell'accesso al file";
+    case EFAULT: return "indirizzo dei dati non valido";
     default: return std::strerror(error_number);
     }
 }
 
-std::string read_file(const std::filesystem::path& file)
+std::string read_file(const std::filesystem::path& file, std::size_t max_size)
 {
-    fd_guard fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that opening a named pipe with no writer does not hang
+    // before the check below refuses it.
+    fd_guard fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         throw io_error(failure("Impossibile aprire il file", file, errno));
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        throw io_error(failure("Impossibile aprire il file", file, errno));
+    // Devices and pipes may never end (/dev/zero) or never answer: only regular files are data files.
+    if (S_ISDIR(status.st_mode))
+        throw io_error(failure("Impossibile aprire il file", file, EISDIR));
+    if (!S_ISREG(status.st_mode))
+        throw io_error("Impossibile aprire il file \"" + display_name(file) +
+                       "\": non è un file normale ma un dispositivo, una pipe o un socket");
     std::string content;
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    while (content.size() < max_size) {
+        const std::size_t wanted = std::min(sizeof buffer, max_size - content.size());
+        const ssize_t n = ::read(fd.get(), buffer, wanted);
         if (n == 0)
             break;
         if (n < 0) {
@@ -87,16 +123,100 @@ std::string read_file(const std::filesystem::path& file)
     return content;
 }
 
+namespace {
+
+// Beside the target, and within the system's limit for one name however long
+// the target's name is: the target's name is shortened, never the target.
+std::string temporary_pattern(const std::filesystem::path& file)
+{
+    constexpr std::string_view suffix = ".tmp-XXXXXX";
+    std::string name = file.filename().string();
+    name.resize(std::min(name.size(), static_cast<std::size_t>(NAME_MAX) - suffix.size()));
+    return (file.parent_path() / (name + std::string(suffix))).string();
+}
+
+// Writes into an existing file that is not a regular one.
+void write_in_place(const std::filesystem::path& file, std::string_view content)
+{
+    fd_guard fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw io_error(failure("Impossibile scrivere il file", file, errno));
+    try {
+        write_all(fd.get(), content);
+        if (::close(fd.release()) != 0)
+            throw errno;
+    } catch (int error_number) {
+        throw io_error(failure("Impossibile scrivere il file", file, error_number));
+    }
+}
+
+std::string absolute_name(const std::filesystem::path& file)
+{
+    return std::filesystem::absolute(file).lexically_normal().string();
+}
+
+// /dev/stdout, /dev/fd/N and /proc/self/fd/N name a descriptor this process
+// already holds. Opening them anew would start a second offset at zero in a
+// redirected file, and the program's own output would overwrite what was written.
+std::optional<int> descriptor_named(const std::filesystem::path& file)
+{
+    const std::string name = absolute_name(file);
+    if (name == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (name == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!name.starts_with(folder))
+            continue;
+        const std::string_view digits = std::string_view(name).substr(folder.size());
+        int fd = -1;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        if (error == std::errc() && end == digits.data() + digits.size())
+            return fd;
+    }
+    return std::nullopt;
+}
+
+// Other names under /dev and /proc are devices or system links even when they
+// resolve to a regular file: renaming over them would replace the system's entry.
+bool names_system_file(const std::filesystem::path& file)
+{
+    const std::string name = absolute_name(file);
+    return name.starts_with("/dev/") || name.starts_with("/proc/");
+}
+
+void write_to_descriptor(int fd, const std::filesystem::path& file, std::string_view content)
+{
+    try {
+        if (::fcntl(fd, F_GETFD) < 0)
+            throw errno;
+        write_all(fd, content);
+    } catch (int error_number) {
+        throw io_error(failure("Impossibile scrivere il file", file, error_number));
+    }
+}
+
+} // namespace
+
 void write_file_atomic(const std::filesystem::path& file, std::string_view content)
 {
+    if (const std::optional<int> fd = descriptor_named(file)) {
+        write_to_descriptor(*fd, file, content);
+        return;
+    }
     // A file the user made read-only stays protected although rename could replace it.
     struct stat existing {};
     const bool exists = ::stat(file.c_str(), &existing) == 0;
     if (exists && ::access(file.c_str(), W_OK) != 0)
         throw io_error(failure("Impossibile scrivere il file", file, errno));
-    std::filesystem::path temp = file;
-    temp += ".tmp-XXXXXX";
-    std::string pattern = temp.string();
+    // Only a regular file can be replaced: renaming over a device or a named
+    // pipe would put a plain file in its place (as root, over a system device
+    // node). Those are written into, as a shell redirection or cp would.
+    if (exists && (!S_ISREG(existing.st_mode) || names_system_file(file))) {
+        write_in_place(file, content);
+        return;
+    }
+    std::string pattern = temporary_pattern(file);
     fd_guard fd(::mkstemp(pattern.data()));
     if (fd.get() < 0)
         throw io_error(failure("Impossibile scrivere il file", file, errno));

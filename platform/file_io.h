@@ -2,6 +2,7 @@
 // so failures always name the file and the cause, and saves are atomic.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -16,11 +17,13 @@ public:
 // Italian text for a system error number.
 std::string system_error_text(int error_number);
 
-// Whole content of a file; throws io_error when it cannot be opened or read.
-std::string read_file(const std::filesystem::path& file);
+// Content of a regular file, at most max_size bytes of it; throws io_error
+// when it cannot be opened or read, or is a device, a pipe or a folder.
+std::string read_file(const std::filesystem::path& file, std::size_t max_size = SIZE_MAX);
 
 // Writes content to a temporary file beside the target, flushes it to disk
-// and renames it over the target: a failure leaves the old file whole.
+// and renames it over the target: a failure leaves the old file whole. An
+// existing target that is not a regular file is written into directly.
 void write_file_atomic(const std::filesystem::path& file, std::string_view content);
 
 // Shown form of a path in messages (UTF-8).

@@ -56,6 +56,9 @@ template <class... Kinds>
 struct field_kinds : Kinds... {
     using Kinds::operator()...;
 };
+// Spelled out for compilers without deduction from aggregate initialisation (clang 14).
+template <class... Kinds>
+field_kinds(Kinds...) -> field_kinds<Kinds...>;
 
 // Bytes a field takes in the record.
 template <class Row>

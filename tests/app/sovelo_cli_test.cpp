@@ -10,9 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <chrono>
 #include <cmath>
-#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -180,15 +188,149 @@ TEST_F(cli, missing_archive_names_the_folder_of_the_defaults)
         << r.err;
 }
 
-TEST_F(cli, infinite_altitude_ends_cleanly)
+// Values a hostile or damaged file can hold: the calculation or the report
+// stops naming the quantity, and nothing reaches standard output.
+TEST_F(cli, non_finite_values_stop_the_calculation_naming_the_quantity)
 {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct value_case {
+        std::function<void(project_variables&, archive_tables&)> change;
+        std::string quantity;
+    };
+    const std::vector<value_case> cases = {
+        {[](project_variables& p, archive_tables&) { p.altitude = -HUGE_VAL; }, "\"altezza s.l.m.\" è infinito"},
+        {[&](project_variables& p, archive_tables&) { p.excess_air = nan; }, "\"eccesso aria\" non è un numero"},
+        {[](project_variables& p, archive_tables&) { p.outdoor_temperature = HUGE_VAL; }, "\"temperatura esterna\""},
+        {[](project_variables& p, archive_tables&) { p.safety_factor_se = HUGE_VAL; }, "\"fattore di sicurezza SE\""},
+        {[&](project_variables& p, archive_tables&) { p.generator_outlet_area = nan; },
+         "\"sezione netta uscita dal generatore\""},
+        {[](project_variables& p, archive_tables& a) {
+             p.discontinuity_choice[PIPE_ROW][1] = 9;
+             a.discontinuity_archive[9].coefficient = HUGE_VAL; // 0 x infinity: the count is 0
+         },
+         "\"K della discontinuità n. 9\" non è un numero"},
+        {[](project_variables& p, archive_tables&) { p.safety_factor_se = DBL_MAX; },
+         "\"Fattore di sicurezza SE\" è troppo grande per la relazione"},
+    };
+    for (const value_case& c : cases) {
+        project_variables p;
+        set_default_project(p);
+        auto archives = std::make_unique<archive_tables>();
+        load_discontinuity_archive(*archives, folder / DISCONTINUITY_ARCHIVE_FILE);
+        c.change(p, *archives);
+        save_discontinuity_archive(*archives, folder / DISCONTINUITY_ARCHIVE_FILE);
+        folder.write("OSTILE.SVL", project_record(p));
+        const command_result r = run("report OSTILE.SVL");
+        EXPECT_EQ(r.exit_code, 1) << c.quantity << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.quantity), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.quantity;
+    }
+}
+
+TEST_F(cli, report_on_standard_output_that_fails_is_an_error)
+{
+    for (const std::string redirection : {">/dev/full", ">&-"}) {
+        const command_result r = run("report ESEMPIO.SVL " + redirection);
+        EXPECT_EQ(r.exit_code, 2) << redirection;
+        EXPECT_NE(r.err.find("standard output"), std::string::npos) << redirection << "\n" << r.err;
+    }
+}
+
+TEST_F(cli, output_targets_beyond_plain_files)
+{
+    const std::string long_name(250, 'r');
+    command_result r = run("report --rtf " + long_name + " ESEMPIO.SVL");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(folder.read(long_name).starts_with("{\\rtf1")) << "250-character name";
+
+    // Written into, not replaced: the pipe and the terminal-like device stay what they are.
+    r = run("report --rtf /dev/stdout ESEMPIO.SVL | head -c 6");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\\rtf1");
+    // Standard output redirected to a file: /dev/stdout resolves to a regular file, still written into.
+    r = run("report --rtf /dev/stdout ESEMPIO.SVL > redirected.rtf");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // The report's text follows the whole RTF instead of overwriting it.
+    const std::string redirected = folder.read("redirected.rtf");
+    EXPECT_TRUE(redirected.starts_with("{\\rtf1"));
+    EXPECT_NE(redirected.find("}\ndata:"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    r = run_in(folder.path().string(),
+               "(cat pipe > from_pipe &) && " + shell_quoted(SOVELO_CLI) + " report --rtf pipe ESEMPIO.SVL >/dev/null");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+    for (int tries = 0; tries < 100 && !folder.read("from_pipe").ends_with("}\n"); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(folder.read("from_pipe").starts_with("{\\rtf1"));
+}
+
+// The PDF is drawn off screen whatever display the caller's environment names.
+TEST_F(cli, pdf_ignores_the_display_platform_of_the_environment)
+{
+    for (const char* platform : {"xcb", "wayland", "inesistente"}) {
+        fs::remove(folder / "out.pdf");
+        const command_result r =
+            run_in(folder.path().string(), std::string("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=") +
+                                               platform + " " + shell_quoted(SOVELO_CLI) +
+                                               " report --pdf out.pdf ESEMPIO.SVL");
+        EXPECT_EQ(r.exit_code, 0) << platform << "\n" << r.err;
+        EXPECT_TRUE(folder.read("out.pdf").starts_with("%PDF")) << platform;
+    }
+}
+
+// Only regular files are read, and only the bytes of the records.
+TEST_F(cli, files_that_are_not_regular_are_refused_before_reading)
+{
+    ASSERT_EQ(::mkfifo((folder / "PIPE.SVL").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "ZERO.SVL");
+    fs::create_symlink("GIRO.SVL", folder / "GIRO.SVL");
+    struct refusal_case {
+        std::string project;
+        std::string err_part;
+    };
+    const refusal_case cases[] = {
+        {"PIPE.SVL", "\"PIPE.SVL\": non è un file normale"},
+        {"ZERO.SVL", "\"ZERO.SVL\": non è un file normale"},
+        {"GIRO.SVL", "\"GIRO.SVL\": troppi collegamenti simbolici"},
+    };
+    for (const refusal_case& c : cases) {
+        const command_result r = run_in(folder.path().string(), "timeout 20 " + shell_quoted(SOVELO_CLI) +
+                                                                    " report " + c.project);
+        EXPECT_EQ(r.exit_code, 2) << c.project;
+        EXPECT_NE(r.err.find(c.err_part), std::string::npos) << r.err;
+    }
+    fs::remove(folder / DISCONTINUITY_ARCHIVE_FILE);
+    fs::create_symlink("/dev/zero", folder / DISCONTINUITY_ARCHIVE_FILE);
+    const command_result r = run("report ESEMPIO.SVL");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("\"discontinuita.dat\": non è un file normale"), std::string::npos) << r.err;
+}
+
+TEST_F(cli, end_of_options_and_empty_file_names)
+{
+    fs::copy_file(folder / "ESEMPIO.SVL", folder / "--strano.svl");
+    command_result r = run("report -- --strano.svl");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("data:"));
+    for (const std::string option : {"--rtf", "--pdf"}) {
+        r = run("report " + option + " '' ESEMPIO.SVL");
+        EXPECT_EQ(r.exit_code, 2) << option;
+        EXPECT_NE(r.err.find("manca il nome del file dopo " + option), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(cli, control_characters_of_archive_names_show_as_blanks)
+{
+    const auto archives = std::make_unique<archive_tables>();
+    load_flue_archive(*archives, folder / FLUE_ARCHIVE_FILE);
     project_variables p;
     set_default_project(p);
-    p.altitude = -HUGE_VAL;
-    folder.write("INF.SVL", project_record(p));
-    const command_result r = run("report INF.SVL");
-    EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1) << r.exit_code;
-    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+    archives->flue_archive[p.pipe_code].name = "RIGA\nSPEZZATA\tE\rPIU";
+    save_flue_archive(*archives, folder / FLUE_ARCHIVE_FILE);
+    const command_result r = run("report ESEMPIO.SVL");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("\n»tipo canna:RIGA SPEZZATA E PIU\n"), std::string::npos) << r.out;
 }

@@ -6,6 +6,8 @@
 #include "calc/properties.h"
 #include "calc/sections.h"
 
+#include "error_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -450,4 +452,58 @@ TEST(calculation, gas_below_zero_stops_with_the_temperature_as_text)
     }
     EXPECT_NE(p.pipe_velocity_loss, 0); // computed before the friction losses
     EXPECT_EQ(p.pipe_friction_loss, UNTOUCHED);
+}
+
+TEST(calculation, non_finite_inputs_stop_before_the_first_step_naming_the_input)
+{
+    const auto archives = test_archives();
+    using change = std::function<void(project_variables&, archive_tables&, double)>;
+    struct input_case {
+        change set;
+        const char* quantity;
+    };
+    const input_case cases[] = {
+        {[](project_variables& p, archive_tables&, double v) { p.altitude = v; }, "\"altezza s.l.m.\""},
+        {[](project_variables& p, archive_tables&, double v) { p.mass_flow_kgh = v; }, "\"portata massica fumi\""},
+        {[](project_variables& p, archive_tables&, double v) { p.mass_flow_given = 0; p.heat_input = v; },
+         "\"potenza al focolare\""},
+        {[](project_variables& p, archive_tables&, double v) { p.excess_air = v; }, "\"eccesso aria\""},
+        {[](project_variables& p, archive_tables&, double v) { p.co2_given = 1; p.co2 = v; }, "\"CO2\""},
+        {[](project_variables& p, archive_tables&, double v) { p.outdoor_temperature = v; }, "\"temperatura esterna\""},
+        {[](project_variables& p, archive_tables&, double v) { p.chimney_zeta_sum = v; },
+         "\"coefficiente perdite concentrate camino\""},
+        {[](project_variables& p, archive_tables&, double v) { p.safety_factor_se = v; }, "\"fattore di sicurezza SE\""},
+        {[](project_variables& p, archive_tables&, double v) { p.generator_outlet_area = v; },
+         "\"sezione netta uscita dal generatore\""},
+        {[](project_variables&, archive_tables& a, double v) { a.flue_archive[101].roughness = v; },
+         "\"rugosità della sezione n. 101 dell'archivio\""},
+        {[](project_variables&, archive_tables& a, double v) { a.flue_archive[1].size_b = v; },
+         "\"diametro esterno o lato b della sezione n. 1 dell'archivio\""},
+    };
+    for (const input_case& c : cases) {
+        for (const double value : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+            archive_tables& a = *archives;
+            const archive_tables kept = a;
+            project_variables p = isothermal_project();
+            p.iteration = 99;
+            c.set(p, a, value);
+            const std::string error = error_text<calculation_error>([&] { calculate(p, a); });
+            a = kept;
+            EXPECT_NE(error.find(c.quantity), std::string::npos) << c.quantity << ": " << error;
+            EXPECT_NE(error.find(std::isnan(value) ? "non è un numero" : "è infinito"), std::string::npos) << error;
+            EXPECT_EQ(p.iteration, 99) << c.quantity;
+        }
+    }
+}
+
+// Of each pair, the input the calculation computes may hold anything.
+TEST(calculation, the_computed_member_of_a_pair_is_not_an_input)
+{
+    const auto archives = test_archives();
+    project_variables p = isothermal_project(); // mass flow given, excess air given
+    p.heat_input = std::nan("");
+    p.co2 = HUGE_VAL;
+    calculate(p, *archives);
+    EXPECT_TRUE(std::isfinite(p.co2));
+    EXPECT_GT(p.iteration, 0);
 }

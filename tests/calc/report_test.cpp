@@ -1,7 +1,13 @@
 #include "calc/report.h"
 
+#include "calc/calculation_error.h"
+
+#include "error_text.h"
+
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -109,4 +115,43 @@ TEST(report_document, empty_text_keeps_the_style_in_force)
     ASSERT_EQ(report.lines.size(), 1u);
     EXPECT_EQ(report.lines[0].style, TITLE_STYLE);
     EXPECT_EQ(report.report_line_count, 1);
+}
+
+// A value a line cannot show stops the report and names the quantity; the line is not written.
+TEST(add_report_value, values_a_line_cannot_show_stop_the_report)
+{
+    struct unshowable_case {
+        const char* label;
+        int decimals;
+        double value;
+        const char* message_part;
+    };
+    const unshowable_case cases[] = {
+        {"\xBB" "Altezza s.l.m.          [m]:", 0, -HUGE_VAL, "\"Altezza s.l.m. [m]\" è infinito"},
+        {"$Pz  :", 1, std::nan(""), "\"Pz\" non è un numero"},
+        {"x:", 30, 1e100, "\"x\" è troppo grande per la relazione"}, // 134 characters
+        {"coefficiente perd conc:", 1, DBL_MAX, "\"coefficiente perd conc\" è troppo grande"},
+    };
+    for (const unshowable_case& c : cases) {
+        report_document report;
+        const std::string error =
+            error_text<calculation_error>([&] { add_report_value(report, c.label, 8, c.decimals, c.value); });
+        EXPECT_NE(error.find(c.message_part), std::string::npos) << error;
+        EXPECT_TRUE(error.starts_with("Relazione interrotta")) << error;
+        EXPECT_TRUE(report.lines.empty()) << c.label;
+    }
+    report_document report;
+    add_report_value(report, "x:", 8, 26, 1e100); // 101 digits, a point and 26 decimals: 130 characters
+    ASSERT_EQ(report.lines.size(), 1u);
+    EXPECT_EQ(report.lines[0].text.size(), REPORT_LINE_SIZE);
+}
+
+TEST(append_line, control_characters_show_as_blanks)
+{
+    report_document report;
+    append_line(report, "---DISC=Curva\na\t90\r\x7F\x01 2 K= 0.70");
+    add_report_line(report, "tipo canna:Gr\xE8s\nceramico");
+    ASSERT_EQ(report.lines.size(), 2u);
+    EXPECT_EQ(report.lines[0].text, "---DISC=Curva a 90    2 K= 0.70");
+    EXPECT_EQ(report.lines[1].text, "tipo canna:Gr\xE8s ceramico");
 }

@@ -1,11 +1,26 @@
 #include "platform/file_io.h"
 
+#include "error_text.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <thread>
+#include <sys/stat.h>
 #include <sys/resource.h>
+
+namespace {
+
+std::string read_fifo(const std::filesystem::path& pipe)
+{
+    std::ifstream in(pipe, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
 
 TEST(file_io, missing_file_names_the_file_and_the_cause)
 {
@@ -41,7 +56,8 @@ TEST(file_io, failed_save_leaves_the_old_file_whole)
     rlimit small = previous;
     small.rlim_cur = 1000;
     setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(write_file_atomic(folder / "a.dat", std::string(14400, 'n')), io_error);
+    const std::string error = error_text<io_error>([&] { write_file_atomic(folder / "a.dat", std::string(14400, 'n')); });
+    EXPECT_NE(error.find("il file supera la dimensione massima consentita"), std::string::npos) << error;
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previous_handler);
 
@@ -58,4 +74,73 @@ TEST(file_io, save_into_a_missing_folder_fails_with_the_file_name)
     } catch (const io_error& e) {
         EXPECT_NE(std::string(e.what()).find("b.dat"), std::string::npos) << e.what();
     }
+}
+
+TEST(file_io, long_target_names_keep_their_temporary_within_the_limit)
+{
+    temp_folder folder;
+    for (const std::size_t length : {244u, 250u, 255u}) {
+        const std::string name(length, 'n');
+        write_file_atomic(folder / name, "contenuto");
+        EXPECT_EQ(folder.read(name), "contenuto") << length;
+        std::filesystem::remove(folder / name);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << length;
+    }
+}
+
+// Devices and pipes are written into; a regular file behind a symbolic link is replaced as any other.
+TEST(file_io, targets_that_are_not_regular_files_are_written_into)
+{
+    temp_folder folder;
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = read_fifo(pipe); });
+    write_file_atomic(pipe, "attraverso la pipe");
+    reader.join();
+    EXPECT_EQ(received, "attraverso la pipe");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+    write_file_atomic("/dev/null", "niente");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    folder.write("vero.dat", "vecchio");
+    std::filesystem::create_symlink("vero.dat", folder / "collegamento.dat");
+    write_file_atomic(folder / "collegamento.dat", "nuovo");
+    EXPECT_EQ(folder.read("collegamento.dat"), "nuovo");
+    EXPECT_EQ(folder.read("vero.dat"), "vecchio");
+}
+
+TEST(file_io, reads_at_most_the_size_asked_and_only_regular_files)
+{
+    temp_folder folder;
+    folder.write("lungo.dat", std::string(1000, 'a') + std::string(1000, 'b'));
+    EXPECT_EQ(read_file(folder / "lungo.dat", 1000), std::string(1000, 'a'));
+    EXPECT_EQ(read_file(folder / "lungo.dat").size(), 2000u);
+
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0); // no writer: opening must not wait for one
+    std::filesystem::create_symlink("giro", folder / "giro");
+    const std::pair<std::filesystem::path, const char*> refused[] = {
+        {folder / "pipe", "non è un file normale"},
+        {"/dev/zero", "non è un file normale"},
+        {folder.path(), "è una cartella"},
+        {folder / "giro", "troppi collegamenti simbolici"},
+    };
+    for (const auto& [file, cause] : refused) {
+        const std::string error = error_text<io_error>([&] { read_file(file, 384); });
+        EXPECT_NE(error.find("\"" + file.string() + "\": " + cause), std::string::npos) << error;
+    }
+}
+
+// Every cause the file layer can meet reads in Italian; the system's text is kept for the unknown.
+TEST(file_io, system_errors_in_italian)
+{
+    for (const int e : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR, ENOTDIR, EIO, ENAMETOOLONG, EMFILE,
+                        ENFILE, ELOOP, EFBIG, EOVERFLOW, ENOMEM, EEXIST, EBUSY, ETXTBSY, EXDEV, EINVAL, EBADF, EPIPE,
+                        EAGAIN, EINTR, ENXIO, ENODEV, EOPNOTSUPP, EMLINK, ESTALE, ETIMEDOUT, EFAULT}) {
+        const std::string text = system_error_text(e);
+        EXPECT_NE(text, std::strerror(e)) << e;
+        EXPECT_FALSE(text.empty()) << e;
+    }
+    EXPECT_EQ(system_error_text(EDOM), std::strerror(EDOM));
 }
