@@ -81,6 +81,11 @@ void Tvedotesto::inizia()
 
 void Tvedotesto::vai_stampa()
 {
+    stampa(text_);
+}
+
+void Tvedotesto::stampa(const report_document& text)
+{
     const QString name = seams().default_printer();
     if (name.isEmpty())
         throw std::runtime_error("Nessuna stampante predefinita: impossibile stampare il testo.");
@@ -89,15 +94,20 @@ void Tvedotesto::vai_stampa()
         throw std::runtime_error("La stampante \"" + name.toStdString() + "\" non è disponibile: testo non stampato.");
     QPrinter printer(installed, QPrinter::HighResolution);
     printer.setDocName(QString());
-    print_report(text_, printer);
+    print_report(text, printer);
     if (printer.printerState() == QPrinter::Error)
         throw std::runtime_error("Stampa non riuscita sulla stampante \"" + name.toStdString() + "\".");
 }
 
 void Tvedotesto::salvaconnome()
 {
+    salva(text_);
+}
+
+void Tvedotesto::salva(const report_document& text)
+{
     const QString file = rtf_file_name(seams().save_file_name(SaveDialog1));
     if (file.isEmpty())
         return;
-    write_file_atomic(std::filesystem::path(file.toStdString()), report_rtf(text_));
+    write_file_atomic(std::filesystem::path(file.toStdString()), report_rtf(text));
 }

@@ -26,6 +26,10 @@ public:
     void inizia();
     void vai_stampa();
     void salvaconnome();
+    // Print on the default printer, or save as RTF under a name asked for: the
+    // shown text, or another report (the sizing table) the same way.
+    void stampa(const report_document& text);
+    void salva(const report_document& text);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -8,6 +8,7 @@
 #include "archives/input_tempest.h"
 #include "charts/grafgen.h"
 #include "input/data_entry.h"
+#include "input/dimensiona.h"
 #include "input/scelgo_discont2.h"
 #include "input/scelgo_test.h"
 #include "platform/seams.h"
@@ -27,7 +28,12 @@ std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms)
     forms.scelgotest = new Tscelgotest(state.project, state.archives, menu.get());
     forms.vedotesto = new Tvedotesto(state.report, menu.get());
     forms.form8 = new TForm8(state.project, menu.get());
+    // The sizing table is printed and saved by the viewer's own printing and saving.
+    forms.dimensiona = new Tdimensiona(
+        state.project, state.archives, [&forms](const report_document& table) { forms.vedotesto->stampa(table); },
+        [&forms](const report_document& table) { forms.vedotesto->salva(table); }, menu.get());
     forms.data_entry = new TBtnBottomDlg(state.project, state.archives, state.list, *forms.scelta_k, *forms.scelgotest,
+                                         *forms.dimensiona,
                                          [&state, &forms] { run_calculation(state, *forms.vedotesto); }, menu.get());
     return menu;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TBtnBottomDlg;
+class Tdimensiona;
 class TForm8;
 class Tinputcanne;
 class Tinputtest;
@@ -23,6 +24,7 @@ struct form_set {
     Tvedotesto* vedotesto = nullptr;
     TForm8* form8 = nullptr;
     TBtnBottomDlg* data_entry = nullptr;
+    Tdimensiona* dimensiona = nullptr;
 };
 
 // Creates the main form and the other forms in their order; the main form owns them.

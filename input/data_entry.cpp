@@ -1,6 +1,7 @@
 #include "input/data_entry.h"
 
 #include "calc/fuels.h"
+#include "input/dimensiona.h"
 #include "input/project_file.h"
 #include "input/scelgo_discont2.h"
 #include "input/scelgo_test.h"
@@ -29,6 +30,10 @@ constexpr int BUTTON_HEIGHT = 40;
 constexpr int CANCEL_HEIGHT = 39;
 
 const char* const PANEL_TEXT = "cliccando sule righe con il tasto destro del mouse :informazioni";
+const char* const SIZING_HELP =
+    "Dimensiona: prova come camino ogni sezione dell'archivio canne fumarie con i dati della griglia "
+    "e mostra quelle che passano la verifica (Pze>Pz, parete sopra la temperatura di rugiada, velocità "
+    "non sotto la minima), dalla più piccola; \"Usa\" mette le sezioni scelte nelle righe 4 e 5";
 
 // Modes of the selection list.
 constexpr int PIPE_DISCONTINUITIES = 1;
@@ -182,10 +187,10 @@ QTableWidgetItem* label_cell(const QTableWidget& grid)
 } // namespace
 
 TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, list_state& list,
-                             Tscelta_k& chooser, Tscelgotest& temperature_form, std::function<void()> calculate,
-                             QWidget* parent)
+                             Tscelta_k& chooser, Tscelgotest& temperature_form, Tdimensiona& sizing_form,
+                             std::function<void()> calculate, QWidget* parent)
     : QDialog(parent), project_(project), list_(list), chooser_(chooser), temperature_form_(temperature_form),
-      calculate_(std::move(calculate))
+      sizing_form_(sizing_form), calculate_(std::move(calculate))
 {
     setObjectName(QStringLiteral("BtnBottomDlg"));
     setWindowTitle(QStringLiteral("IMMISSIONE DATI"));
@@ -214,10 +219,13 @@ TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, 
     BitBtn1 = named_control<QPushButton>(this, "BitBtn1", QStringLiteral("&Calcola"));
     BitBtn2 = named_control<QPushButton>(this, "BitBtn2");
     BitBtn3 = named_control<QPushButton>(this, "BitBtn3");
+    BitBtn4 = named_control<QPushButton>(this, "BitBtn4", QStringLiteral("&Dimensiona"));
+    // A right click on it explains it in the panel, as on the grid's rows.
+    BitBtn4->setContextMenuPolicy(Qt::CustomContextMenu);
     CancelBtn = named_control<QPushButton>(this, "CancelBtn", QStringLiteral("&Uscita"));
-    stacked_buttons_ = {BitBtn1, BitBtn2, BitBtn3};
+    stacked_buttons_ = {BitBtn1, BitBtn2, BitBtn3, BitBtn4};
     // Enter confirms a cell; it must not press a button.
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, CancelBtn})
+    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, CancelBtn})
         button->setAutoDefault(false);
     OpenDialog1.parent = this;
     SaveDialog1.parent = this;
@@ -225,6 +233,9 @@ TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { vai_calcolo(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { vai_salva(); }); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { vai_leggi(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { guarded([this] { vai_dimensiona(); }); });
+    connect(BitBtn4, &QWidget::customContextMenuRequested, this,
+            [this] { Memo1->setPlainText(QString::fromUtf8(SIZING_HELP)); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { guarded([this] { CancelBtnClick(); }); });
 }
 
@@ -479,6 +490,14 @@ void TBtnBottomDlg::vai_leggi()
         return seams().open_file_name(OpenDialog1).toStdString();
     });
     fill_grid();
+}
+
+void TBtnBottomDlg::vai_dimensiona()
+{
+    commit_open_editor();
+    read_grid();
+    if (seams().show_modal(sizing_form_) == QDialog::Accepted)
+        show_mode_rows();
 }
 
 void TBtnBottomDlg::CancelBtnClick()

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
 class QTableWidget;
+class Tdimensiona;
 class Tscelgotest;
 class Tscelta_k;
 
@@ -29,14 +30,15 @@ class TBtnBottomDlg : public QDialog {
     Q_OBJECT
 public:
     TBtnBottomDlg(project_variables& project, const archive_tables& archives, list_state& list,
-                  Tscelta_k& chooser, Tscelgotest& temperature_form, std::function<void()> calculate,
-                  QWidget* parent = nullptr);
+                  Tscelta_k& chooser, Tscelgotest& temperature_form, Tdimensiona& sizing_form,
+                  std::function<void()> calculate, QWidget* parent = nullptr);
 
     QTableWidget* StringGrid1;
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn1;   // "&Calcola"
     QPushButton* BitBtn2;   // "&Salva i dati"
     QPushButton* BitBtn3;   // "&Leggi i dati"
+    QPushButton* BitBtn4;   // "&Dimensiona"
     QPushButton* CancelBtn; // "&Uscita"
     file_question OpenDialog1;
     file_question SaveDialog1;
@@ -48,6 +50,9 @@ public:
     void vai_calcolo();
     void vai_salva();
     void vai_leggi();
+    // Reads the grid, shows the sizing window and, when a section pair was
+    // taken from it, shows the new sections in rows 4 and 5.
+    void vai_dimensiona();
     void CancelBtnClick();
 
     void set_row(int row, std::string_view label, int width, int decimals, double number);
@@ -75,6 +80,7 @@ private:
     list_state& list_;
     Tscelta_k& chooser_;
     Tscelgotest& temperature_form_;
+    Tdimensiona& sizing_form_;
     std::function<void()> calculate_;
     // The buttons stacked under the panel, top to bottom.
     std::vector<QPushButton*> stacked_buttons_;

@@ -1,4 +1,5 @@
 #include "input/data_entry.h"
+#include "input/dimensiona.h"
 #include "input/project_file.h"
 #include "input/scelgo_discont2.h"
 #include "input/scelgo_test.h"
@@ -6,8 +7,10 @@
 
 #include "project_record.h"
 #include "seam_script.h"
+#include "sizing_fixture.h"
 #include "temp_folder.h"
 
+#include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -104,7 +107,9 @@ protected:
     Tscelta_k chooser{state.project, state.archives, state.list, state.report, [](const QString&) {}};
     Tscelgotest temperature_form{state.project, state.archives};
     std::vector<project_variables> calculated; // the project as each calculation saw it
-    TBtnBottomDlg form{state.project, state.archives, state.list, chooser, temperature_form,
+    Tdimensiona sizing_form{state.project, state.archives, [](const report_document&) {},
+                            [](const report_document&) {}};
+    TBtnBottomDlg form{state.project, state.archives, state.list, chooser, temperature_form, sizing_form,
                        [this] { calculated.push_back(state.project); }};
     std::deque<std::function<void(QDialog&)>> modal_script;
     std::deque<std::string> file_answers;
@@ -442,4 +447,37 @@ TEST_F(data_entry, load_refills_the_grid_and_a_failing_load_keeps_project_and_gr
         EXPECT_EQ(project_record_bytes(state.project), before) << name;
         EXPECT_EQ(cell(2, 1), "333") << name;
     }
+}
+
+TEST_F(data_entry, dimensiona_reads_the_grid_and_usa_sets_rows_4_and_5)
+{
+    EXPECT_EQ(form.BitBtn4->text(), "&Dimensiona");
+    EXPECT_EQ(form.BitBtn4->geometry(), QRect(721, 452, 256, 40)); // under "&Leggi i dati", 5 px apart
+    EXPECT_EQ(form.CancelBtn->geometry(), QRect(721, 619, 256, 39));
+
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(5, 5), form.BitBtn4->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form.BitBtn4, &right_click);
+    EXPECT_TRUE(memo().starts_with("Dimensiona: prova come camino ogni sezione")) << memo();
+
+    state.archives = *hand_made_archive();
+    type(9, "30"); // chimney effective height
+    modal_script.push_back([this](QDialog& shown) {
+        auto& sizing = dynamic_cast<Tdimensiona&>(shown);
+        EXPECT_EQ(state.project.chimney_effective_height, 30); // the search sees the grid as typed
+        sizing.show();
+        QTableWidget& table = *sizing.StringGrid1;
+        for (int r = 0; r < table.rowCount(); ++r)
+            if (table.item(r, 0)->text() == "101")
+                table.selectRow(r);
+        ASSERT_EQ(table.item(table.currentRow(), 0)->text(), "101");
+        sizing.BitBtn1->click();
+    });
+    form.BitBtn4->click();
+
+    EXPECT_EQ(state.project.chimney_code, SQUARE_210);
+    EXPECT_EQ(state.project.chimney_shape, 1);
+    EXPECT_EQ(row_texts(5), (strings{"tipo camino        [rett]       ", "101"}));
+    EXPECT_EQ(row_texts(4), (strings{"tipo canale da fumo[circ] ", "  4"})); // the flue pipe kept
+    EXPECT_EQ(cell(9, 1), "30"); // what was typed stays
+    EXPECT_TRUE(messages.empty());
 }
