@@ -72,6 +72,18 @@ TEST_F(dimensiona, usa_takes_the_selected_line_also_after_sorting)
     EXPECT_EQ(project.pipe_shape, 0);
 }
 
+TEST_F(dimensiona, a_double_click_takes_the_line_as_usa_does)
+{
+    open();
+    QTableWidget& table = *form.StringGrid1;
+    const QPoint third = table.visualItemRect(table.item(2, 1)).center();
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, third); // the first click of the two
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, third);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(project.chimney_code, INSULATED_250);
+    EXPECT_EQ(project.chimney_shape, 0);
+}
+
 TEST_F(dimensiona, the_check_box_tries_the_flue_pipe_sections_too)
 {
     open();
