@@ -59,7 +59,7 @@ Tdimensiona::Tdimensiona(project_variables& project, const archive_tables& archi
     BitBtn1 = named_control<QPushButton>(this, "BitBtn1", QStringLiteral("&Usa"));
     BitBtn2 = named_control<QPushButton>(this, "BitBtn2", QStringLiteral("S&tampa"));
     BitBtn3 = named_control<QPushButton>(this, "BitBtn3", QStringLiteral("&Salva"));
-    CancelBtn = named_control<QPushButton>(this, "CancelBtn", QStringLiteral("&Uscita"));
+    CancelBtn = named_control<QPushButton>(this, "CancelBtn", QStringLiteral("Usc&ita")); // "&Usa" holds Alt+U
     for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, CancelBtn})
         button->setAutoDefault(false);
 

@@ -2,10 +2,15 @@
 #include "app/forms.h"
 #include "app/principmenu.h"
 #include "app/program_state.h"
+#include "input/dimensiona.h"
 #include "input/scelgo_discont2.h"
-#include "platform/seams.h"
+
+#include "seam_script.h"
+#include "sizing_fixture.h"
+#include "temp_folder.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -17,13 +22,10 @@ class forms_test : public testing::Test {
 protected:
     void SetUp() override
     {
-        seams().screen_size = [] { return QSize(1024, 768); };
-        seams().message_box = [](const QString&, const QString& text) {
-            ADD_FAILURE() << "unexpected message: " << text.toStdString();
-        };
+        script->screen_size = [] { return QSize(1024, 768); };
     }
-    void TearDown() override { seams() = real_seams(); }
 
+    seam_script script;
     std::unique_ptr<program_state> state = std::make_unique<program_state>();
     form_set forms;
     std::unique_ptr<Tmenusovelo> menu = create_forms(*state, forms);
@@ -56,4 +58,21 @@ TEST_F(forms_test, a_discontinuity_choice_shows_its_summary_in_the_report_viewer
                                                  "      1     4 gomito                                                1\n"
                                                  "Totale:   0.8")}));
     EXPECT_EQ(state->project.chimney_zeta_sum, 0.75);
+}
+
+// The sizing table is saved by the viewer's own saving, and the viewer keeps the calculation's report.
+TEST_F(forms_test, the_sizing_table_is_saved_as_rtf_and_the_report_stays)
+{
+    state->archives = *hand_made_archive();
+    state->report.lines = {{"relazione del calcolo"}};
+    temp_folder folder;
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "tabella").string()); };
+    forms.dimensiona->show();
+    forms.dimensiona->BitBtn3->click();
+
+    const std::string saved = folder.read("tabella.rtf");
+    EXPECT_TRUE(saved.starts_with("{\\rtf1")) << saved.substr(0, 40);
+    EXPECT_NE(saved.find("Dimensionamento"), std::string::npos);
+    ASSERT_EQ(state->report.lines.size(), 1u);
+    EXPECT_EQ(state->report.lines[0].text, "relazione del calcolo");
 }

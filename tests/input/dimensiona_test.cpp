@@ -1,10 +1,11 @@
 #include "input/dimensiona.h"
 
 #include "calc/sizing_report.h"
-#include "platform/seams.h"
 
+#include "seam_script.h"
 #include "sizing_fixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,7 +21,7 @@ namespace {
 
 class dimensiona : public testing::Test {
 protected:
-    void SetUp() override { seams().screen_size = [] { return QSize(1024, 768); }; }
+    void SetUp() override { script->screen_size = [] { return QSize(1024, 768); }; }
 
     // Opens the window as the data entry form does: it searches at its showing.
     void open()
@@ -35,6 +37,7 @@ protected:
         return rows;
     }
 
+    seam_script script;
     std::unique_ptr<archive_tables> archives = hand_made_archive();
     project_variables project = small_boiler();
     std::vector<report_document> printed, saved;
@@ -82,6 +85,21 @@ TEST_F(dimensiona, a_double_click_takes_the_line_as_usa_does)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(project.chimney_code, INSULATED_250);
     EXPECT_EQ(project.chimney_shape, 0);
+}
+
+// Each Alt letter belongs to one control: with two, Alt toggles focus
+// between them and presses neither ("&Usa" and an exit button "&Uscita").
+TEST_F(dimensiona, every_alt_letter_is_taken_once)
+{
+    std::map<QKeySequence, QString> owners;
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        const QKeySequence letter = QKeySequence::mnemonic(button->text());
+        if (letter.isEmpty())
+            continue;
+        const auto [owner, first] = owners.emplace(letter, button->text());
+        EXPECT_TRUE(first) << button->text().toStdString() << " and " << owner->second.toStdString();
+    }
+    EXPECT_EQ(owners.size(), 4u);
 }
 
 TEST_F(dimensiona, the_check_box_tries_the_flue_pipe_sections_too)
