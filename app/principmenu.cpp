@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -73,6 +74,8 @@ bool Tmenusovelo::event(QEvent* e)
         QTimer::singleShot(0, this, &Tmenusovelo::inizia);
     else if (e->type() == QEvent::Close)
         finisci();
+    else if (e->type() == QEvent::Move && started_ && !framed_)
+        fit_frame();
     return handled;
 }
 
@@ -92,6 +95,17 @@ void Tmenusovelo::start_up()
     load_discontinuity_archive(state_.archives);
     load_climate_archive(state_.archives);
     load_flue_archive(state_.archives);
+    cover_screen(*this);
+    lay_out(width(), height());
+}
+
+// The first form is shown before the window manager has framed any window:
+// once its frame is known, it is sized again so that the frame fits the screen.
+void Tmenusovelo::fit_frame()
+{
+    if (windowHandle() == nullptr || windowHandle()->frameMargins().isNull())
+        return;
+    framed_ = true;
     cover_screen(*this);
     lay_out(width(), height());
 }

@@ -39,9 +39,11 @@ protected:
 
 private:
     void start_up();
+    void fit_frame();
     void lay_out(int width, int height);
 
     program_state& state_;
     form_set& forms_;
     bool started_ = false;
+    bool framed_ = false; // sized with the window manager's frame known
 };

@@ -8,6 +8,21 @@
 #include <QPushButton>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QWindow>
+
+namespace {
+
+// The window manager's frame (title bar and borders) as it stands around a
+// window already on screen; none before the first one is shown.
+QMargins known_frame()
+{
+    for (const QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && !window->frameMargins().isNull())
+            return window->frameMargins();
+    return {};
+}
+
+} // namespace
 
 platform_seams real_seams()
 {
@@ -33,7 +48,7 @@ platform_seams real_seams()
     };
     s.screen_size = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+        return screen ? screen->availableGeometry().size().shrunkBy(known_frame()) : QSize(1024, 768);
     };
     s.default_printer = [] { return QPrinterInfo::defaultPrinterName(); };
     return s;

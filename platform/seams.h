@@ -26,7 +26,9 @@ struct platform_seams {
     // The chosen file name, empty when the user cancels.
     std::function<QString(const file_question&)> open_file_name;
     std::function<QString(const file_question&)> save_file_name;
-    // Size of the screen's available area (without the desktop's panels).
+    // Largest client area of a form whose frame fits the screen's available
+    // area (without the desktop's panels): the frame is that of a window
+    // already shown, since the window manager draws the same on each.
     std::function<QSize()> screen_size;
     // Name of the default printer, empty when there is none.
     std::function<QString()> default_printer;

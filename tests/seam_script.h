@@ -8,11 +8,15 @@
 #include "platform/seams.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 inline platform_seams strict_seams()
 {
-    platform_seams s = real_seams(); // screen size and printer look-up ask nobody
+    platform_seams s = real_seams(); // the printer look-up asks nobody
+    // The test screen's whole available area: figures do not depend on the frames the platform reports.
+    s.screen_size = [] { return QGuiApplication::primaryScreen()->availableGeometry().size(); };
     s.show_modal = [](QDialog& form) {
         ADD_FAILURE() << "unscripted modal form " << form.metaObject()->className() << " \""
                       << form.windowTitle().toStdString() << '"';

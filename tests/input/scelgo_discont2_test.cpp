@@ -2,6 +2,8 @@
 
 #include "platform/seams.h"
 
+#include "seam_script.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +23,7 @@ using words = std::vector<word>;
 
 class selection_list : public testing::Test {
 protected:
+    seam_script script;
     void SetUp() override
     {
         seams().screen_size = [] { return QSize(1024, 768); };
@@ -38,7 +41,6 @@ protected:
         for (int k = 1; k <= FLUE_ARCHIVE_SIZE; ++k)
             archives.flue_archive[k].name = "sezione " + std::to_string(k);
     }
-    void TearDown() override { seams() = real_seams(); }
 
     // Shows the list in a mode as a caller does; the test then acts and closes it.
     void show(int mode)

@@ -2,6 +2,8 @@
 
 #include "platform/seams.h"
 
+#include "seam_script.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,19 +19,16 @@ namespace {
 
 class design_temperature_form : public testing::Test {
 protected:
+    seam_script script;
     void SetUp() override
     {
         seams().screen_size = [] { return QSize(1024, 768); };
-        seams().message_box = [](const QString&, const QString& text) {
-            ADD_FAILURE() << "unexpected message: " << text.toStdString();
-        };
         archives.climate_archive[1] = {"Agrigento", 230, 3};
         archives.climate_archive[2] = {"", 0, 0};
         archives.climate_archive[3] = {"Forl\xEC di un nome oltre venti", 34, -5.6};
         archives.climate_archive[4] = {"Bormio", 1225, -15};
         project.outdoor_temperature = -7.5;
     }
-    void TearDown() override { seams() = real_seams(); }
 
     void show()
     {

@@ -1,6 +1,10 @@
 #include "seam_script.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest-spi.h>
 
 namespace {
@@ -37,4 +41,19 @@ TEST(seam_script, puts_the_strict_seams_back_even_after_a_failed_assertion)
     QDialog form;
     EXPECT_NONFATAL_FAILURE(show_error(QStringLiteral("dopo lo script")), "dopo lo script");
     EXPECT_NONFATAL_FAILURE(seams().show_modal(form), "unscripted modal form");
+}
+
+// A covering form's frame fits the available area: the real screen size
+// leaves room for the frame of a window already shown.
+TEST(real_seams, the_screen_size_leaves_room_for_a_shown_window_frame)
+{
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QDialog shown;
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    const QMargins frame = shown.windowHandle()->frameMargins();
+    ASSERT_FALSE(frame.isNull()) << "the platform reports no frame to leave room for";
+    EXPECT_EQ(real_seams().screen_size(), available.shrunkBy(frame));
+    shown.hide();
+    EXPECT_EQ(real_seams().screen_size(), available);
 }
