@@ -153,6 +153,6 @@ void Tmenusovelo::vai_grafico_portata()
     state_.list.list_mode = 2;
     seams().show_modal(*forms_.scelta_k);
     if (state_.list.list_result != 0)
-        state_.project.fuel_index = state_.list.list_result - 1;
+        state_.project.fuel_index = static_cast<byte>(state_.list.list_result - 1); // a row of the fuel list
     show_property_charts(*forms_.form8, state_.project);
 }

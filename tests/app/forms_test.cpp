@@ -64,7 +64,7 @@ TEST_F(forms_test, a_discontinuity_choice_shows_its_summary_in_the_report_viewer
 TEST_F(forms_test, the_sizing_table_is_saved_as_rtf_and_the_report_stays)
 {
     state->archives = *hand_made_archive();
-    state->report.lines = {{"relazione del calcolo"}};
+    state->report.lines = {{.text = "relazione del calcolo", .style = {}}};
     temp_folder folder;
     script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "tabella").string()); };
     forms.dimensiona->show();

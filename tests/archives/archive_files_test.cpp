@@ -96,7 +96,7 @@ TEST(flue_archive_file, one_record_short_fails_after_row_199)
 TEST(flue_archive_file, length_byte_above_capacity_counts_as_capacity)
 {
     temp_folder folder;
-    for (const unsigned char length : {31, 200, 255}) {
+    for (const int length : {31, 200, 255}) {
         std::string bytes = flue_file(FLUE_ARCHIVE_SIZE);
         bytes[0] = static_cast<char>(length);
         folder.write("c.dat", bytes);

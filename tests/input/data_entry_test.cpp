@@ -36,14 +36,14 @@ protected:
     {
         script->screen_size = [] { return QSize(1024, 768); };
         script->message_box = [this](const QString&, const QString& text) { messages.push_back(text.toStdString()); };
-        script->show_modal = [this](QDialog& form) {
+        script->show_modal = [this](QDialog& shown) {
             if (modal_script.empty()) {
-                ADD_FAILURE() << "unexpected modal showing of " << form.objectName().toStdString();
+                ADD_FAILURE() << "unexpected modal showing of " << shown.objectName().toStdString();
                 return 0;
             }
             const auto step = modal_script.front();
             modal_script.pop_front();
-            step(form);
+            step(shown);
             return 1;
         };
         const auto answer = [this](const file_question& q) {
