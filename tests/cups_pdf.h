@@ -2,6 +2,8 @@
 // printing tests that read back what was printed.
 #pragma once
 
+#include "command_output.h"
+
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
@@ -9,6 +11,9 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 // The folder cups-pdf writes our jobs into, from its configuration: the "Out"
 // setting with ${HOME} and ${USER} of the user who prints.
@@ -35,4 +40,31 @@ inline std::set<std::filesystem::path> pdf_files(const std::filesystem::path& fo
         if (entry.path().extension() == ".pdf")
             files.insert(entry.path());
     return files;
+}
+
+struct printed_pdf {
+    std::filesystem::path file;
+    std::string text; // as pdftotext reads it
+};
+
+// Waits up to a minute for the PDFs, new since before, whose text (read by
+// pdftotext with the given options) holds the token: all found in the first
+// look that finds any, none after the minute.
+inline std::vector<printed_pdf> wait_for_printed(const std::filesystem::path& folder,
+                                                 const std::set<std::filesystem::path>& before,
+                                                 const std::string& token, const std::string& pdftotext_options = "")
+{
+    std::vector<printed_pdf> found;
+    for (int wait = 0; wait < 600 && found.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (const std::filesystem::path& pdf : pdf_files(folder)) {
+            if (before.contains(pdf))
+                continue;
+            std::string text =
+                command_output("pdftotext " + pdftotext_options + " " + shell_quoted(pdf.string()) + " - 2>/dev/null");
+            if (text.find(token) != std::string::npos)
+                found.push_back({pdf, std::move(text)});
+        }
+    }
+    return found;
 }

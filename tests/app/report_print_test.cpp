@@ -7,9 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,25 +33,13 @@ TEST(printing, a_report_goes_to_the_default_printer_as_one_job_with_its_pages)
     Tvedotesto form(text);
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
 
-    std::vector<fs::path> ours;
-    std::string printed;
-    for (int wait = 0; wait < 600 && ours.empty(); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        for (const fs::path& pdf : pdf_files(folder)) {
-            if (before.contains(pdf))
-                continue;
-            const std::string content = command_output("pdftotext -layout " + shell_quoted(pdf.string()) + " - 2>/dev/null");
-            if (content.find(token) != std::string::npos) {
-                ours.push_back(pdf);
-                printed = content;
-            }
-        }
-    }
+    const std::vector<printed_pdf> ours = wait_for_printed(folder, before, token, "-layout");
     ASSERT_EQ(ours.size(), 1u) << "no PDF with the report in " << folder;
-    const std::string quoted = shell_quoted(ours[0].string());
+    const std::string& printed = ours[0].text;
+    const std::string quoted = shell_quoted(ours[0].file.string());
     const std::string first_page = command_output("pdftotext -l 1 " + quoted + " - 2>/dev/null");
     const std::string second_page = command_output("pdftotext -f 2 -l 2 " + quoted + " - 2>/dev/null");
-    fs::remove(ours[0]);
+    fs::remove(ours[0].file);
 
     std::vector<std::string> expected;
     for (const report_line& line : text.lines)

@@ -10,8 +10,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -39,21 +37,10 @@ TEST(chart_printing, stampa_prints_the_shown_chart_on_one_page_and_the_window_ke
     const QImage shown = form.grab().toImage();
     QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
 
-    fs::path ours;
-    std::string printed;
-    for (int wait = 0; wait < 600 && ours.empty(); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        for (const fs::path& pdf : pdf_files(folder)) {
-            if (before.contains(pdf))
-                continue;
-            const std::string content = command_output("pdftotext " + shell_quoted(pdf.string()) + " - 2>/dev/null");
-            if (content.find(token) != std::string::npos) {
-                ours = pdf;
-                printed = content;
-            }
-        }
-    }
-    ASSERT_FALSE(ours.empty()) << "no PDF with the chart in " << folder;
+    const std::vector<printed_pdf> found = wait_for_printed(folder, before, token);
+    ASSERT_FALSE(found.empty()) << "no PDF with the chart in " << folder;
+    const fs::path& ours = found[0].file;
+    const std::string& printed = found[0].text;
     const std::string info = command_output("pdfinfo " + shell_quoted(ours.string()) + " 2>/dev/null");
     fs::remove(ours);
 
