@@ -19,7 +19,6 @@
 #include "calc/sizing_report.h"
 #include "input/project_file.h"
 #include "platform/file_io.h"
-#include "platform/titled_error.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -147,9 +146,8 @@ options parse_options(const std::vector<std::string_view>& args, accepted allowe
 // The text of a stopped calculation, with the title of its message box when it has one.
 std::string stop_message(const std::exception& e)
 {
-    if (const auto* titled = dynamic_cast<const titled_error*>(&e); titled && !titled->title().empty())
-        return titled->title() + ": " + e.what();
-    return e.what();
+    const auto* stop = dynamic_cast<const calculation_error*>(&e);
+    return stop ? stop->one_line() : e.what();
 }
 
 // Writes standard output at once and reports a failed write (a full disk, a closed pipe).

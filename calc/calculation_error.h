@@ -8,4 +8,6 @@
 class calculation_error : public titled_error {
 public:
     using titled_error::titled_error;
+    // The message on one line, where no message box shows the title.
+    std::string one_line() const { return title().empty() ? what() : title() + ": " + what(); }
 };

@@ -1,6 +1,7 @@
 #include "calc/sizing.h"
 
 #include "calc/calculation.h"
+#include "calc/calculation_error.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,8 +30,8 @@ sizing_candidate try_pair(const project_variables& project, const archive_tables
     sizing_candidate c;
     try {
         calculate(p, archives);
-    } catch (const std::exception& e) {
-        c.message = e.what();
+    } catch (const calculation_error& e) {
+        c.message = e.one_line();
     }
     c.chimney = {.row = rows.chimney, .shape = p.chimney_shape, .area = p.chimney_area};
     c.pipe = {.row = rows.pipe, .shape = p.pipe_shape, .area = p.pipe_area};

@@ -89,6 +89,20 @@ TEST(sizing, a_stopped_calculation_is_listed_with_its_message_and_the_search_goe
     EXPECT_FALSE(r.passing().empty());
 }
 
+// A stop whose message box has a title keeps the title in the line.
+TEST(sizing, a_titled_stop_is_listed_with_its_title)
+{
+    const auto archives = hand_made_archive();
+    project_variables p = small_boiler();
+    p.assumed_gas_temperature = -40;
+    p.outdoor_temperature = p.pipe_surrounding_temperature = p.chimney_surrounding_temperature = -45;
+    const sizing_result r = size_sections(p, *archives, pipe_search::keep);
+
+    ASSERT_FALSE(r.failing().empty());
+    EXPECT_TRUE(r.failing().front().message.starts_with("Temperatura dei fumi sotto zero: "))
+        << r.failing().front().message;
+}
+
 TEST(sizing, with_none_passing_the_closest_come_first)
 {
     const auto archives = hand_made_archive();
