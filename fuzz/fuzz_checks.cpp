@@ -167,6 +167,15 @@ const archive_tables& default_archives()
     return *tables;
 }
 
+// Tables reused from run to run: an assignment keeps the names' storage, which
+// spares most of a run's allocations (the bulk of its time under the sanitizers).
+archive_tables& reused_tables(int which)
+{
+    static const std::unique_ptr<archive_tables> tables[2] = {std::make_unique<archive_tables>(),
+                                                              std::make_unique<archive_tables>()};
+    return *tables[which];
+}
+
 project_variables example_project()
 {
     project_variables p;
@@ -190,9 +199,9 @@ std::string archive_failure(std::string_view bytes, std::size_t whole_size, arch
         return "accepted a file shorter than the archive";
     const fs::path copy = scratch().file("copy", "");
     save(tables, copy);
-    const auto reloaded = std::make_unique<archive_tables>();
-    load(*reloaded, copy);
-    return same(tables, *reloaded) ? std::string() : "archive changed through a save and a load";
+    archive_tables& reloaded = reused_tables(1);
+    load(reloaded, copy);
+    return same(tables, reloaded) ? std::string() : "archive changed through a save and a load";
 }
 
 } // namespace
@@ -222,7 +231,8 @@ std::string check_project_record(std::string_view file_bytes)
 
 std::string check_flue_archive(std::string_view file_bytes)
 {
-    auto tables = std::make_unique<archive_tables>(default_archives());
+    archive_tables* const tables = &reused_tables(0);
+    *tables = default_archives();
     const auto same = [](const archive_tables& a, const archive_tables& b) {
         return std::ranges::equal(a.flue_archive, b.flue_archive, [](const auto& x, const auto& y) {
             return x.name == y.name && same_bits(x.size_a, y.size_a) && same_bits(x.size_b, y.size_b) &&
@@ -245,7 +255,8 @@ std::string check_flue_archive(std::string_view file_bytes)
 
 std::string check_discontinuity_archive(std::string_view file_bytes)
 {
-    auto tables = std::make_unique<archive_tables>(default_archives());
+    archive_tables* const tables = &reused_tables(0);
+    *tables = default_archives();
     const auto same = [](const archive_tables& a, const archive_tables& b) {
         return std::ranges::equal(a.discontinuity_archive, b.discontinuity_archive, [](const auto& x, const auto& y) {
             return x.name == y.name && same_bits(x.coefficient, y.coefficient);
