@@ -12,7 +12,11 @@ cp "$archives"/cannefumarie.dat "$archives"/discontinuita.dat "$archives"/temp_i
 screen_height=$(xwininfo -root | awk '/Height:/ {print $2}')
 
 openbox >/dev/null 2>&1 &
-sleep 1
+# The program must start under the window manager, not before it.
+for _ in $(seq 300); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 unset QT_QPA_PLATFORM
 (cd "$work" && exec "$sovelo") >/dev/null 2>&1 &
 
@@ -22,6 +26,7 @@ check_active() {
   window=$(xdotool getactivewindow)
   [ "$(xdotool getwindowname "$window")" = "$name" ] || { echo "active window is not \"$name\""; exit 1; }
   read -r _ _ top_extent bottom_extent < <(xprop -id "$window" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}')
+  [[ "$bottom_extent" =~ ^[0-9]+$ ]] || { echo "\"$name\" has no frame from the window manager"; exit 1; }
   bottom=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {y=$4} /Height:/ {h=$2} END {print y + h}')
   if [ $((bottom + bottom_extent)) -gt "$screen_height" ]; then
     echo "\"$name\": frame ends at $((bottom + bottom_extent)) on a screen $screen_height high"
@@ -32,7 +37,7 @@ check_active() {
 
 # Waits until the window named $1 is the active one.
 wait_for() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ] && { sleep 0.5; return; }
     sleep 0.1
   done
