@@ -4,6 +4,7 @@
 #include "calc/properties.h"
 #include "charts/chart_engine.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -46,6 +47,26 @@ void legend(chart_state& chart, std::string_view text, double x, double y)
     chart_text(chart, text, x, y);
 }
 
+// One curve of a family for a CO2 content, with its pen and its legend.
+struct co2_curve {
+    double co2;
+    std::uint16_t pen;
+    std::string_view text;
+    double legend_x; // from the left of the x bounds
+};
+
+// The family's curve for each CO2 content over the x bounds, legends at one
+// height above the bottom of the y bounds.
+template <class Family>
+void co2_curves(chart_state& chart, const axes& a, Family family, std::initializer_list<co2_curve> curves,
+                double legend_y)
+{
+    for (const co2_curve& c : curves) {
+        plot_function(chart, family(c.co2), c.pen, a.x_min, a.x_max);
+        legend(chart, c.text, a.x_min + c.legend_x, a.y_min + legend_y);
+    }
+}
+
 } // namespace
 
 void draw_chart(chart_state& chart, chart_canvas& canvas, const chart_procedure& definition, std::uint8_t fuel_index)
@@ -66,16 +87,8 @@ void mass_flow_chart(chart_state& chart, std::uint8_t fuel_index)
     const axes a{.x_caption = "N[kw]", .y_caption = "[kg/h]",
                  .x_min = 10, .y_min = flow(10)(10), .x_max = 120, .y_max = flow(6)(120)};
     start_chart(chart, a, fuel_title("portata in massa dei fumi per ", fuel_index));
-    const struct {
-        double co2;
-        std::uint16_t pen;
-        std::string_view text;
-        double x;
-    } curves[] = {{6, BLUE_PEN, "co2%=6", 15}, {8, GREEN_PEN, "co2%=8", 25}, {10, RED_PEN, "co2%=10", 35}};
-    for (const auto& c : curves) {
-        plot_function(chart, flow(c.co2), c.pen, a.x_min, a.x_max);
-        legend(chart, c.text, a.x_min + c.x, a.y_min + 15);
-    }
+    co2_curves(chart, a, flow, {{6, BLUE_PEN, "co2%=6", 15}, {8, GREEN_PEN, "co2%=8", 25}, {10, RED_PEN, "co2%=10", 35}},
+               15);
     set_pen(chart, BLACK_PEN);
     chart_text(chart, fuel_table[fuel_index].name, a.x_min + 65, a.y_min + 15);
 }
@@ -102,16 +115,8 @@ void specific_heat_chart(chart_state& chart, std::uint8_t fuel_index)
     const axes a{.x_caption = "t[C]", .y_caption = "j/(kg K)",
                  .x_min = 100, .y_min = heat(4)(100), .x_max = 400, .y_max = heat(10)(400)};
     start_chart(chart, a, fuel_title("calore specifico dei fumi per ", fuel_index));
-    const struct {
-        double co2;
-        std::uint16_t pen;
-        std::string_view text;
-        double x;
-    } curves[] = {{4, BLUE_PEN, "co2%=4%", 50}, {6, GREEN_PEN, "co2%=6%", 150}, {10, RED_PEN, "co2%=10%", 200}};
-    for (const auto& c : curves) {
-        plot_function(chart, heat(c.co2), c.pen, a.x_min, a.x_max);
-        legend(chart, c.text, a.x_min + c.x, a.y_min + 50);
-    }
+    co2_curves(chart, a, heat,
+               {{4, BLUE_PEN, "co2%=4%", 50}, {6, GREEN_PEN, "co2%=6%", 150}, {10, RED_PEN, "co2%=10%", 200}}, 50);
 }
 
 void viscosity_chart(chart_state& chart, std::uint8_t)
