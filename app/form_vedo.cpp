@@ -59,7 +59,7 @@ Tvedotesto::Tvedotesto(report_document& text, QWidget* parent) : QDialog(parent)
 void Tvedotesto::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] {
+    on_opening(*e, [this] {
         render_report(text_, *RichEdit1->document());
         inizia();
     });

@@ -99,7 +99,7 @@ Tinputcanne::Tinputcanne(archive_tables& archives, const int& editor_mode, QWidg
 void Tinputcanne::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { inizia(); });
+    on_opening(*e, [this] { inizia(); });
 }
 
 void Tinputcanne::inizia()

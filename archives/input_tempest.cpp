@@ -24,7 +24,7 @@ Tinputtest::Tinputtest(const archive_tables& archives, QWidget* parent)
 void Tinputtest::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { inizia(); });
+    on_opening(*e, [this] { inizia(); });
 }
 
 void Tinputtest::inizia()

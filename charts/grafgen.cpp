@@ -83,7 +83,7 @@ void TForm8::visualizza()
 void TForm8::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { inizia(); });
+    on_opening(*e, [this] { inizia(); });
 }
 
 void TForm8::inizia()

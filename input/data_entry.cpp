@@ -242,7 +242,7 @@ TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, 
 void TBtnBottomDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { inizia(); });
+    on_opening(*e, [this] { inizia(); });
 }
 
 bool TBtnBottomDlg::eventFilter(QObject* watched, QEvent* e)

@@ -74,7 +74,7 @@ Tdimensiona::Tdimensiona(project_variables& project, const archive_tables& archi
 void Tdimensiona::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { inizia(); });
+    on_opening(*e, [this] { inizia(); });
 }
 
 void Tdimensiona::inizia()

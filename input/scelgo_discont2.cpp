@@ -97,7 +97,7 @@ Tscelta_k::Tscelta_k(project_variables& project, const archive_tables& archives,
 void Tscelta_k::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { inizia(); });
+    on_opening(*e, [this] { inizia(); });
 }
 
 void Tscelta_k::done(int result)

@@ -108,7 +108,7 @@ Tscelgotest::Tscelgotest(project_variables& project, const archive_tables& archi
 void Tscelgotest::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { inizia(); });
+    on_opening(*e, [this] { inizia(); });
 }
 
 void Tscelgotest::done(int result)

@@ -3,6 +3,8 @@
 #include "platform/seams.h"
 #include "platform/titled_error.h"
 
+#include <QShowEvent>
+
 #include <exception>
 #include <new>
 
@@ -20,4 +22,10 @@ void guarded(const std::function<void()>& handler)
     } catch (...) {
         show_error(QStringLiteral("Errore imprevisto: operazione interrotta."));
     }
+}
+
+void on_opening(const QShowEvent& e, const std::function<void()>& start_afresh)
+{
+    if (!e.spontaneous())
+        guarded(start_afresh);
 }

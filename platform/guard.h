@@ -5,4 +5,11 @@
 
 #include <functional>
 
+class QShowEvent;
+
 void guarded(const std::function<void()>& handler);
+
+// Runs a form's start-up, guarded, only when the form is really opened. The
+// spontaneous show events of a window restored from minimized (or mapped by
+// the window system) change nothing, so what the user typed stays.
+void on_opening(const QShowEvent& e, const std::function<void()>& start_afresh);

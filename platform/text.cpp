@@ -86,6 +86,32 @@ double read_number(std::string_view text)
     return negative ? -value : value;
 }
 
+std::optional<double> read_typed_number(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return 0.0;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::string plain(text);
+    if (const std::size_t comma = plain.find(','); comma != std::string::npos) {
+        if (plain.find('.') != std::string::npos)
+            return std::nullopt;
+        plain[comma] = '.';
+    }
+    std::string_view digits = plain;
+    const bool negative = digits.front() == '-';
+    if (digits.front() == '+' || negative)
+        digits.remove_prefix(1);
+    // Only digits or a point may start a number: "inf" and "nan" are not numbers here.
+    if (digits.empty() || !(digits.front() == '.' || (digits.front() >= '0' && digits.front() <= '9')))
+        return std::nullopt;
+    double value = 0.0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 namespace {
 
 // Code points of bytes 0x80..0x9F; 0 marks the five bytes Windows-1252 leaves undefined.

@@ -3,6 +3,7 @@
 // Numbers never go through the C or Qt locale: "." is always the separator.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ std::string right_aligned(std::string_view text, int width);
 // and an optional exponent. Empty text gives 0; otherwise the value of the
 // longest numeric prefix, 0 when there is none.
 double read_number(std::string_view text);
+
+// Reads a number the user typed: blanks around it, optional sign, digits
+// with "." or "," as the decimal separator (Italian users type "9,5") and an
+// optional exponent. Blank text gives 0; text that is not wholly one finite
+// number gives nothing, so the caller can refuse it by name.
+std::optional<double> read_typed_number(std::string_view text);
 
 ansi_string utf8_to_cp1252(std::string_view utf8);
 std::string cp1252_to_utf8(std::string_view ansi);

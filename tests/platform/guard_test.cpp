@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QShowEvent>
+#include <QWidget>
+
 #include <stdexcept>
 #include <vector>
 
@@ -30,4 +33,27 @@ TEST(guarded, turns_every_exception_into_one_message_box)
     EXPECT_EQ(shown[2].title, MESSAGE_TITLE);
     EXPECT_EQ(shown[2].text, QStringLiteral("Calcolo interrotto: manca il camino"));
     EXPECT_FALSE(shown[3].text.isEmpty());
+}
+
+// A restore from minimized sends a spontaneous show event: the form must not start afresh.
+struct counting_form : QWidget {
+    int openings = 0;
+    void showEvent(QShowEvent* e) override
+    {
+        QWidget::showEvent(e);
+        on_opening(*e, [this] { ++openings; });
+    }
+};
+
+TEST(on_opening, starts_afresh_on_a_real_opening_only)
+{
+    counting_form form;
+    form.show();
+    EXPECT_EQ(form.openings, 1);
+    form.showMinimized();
+    form.showNormal();
+    EXPECT_EQ(form.openings, 1);
+    form.hide();
+    form.show();
+    EXPECT_EQ(form.openings, 2);
 }

@@ -52,6 +52,21 @@ TEST(read_number, reads_the_longest_numeric_prefix)
         EXPECT_EQ(read_number(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(read_typed_number, reads_a_decimal_comma_and_refuses_what_is_not_a_number)
+{
+    struct case_t { const char* text; std::optional<double> value; };
+    const case_t cases[] = {
+        {"9,5", 9.5},    {" 9.5 ", 9.5}, {"-3", -3},       {"+4,25", 4.25}, {"1e3", 1000},
+        {"2,5E-1", 0.25}, {",5", 0.5},   {"7.", 7},        {"", 0},         {"   ", 0},
+        {"nove", std::nullopt},   {"9,5 m", std::nullopt}, {"1.234,5", std::nullopt},
+        {"1,2,3", std::nullopt},  {"- 3", std::nullopt},   {"+-3", std::nullopt},
+        {"nan", std::nullopt},    {"inf", std::nullopt},   {"1e999", std::nullopt},
+        {"-", std::nullopt},      {",", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read_typed_number(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(code_page, converts_every_byte_both_ways)
 {
     EXPECT_EQ(cp1252_to_utf8("citt\xE0 \xBB \x80"), "città » €");
