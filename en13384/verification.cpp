@@ -1,0 +1,501 @@
+#include "en13384/verification.h"
+
+#include "calc/calculation_error.h"
+#include "en13384/wall.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <span>
+
+namespace en13384 {
+
+namespace {
+
+constexpr double MIN_NU_VELOCITY = 0.5;  // m/s, floor of the velocity in Nu (5.8.3.2)
+constexpr double MIN_REYNOLDS = 2300;
+constexpr double MAX_NU_REYNOLDS = 1e7;
+constexpr double ALPHA_INSIDE = 8;   // α_a inside the building, W/(m²K)
+constexpr double ALPHA_OUTSIDE = 23; // α_a outside
+constexpr double AIR_SUPPLY_SAFETY = 1.2; // S_EB, both states
+constexpr double TEMPERATURE_TOLERANCE = 1e-6; // K
+constexpr int MAX_PASSES = 200;
+
+std::string number(double value, int decimals)
+{
+    std::string text = fixed_text(value, 0, decimals);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+std::string place_of(section_kind section, std::size_t index)
+{
+    return std::string(section_name(section)) + "[" + std::to_string(index) + "]";
+}
+
+[[noreturn]] void stop(const std::string& place, const std::string& text)
+{
+    throw calculation_error(place + ": " + text);
+}
+
+// Air: λ_A, W/(m·K) and η_A, Pa·s at t °C (5.8.3.2).
+double air_conductivity(double t_c) { return 0.0223 + 0.000065 * t_c; }
+double air_viscosity(double t_c) { return 15e-6 + 47e-9 * t_c - 20e-12 * t_c * t_c; }
+
+// What a state asks of the surroundings and the safety factors.
+struct state_rules {
+    draught_state state;
+    double t_l_c, t_uo_c;
+    double zone_c[4]; // boiler room, heated, unheated, outside
+    double alpha_outside;
+    double s_h, s_e, wind_pa;
+};
+
+double unheated_height(const plant& p)
+{
+    double height = 0;
+    for (const segment& s : p.chimney)
+        height += s.height_m * (s.zones.unheated + s.zones.outside);
+    return height;
+}
+
+state_rules rules_of(const plant& p, draught_state state)
+{
+    const site_data& site = p.site;
+    // A gap ventilated in the flue-gas direction shields the wall from the
+    // wind: α_a stays that of still air outside too.
+    const double alpha_outside = site.ventilated_gap ? ALPHA_INSIDE : ALPHA_OUTSIDE;
+    if (state == draught_state::minimum) {
+        const double t_l = site.air_temperature_min_draught_c;
+        const double wind = site.adverse_outlet ? (site.coastal ? 40 : 25) : 0;
+        return {state, t_l, t_l, {t_l, t_l, t_l, t_l}, alpha_outside, 0.5, site.supervised ? 1.2 : 1.5, wind};
+    }
+    const bool short_ventilated = site.ventilated_gap && unheated_height(p) <= 5;
+    const double t_uo = site.outdoor_wall_temperature_c.value_or(short_ventilated ? 0 : site.wet ? -15 : 0);
+    const double unheated = short_ventilated ? 15 : 0;
+    const double outside = short_ventilated ? 15 : t_uo;
+    return {state, site.air_temperature_max_draught_c, t_uo, {15, 20, unheated, outside}, alpha_outside, 1.0, 1.0, 0};
+}
+
+struct surrounding {
+    double t_c, alpha;
+};
+
+// T_u and α_a of a segment, weighted by its outer surface in each zone (5.7.1.3).
+surrounding surrounding_of(const segment& s, const state_rules& rules)
+{
+    const double shares[4] = {s.zones.boiler_room, s.zones.heated, s.zones.unheated, s.zones.outside};
+    surrounding u{0, 0};
+    for (int zone = 0; zone < 4; ++zone) {
+        u.t_c += shares[zone] * rules.zone_c[zone];
+        u.alpha += shares[zone] * (zone == 3 ? rules.alpha_outside : ALPHA_INSIDE);
+    }
+    return u;
+}
+
+struct gas {
+    const fuel_row& fuel;
+    double co2_percent;
+    double mass_flow_kg_s;
+    double gas_constant;
+    double air_pressure_pa;
+    double air_density;
+};
+
+// The inner heat transfer and its figures at one mean temperature.
+struct flow_at {
+    double cp, density, velocity, reynolds, alpha_i;
+};
+
+flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t_m_c, double section_length,
+                std::vector<std::string>* warnings, const std::string& place)
+{
+    flow_at f{};
+    f.cp = flue_gas_specific_heat(g.fuel, g.co2_percent, t_m_c);
+    f.density = g.air_pressure_pa / (g.gas_constant * (t_m_c + KELVIN));
+    f.velocity = g.mass_flow_kg_s / (c.area_m2 * f.density);
+    const double eta = air_viscosity(t_m_c);
+    const double lambda = air_conductivity(t_m_c);
+    if (!(f.cp > 0) || !(f.density > 0) || !(eta > 0) || !(lambda > 0))
+        stop(place, "alla temperatura media di " + number(t_m_c, 1) +
+                        " °C le proprietà dei fumi (c_p, densità, viscosità, conducibilità) non sono positive");
+    f.reynolds = f.velocity * c.hydraulic_diameter_m * f.density / eta;
+    const double nu_reynolds =
+        std::max(MIN_REYNOLDS, std::max(f.velocity, MIN_NU_VELOCITY) * c.hydraulic_diameter_m * f.density / eta);
+    const double psi = friction_factor(nu_reynolds, s.roughness_m, c.hydraulic_diameter_m);
+    const double psi_smooth = friction_factor(nu_reynolds, 0, c.hydraulic_diameter_m);
+    const double prandtl = f.cp * eta / lambda;
+    const double nusselt = std::pow(psi / psi_smooth, 0.67) * 0.0214 * (std::pow(nu_reynolds, 0.8) - 100) *
+                           std::pow(prandtl, 0.4) * (1 + std::pow(c.hydraulic_diameter_m / section_length, 0.67));
+    f.alpha_i = nusselt * lambda / c.hydraulic_diameter_m;
+    if (warnings != nullptr) {
+        if (f.reynolds < MIN_REYNOLDS || f.velocity < MIN_NU_VELOCITY)
+            warnings->push_back(place + ": velocità " + number(f.velocity, 2) + " m/s, Re " + number(f.reynolds, 0) +
+                                ": il calcolo usa i minimi della norma (0,5 m/s, Re 2300)");
+        if (nu_reynolds >= MAX_NU_REYNOLDS)
+            warnings->push_back(place + ": Re " + number(nu_reynolds, 0) + " oltre 10^7, fuori dal campo di Nu");
+        if (prandtl <= 0.6 || prandtl >= 1.5)
+            warnings->push_back(place + ": Pr " + number(prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
+        if (psi / psi_smooth >= 3)
+            warnings->push_back(place + ": psi/psi_liscio " + number(psi / psi_smooth, 2) + " non inferiore a 3");
+    }
+    return f;
+}
+
+double k_of(const flow_at& f, const segment& s, const cross_section& c, double t_gap_c, double s_h, double alpha_a)
+{
+    return 1 / (1 / f.alpha_i + s_h * (wall_resistance(s, t_gap_c) + c.hydraulic_diameter_m / (c.outer_diameter_m * alpha_a)));
+}
+
+double section_length(std::span<const segment> segments)
+{
+    double total = 0;
+    for (const segment& s : segments)
+        total += s.length_m;
+    return total;
+}
+
+// The flue gas along one section, from t_in; P_G charged at each junction
+// from the previous segment's mean dynamic pressure (0 at the appliance).
+struct section_run {
+    double t_out_c;
+    double dynamic_pa; // ρ·w²/2 of the last segment
+    flow_at last_flow;
+};
+
+section_run run_section(std::span<const segment> segments, section_kind kind, const gas& g, const state_rules& rules,
+                        double t_in_c, std::optional<double> previous_dynamic_pa, state_figures& out,
+                        std::vector<std::string>* warnings)
+{
+    const double total_length = section_length(segments);
+    double t_e = t_in_c;
+    std::optional<double> dynamic_before = previous_dynamic_pa;
+    flow_at f{};
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const segment& s = segments[i];
+        const std::string place = place_of(kind, i);
+        const cross_section c = section_of(s);
+        const surrounding u = surrounding_of(s, rules);
+        double t_m = t_e, big_k = 0, k = 0;
+        int pass = 0;
+        for (;; ++pass) {
+            if (pass == MAX_PASSES)
+                stop(place, "la temperatura media dei fumi non converge");
+            f = flow_of(g, s, c, t_m, total_length, nullptr, place);
+            k = k_of(f, s, c, t_m, rules.s_h, u.alpha);
+            big_k = c.perimeter_m * k * s.length_m / (g.mass_flow_kg_s * f.cp);
+            const double next = u.t_c + (t_e - u.t_c) * (big_k > 0 ? -std::expm1(-big_k) / big_k : 1);
+            const bool settled = std::abs(next - t_m) < TEMPERATURE_TOLERANCE;
+            t_m = next;
+            if (settled)
+                break;
+        }
+        f = flow_of(g, s, c, t_m, total_length, warnings, place);
+        const double t_o = u.t_c + (t_e - u.t_c) * std::exp(-big_k);
+        const double psi = friction_factor(std::max(MIN_REYNOLDS, f.reynolds), s.roughness_m, c.hydraulic_diameter_m);
+        double zeta = 0;
+        for (const double z : s.zetas)
+            zeta += z;
+        const double dynamic = f.density * f.velocity * f.velocity / 2;
+        const double p_g = dynamic_before ? dynamic - *dynamic_before : 0;
+        const double p_r = rules.s_e * (psi * s.length_m / c.hydraulic_diameter_m + zeta) * dynamic +
+                           (p_g >= 0 ? rules.s_e : 1) * p_g;
+        const double p_h = s.height_m * GRAVITY * (g.air_density - f.density);
+        out.segments.push_back({.section = kind, .index = i, .t_in_c = t_e, .t_mean_c = t_m, .t_out_c = t_o,
+                                .t_surrounding_c = u.t_c, .density_kg_m3 = f.density, .velocity_m_s = f.velocity,
+                                .reynolds = f.reynolds, .k_w_m2k = k, .p_h_pa = p_h, .p_r_pa = p_r, .p_g_pa = p_g});
+        t_e = t_o;
+        dynamic_before = dynamic;
+    }
+    return {t_e, dynamic_before.value_or(0), f};
+}
+
+double air_supply_resistance(const plant& p, const state_rules& rules, double air_density, double air_mass_flow_kg_s,
+                             state_figures& out)
+{
+    if (const double* fixed = std::get_if<double>(&p.supply))
+        return *fixed;
+    const auto* duct = std::get_if<std::vector<segment>>(&p.supply);
+    if (duct == nullptr)
+        return 0;
+    // The combustion air comes in at T_B = T_L.
+    const double eta = air_viscosity(rules.t_l_c);
+    double total = 0;
+    for (std::size_t i = 0; i < duct->size(); ++i) {
+        const segment& s = (*duct)[i];
+        const cross_section c = section_of(s);
+        const double w = air_mass_flow_kg_s / (c.area_m2 * air_density);
+        const double reynolds = w * c.hydraulic_diameter_m * air_density / eta;
+        const double psi = friction_factor(std::max(MIN_REYNOLDS, reynolds), s.roughness_m, c.hydraulic_diameter_m);
+        double zeta = 0;
+        for (const double z : s.zetas)
+            zeta += z;
+        const double p_r =
+            AIR_SUPPLY_SAFETY * (psi * s.length_m / c.hydraulic_diameter_m + zeta) * air_density * w * w / 2;
+        out.segments.push_back({.section = section_kind::air_supply, .index = i, .t_in_c = rules.t_l_c,
+                                .t_mean_c = rules.t_l_c, .t_out_c = rules.t_l_c, .t_surrounding_c = rules.t_l_c,
+                                .density_kg_m3 = air_density, .velocity_m_s = w, .reynolds = reynolds,
+                                .p_r_pa = p_r});
+        total += p_r;
+    }
+    return total;
+}
+
+// T_iob at the outlet (5.12), its air gaps taken at the inner wall itself.
+double outlet_wall_temperature(const segment& s, const flow_at& f, double t_ob_c, double t_uo_c, double alpha_outside)
+{
+    const cross_section c = section_of(s);
+    double t_wall = t_ob_c;
+    for (int pass = 0;; ++pass) {
+        if (pass == MAX_PASSES)
+            stop("chimney", "la temperatura della parete allo sbocco non converge");
+        const double k_ob = 1 / (1 / f.alpha_i + wall_resistance(s, t_wall) + s.roof_insulation_m2k_w +
+                                 c.hydraulic_diameter_m / (c.outer_diameter_m * alpha_outside));
+        const double next = t_ob_c - k_ob / f.alpha_i * (t_ob_c - t_uo_c);
+        if (std::abs(next - t_wall) < TEMPERATURE_TOLERANCE)
+            return next;
+        t_wall = next;
+    }
+}
+
+state_figures run_state(const plant& p, const appliance_load& load, draught_state state,
+                        std::vector<std::string>* warnings)
+{
+    const state_rules rules = rules_of(p, state);
+    state_figures out;
+    out.state = state;
+    out.t_l_c = rules.t_l_c;
+    out.t_uo_c = rules.t_uo_c;
+    out.s_h = rules.s_h;
+    out.s_e = rules.s_e;
+    out.p_l_pa = rules.wind_pa;
+    out.air_pressure_pa = air_pressure_pa(p.site.altitude_m, rules.t_l_c);
+    out.air_density_kg_m3 = out.air_pressure_pa / (AIR_GAS_CONSTANT * (rules.t_l_c + KELVIN));
+
+    const fuel_row& fuel = p.fuel.row;
+    const gas g{fuel, load.co2_percent, load.flue_gas_mass_flow_g_s / 1000, flue_gas_constant(fuel, load.co2_percent),
+                out.air_pressure_pa, out.air_density_kg_m3};
+    if (!(g.gas_constant > 0))
+        stop("fuel", "la costante dei gas dei fumi R non è positiva");
+
+    out.p_b_pa = air_supply_resistance(p, rules, out.air_density_kg_m3, load.combustion_air_mass_flow_g_s / 1000, out);
+    const section_run pipe =
+        run_section(p.connector, section_kind::connector, g, rules, load.flue_gas_temperature_c, std::nullopt, out,
+                    warnings);
+    const std::size_t chimney_from = out.segments.size();
+    const section_run chimney = run_section(p.chimney, section_kind::chimney, g, rules, pipe.t_out_c,
+                                            p.connector.empty() ? std::nullopt : std::optional(pipe.dynamic_pa),
+                                            out, warnings);
+    double weighted_velocity = 0;
+    for (std::size_t i = 0; i < out.segments.size(); ++i) {
+        const segment_figures& s = out.segments[i];
+        const bool in_chimney = i >= chimney_from;
+        if (s.section == section_kind::connector) {
+            out.p_hv_pa += s.p_h_pa;
+            out.p_rv_pa += s.p_r_pa;
+        } else if (in_chimney) {
+            out.p_h_pa += s.p_h_pa;
+            out.p_r_pa += s.p_r_pa;
+            weighted_velocity += s.velocity_m_s * p.chimney[s.index].length_m;
+        }
+    }
+    out.p_fv_pa = out.p_rv_pa - out.p_hv_pa;
+    out.velocity_m_s = weighted_velocity / section_length(p.chimney);
+    out.t_ob_c = chimney.t_out_c;
+    out.t_iob_c = outlet_wall_temperature(p.chimney.back(), chimney.last_flow, out.t_ob_c, rules.t_uo_c,
+                                          rules.alpha_outside);
+    out.t_sp_c = dew_point_c(water_vapour_percent(fuel, load.co2_percent), out.air_pressure_pa) + fuel.dew_point_rise_k;
+    out.t_ig_c = p.site.wet ? 0 : out.t_sp_c;
+    return out;
+}
+
+check_result compare(check_kind kind, std::string left_symbol, double left, bool at_least, std::string right_symbol,
+                     double right)
+{
+    return {.kind = kind, .left_symbol = std::move(left_symbol), .left = left, .at_least = at_least,
+            .right_symbol = std::move(right_symbol), .right = right, .ok = at_least ? left >= right : left <= right};
+}
+
+void add_checks(const plant& p, load_result& r)
+{
+    const appliance_load& a = r.appliance;
+    const state_figures& lo = r.minimum;
+    const state_figures& hi = r.maximum;
+    if (p.pressure == pressure_mode::negative) {
+        r.checks.push_back(compare(check_kind::pressure, "P_Z", lo.p_h_pa - lo.p_r_pa - lo.p_l_pa, true, "P_Ze",
+                                   a.draught_pa + lo.p_fv_pa + lo.p_b_pa));
+        r.checks.push_back(compare(check_kind::max_pressure, "P_Zmax", hi.p_h_pa - hi.p_r_pa, false, "P_Zemax",
+                                   a.max_draught_pa + hi.p_fv_pa + hi.p_b_pa));
+    } else {
+        const double p_zo = lo.p_r_pa - lo.p_h_pa + lo.p_l_pa;
+        r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_ZOe",
+                                   a.pressure_pa - lo.p_b_pa - lo.p_fv_pa));
+        if (p.chimney_pressure_class_pa)
+            r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_Zexcess", *p.chimney_pressure_class_pa));
+        r.checks.push_back(compare(check_kind::max_pressure, "P_ZOmin", hi.p_r_pa - hi.p_h_pa, true, "P_ZOemin",
+                                   a.min_pressure_pa - hi.p_b_pa - hi.p_fv_pa));
+    }
+    r.checks.push_back(compare(check_kind::temperature, "T_iob", hi.t_iob_c, true, "T_ig", hi.t_ig_c));
+    r.pressure_ok = r.max_pressure_ok = r.temperature_ok = true;
+    for (const check_result& c : r.checks)
+        (c.kind == check_kind::pressure ? r.pressure_ok : c.kind == check_kind::max_pressure ? r.max_pressure_ok
+                                                                                             : r.temperature_ok) &= c.ok;
+}
+
+load_result run_load(const plant& p, const appliance_load& load, const std::string& load_name,
+                     std::vector<std::string>& warnings)
+{
+    std::vector<std::string> found;
+    load_result r;
+    r.appliance = load;
+    r.minimum = run_state(p, load, draught_state::minimum, &found);
+    r.maximum = run_state(p, load, draught_state::maximum, &found);
+    add_checks(p, r);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (const std::string& w : found)
+        warnings.push_back(load_name + ", " + w);
+    return r;
+}
+
+// No figure of a result may be NaN or infinite: a step that produced one stops the calculation.
+void require_finite(const load_result& r, const std::string& load_name)
+{
+    auto finite_state = [&](const state_figures& s) {
+        bool ok = std::isfinite(s.p_h_pa + s.p_r_pa + s.p_fv_pa + s.p_b_pa + s.t_ob_c + s.t_iob_c + s.t_sp_c +
+                                s.velocity_m_s);
+        for (const segment_figures& f : s.segments) {
+            ok = ok && std::isfinite(f.t_in_c + f.t_mean_c + f.t_out_c + f.density_kg_m3 + f.velocity_m_s +
+                                     f.reynolds + f.k_w_m2k + f.p_h_pa + f.p_r_pa + f.p_g_pa);
+            if (!ok)
+                stop(load_name + ", " + place_of(f.section, f.index), "il calcolo dà un valore non finito");
+        }
+        if (!ok)
+            stop(load_name, "il calcolo dà un valore non finito");
+    };
+    finite_state(r.minimum);
+    finite_state(r.maximum);
+}
+
+} // namespace
+
+// Colebrook solved by Newton's method on x = 1/√ψ from the
+// explicit Haaland estimate; two or three steps reach 1e-12.
+double friction_factor(double reynolds, double roughness_m, double diameter_m)
+{
+    const double relative = roughness_m / (3.71 * diameter_m);
+    const double a = 2.51 / reynolds;
+    double x = -1.8 * std::log10(std::pow(relative, 1.11) + 6.9 / reynolds);
+    for (int i = 0; i < 50; ++i) {
+        const double inner = a * x + relative;
+        const double f = x + 2 * std::log10(inner);
+        const double step = f / (1 + 2 * a / (inner * std::numbers::ln10));
+        x -= step;
+        if (std::abs(step) < 1e-12 * x)
+            break;
+    }
+    return 1 / (x * x);
+}
+
+const char* section_name(section_kind section)
+{
+    switch (section) {
+    case section_kind::air_supply: return "air_supply";
+    case section_kind::connector: return "connector";
+    case section_kind::chimney: return "chimney";
+    }
+    return "";
+}
+
+appliance_load resolve_nominal(const plant& p)
+{
+    const load_data& n = p.nominal;
+    appliance_load a;
+    a.heat_output_kw = n.heat_output_kw.value_or(0);
+    a.heat_input_kw = 100 * a.heat_output_kw / n.efficiency_percent.value_or(100);
+    a.co2_percent = n.co2_percent.value_or(0);
+    a.flue_gas_temperature_c = n.flue_gas_temperature_c.value_or(0);
+    a.flue_gas_mass_flow_g_s =
+        n.flue_gas_mass_flow_g_s.value_or(flue_gas_mass_flow_per_kw(p.fuel.row, a.co2_percent) * a.heat_input_kw);
+    a.combustion_air_mass_flow_g_s = n.combustion_air_mass_flow_g_s.value_or(
+        combustion_air_mass_flow_per_kw(p.fuel.row, a.co2_percent) * a.heat_input_kw);
+    a.draught_pa = std::max(0.0, n.draught_pa.value_or(0));
+    a.max_draught_pa = n.max_draught_pa.value_or(0);
+    a.pressure_pa = n.pressure_pa.value_or(0);
+    a.min_pressure_pa = n.min_pressure_pa.value_or(0);
+    return a;
+}
+
+appliance_load resolve_lowest(const plant& p)
+{
+    const appliance_load nominal = resolve_nominal(p);
+    const load_data l = p.lowest.value_or(load_data{});
+    appliance_load a;
+    a.co2_percent = l.co2_percent.value_or(nominal.co2_percent);
+    // 5.5.3: T_Wmin = 2/3·T_WN, taken in °C.
+    a.flue_gas_temperature_c = l.flue_gas_temperature_c.value_or(2.0 / 3 * nominal.flue_gas_temperature_c);
+    const bool input_known = l.heat_output_kw && l.efficiency_percent;
+    if (input_known) {
+        a.heat_output_kw = *l.heat_output_kw;
+        a.heat_input_kw = 100 * a.heat_output_kw / *l.efficiency_percent;
+    }
+    a.flue_gas_mass_flow_g_s = l.flue_gas_mass_flow_g_s.value_or(
+        input_known ? flue_gas_mass_flow_per_kw(p.fuel.row, a.co2_percent) * a.heat_input_kw
+                    : nominal.flue_gas_mass_flow_g_s / 3);
+    a.combustion_air_mass_flow_g_s = l.combustion_air_mass_flow_g_s.value_or(
+        input_known ? combustion_air_mass_flow_per_kw(p.fuel.row, a.co2_percent) * a.heat_input_kw
+                    : nominal.combustion_air_mass_flow_g_s / 3);
+    // The appliance's declared draughts stand for both loads unless the lowest has its own:
+    // the figure at nominal load asks more of the chimney.
+    a.draught_pa = std::max(0.0, l.draught_pa.value_or(nominal.draught_pa));
+    a.max_draught_pa = l.max_draught_pa.value_or(nominal.max_draught_pa);
+    a.pressure_pa = l.pressure_pa.value_or(nominal.pressure_pa);
+    a.min_pressure_pa = l.min_pressure_pa.value_or(nominal.min_pressure_pa);
+    return a;
+}
+
+plant with_defaults(const plant& p)
+{
+    plant filled = p;
+    const auto fill = [](load_data& d, const appliance_load& a) {
+        if (a.heat_input_kw > 0) {
+            d.heat_output_kw = a.heat_output_kw;
+            d.efficiency_percent = 100 * a.heat_output_kw / a.heat_input_kw;
+        }
+        d.co2_percent = a.co2_percent;
+        d.flue_gas_temperature_c = a.flue_gas_temperature_c;
+        d.flue_gas_mass_flow_g_s = a.flue_gas_mass_flow_g_s;
+        d.combustion_air_mass_flow_g_s = a.combustion_air_mass_flow_g_s;
+        d.draught_pa = a.draught_pa;
+        d.max_draught_pa = a.max_draught_pa;
+        d.pressure_pa = a.pressure_pa;
+        d.min_pressure_pa = a.min_pressure_pa;
+    };
+    fill(filled.nominal, resolve_nominal(p));
+    filled.lowest.emplace();
+    fill(*filled.lowest, resolve_lowest(p));
+    for (auto* section : {&filled.connector, &filled.chimney})
+        for (segment& s : *section)
+            s.outer_diameter_m = section_of(s).outer_diameter_m;
+    return filled;
+}
+
+verification verify(const plant& p)
+{
+    check_plant(p);
+    verification v;
+    if (p.fuel.source == fuel_source::derived)
+        v.warnings.push_back("I coefficienti del combustibile \"" + p.fuel.row.name +
+                             "\" sono ricavati dalla sua composizione, non pubblicati nella tabella B.1.");
+    if (p.fuel.source == fuel_source::derived && p.fuel.row.dew_point_rise_k == 0)
+        v.warnings.push_back("L'innalzamento del punto di rugiada DT_sp = 0 K non è un valore pubblicato.");
+    v.nominal = run_load(p, resolve_nominal(p), "Carico nominale", v.warnings);
+    v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", v.warnings);
+    require_finite(v.nominal, "Carico nominale");
+    require_finite(v.lowest, "Carico minimo");
+    return v;
+}
+
+} // namespace en13384

@@ -1,0 +1,103 @@
+// The EN 13384-1 verification of one appliance: both loads, each in the
+// minimum-draught state (pressure check) and the maximum-draught state
+// (maximum-draught and temperature checks), with every segment's figures.
+// Entry points: verify(), check_plant(), with_defaults().
+#pragma once
+
+#include "en13384/plant.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace en13384 {
+
+// An input that cannot be calculated; what() names its place and the quantity (Italian).
+class input_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Refuses the first impossible or unusable input with input_error.
+void check_plant(const plant& p);
+
+enum class draught_state { minimum, maximum };
+enum class section_kind { air_supply, connector, chimney };
+
+struct segment_figures {
+    section_kind section = section_kind::chimney;
+    std::size_t index = 0;
+    double t_in_c = 0, t_mean_c = 0, t_out_c = 0, t_surrounding_c = 0;
+    double density_kg_m3 = 0, velocity_m_s = 0, reynolds = 0;
+    double k_w_m2k = 0;
+    double p_h_pa = 0, p_r_pa = 0, p_g_pa = 0;
+};
+
+struct state_figures {
+    draught_state state = draught_state::minimum;
+    double t_l_c = 0, t_uo_c = 0;
+    double air_pressure_pa = 0, air_density_kg_m3 = 0;
+    double s_h = 0, s_e = 0;
+    double p_l_pa = 0; // wind
+    double p_h_pa = 0, p_r_pa = 0, p_hv_pa = 0, p_rv_pa = 0, p_fv_pa = 0, p_b_pa = 0;
+    double t_ob_c = 0, t_iob_c = 0, t_sp_c = 0, t_ig_c = 0;
+    double velocity_m_s = 0; // length-weighted mean over the chimney
+    std::vector<segment_figures> segments;
+};
+
+// A load with every default of the method applied.
+struct appliance_load {
+    double heat_output_kw = 0; // 0 when not known (lowest load from thirds)
+    double heat_input_kw = 0;
+    double co2_percent = 0;
+    double flue_gas_temperature_c = 0;
+    double flue_gas_mass_flow_g_s = 0;
+    double combustion_air_mass_flow_g_s = 0;
+    double draught_pa = 0, max_draught_pa = 0;   // P_W (a negative one used as 0), P_Wmax
+    double pressure_pa = 0, min_pressure_pa = 0; // P_WO, P_WOmin
+};
+
+enum class check_kind { pressure, max_pressure, temperature };
+
+// One inequality with both sides: left >= right, or left <= right.
+struct check_result {
+    check_kind kind = check_kind::pressure;
+    std::string left_symbol;
+    double left = 0;
+    bool at_least = true;
+    std::string right_symbol;
+    double right = 0;
+    bool ok = false;
+};
+
+struct load_result {
+    appliance_load appliance;
+    state_figures minimum, maximum;
+    std::vector<check_result> checks;
+    bool pressure_ok = false, max_pressure_ok = false, temperature_ok = false;
+    bool passed() const { return pressure_ok && max_pressure_ok && temperature_ok; }
+};
+
+struct verification {
+    load_result nominal, lowest;
+    std::vector<std::string> warnings; // Italian, UTF-8
+    bool passed() const { return nominal.passed() && lowest.passed(); }
+};
+
+// Both loads with every default of the method.
+appliance_load resolve_nominal(const plant& p);
+appliance_load resolve_lowest(const plant& p);
+
+// The plant with every default filled in: the lowest load, the mass flows.
+plant with_defaults(const plant& p);
+
+// Checks the plant (input_error), then calculates; a step that cannot be
+// carried out throws calculation_error with the quantity and the segment.
+verification verify(const plant& p);
+
+const char* section_name(section_kind section); // the file's name: "connector"...
+
+// ψ of Colebrook (35) at a Reynolds number, for a roughness r in a duct of D_h.
+double friction_factor(double reynolds, double roughness_m, double diameter_m);
+
+} // namespace en13384
