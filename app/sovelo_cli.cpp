@@ -8,6 +8,7 @@
 // 2 bad usage or a file problem.
 #include "app/cli.h"
 #include "app/cli_charts.h"
+#include "app/cli_en13384.h"
 
 #include "app/cli_json.h"
 #include "archives/archive_files.h"
@@ -47,6 +48,7 @@ const char* const GENERAL_HELP =
     "  report   calcola un progetto e ne stampa la relazione\n"
     "  size     cerca nell'archivio le sezioni che passano la verifica\n"
     "  charts   scrive come file gli otto grafici delle proprieta' dei fumi\n"
+    "  en13384  verifica un camino secondo UNI EN 13384-1 (progetto JSON)\n"
     "\n"
     "sovelo-cli COMANDO --help mostra l'aiuto del comando.\n";
 
@@ -276,6 +278,8 @@ int cli_main(int argc, char** argv, const cli_rendering* rendering)
     const std::string_view command = args[0];
     if (command == "charts")
         return run_charts_command({args.begin() + 1, args.end()}, rendering, argv);
+    if (command == "en13384")
+        return run_en13384_command({args.begin() + 1, args.end()}, rendering, argv);
     const char* help = command == "report" ? REPORT_HELP : command == "size" ? SIZE_HELP : nullptr;
     if (help == nullptr)
         return usage_failure("comando sconosciuto: " + std::string(command), GENERAL_HELP);

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <set>
 
 namespace en13384 {
@@ -13,6 +12,7 @@ namespace en13384 {
 namespace {
 
 using json = nlohmann::json;
+using ordered = nlohmann::ordered_json; // files keep the format's order of keys
 
 constexpr std::size_t MAX_PROJECT_SIZE = 4 << 20;
 
@@ -95,10 +95,7 @@ public:
     {
         if (!value.is_number())
             refuse(place, "atteso un numero");
-        const double number = value.get<double>();
-        if (!std::isfinite(number))
-            refuse(place, "numero fuori dal campo rappresentabile");
-        return number;
+        return value.get<double>();
     }
 
 private:
@@ -306,14 +303,14 @@ std::string position_of(std::string_view text, std::size_t byte)
     return "riga " + std::to_string(line) + ", colonna " + std::to_string(column);
 }
 
-json optional_value(const std::optional<double>& value)
+ordered optional_value(const std::optional<double>& value)
 {
-    return value ? json(*value) : json(nullptr);
+    return value ? ordered(*value) : ordered(nullptr);
 }
 
-json load_json(const load_data& l)
+ordered load_json(const load_data& l)
 {
-    json out = json::object();
+    ordered out = ordered::object();
     const std::pair<const char*, const std::optional<double>*> fields[] = {
         {"heat_output_kw", &l.heat_output_kw},
         {"efficiency_percent", &l.efficiency_percent},
@@ -332,7 +329,7 @@ json load_json(const load_data& l)
     return out;
 }
 
-json layer_json(const wall_layer& layer)
+ordered layer_json(const wall_layer& layer)
 {
     if (const auto* solid = std::get_if<conducting_layer>(&layer))
         return {{"thickness_m", solid->thickness_m}, {"conductivity_w_mk", solid->conductivity_w_mk}};
@@ -341,15 +338,15 @@ json layer_json(const wall_layer& layer)
     return {{"air_gap_m", std::get<air_gap_layer>(layer).width_m}};
 }
 
-json segment_json(const segment& s)
+ordered segment_json(const segment& s)
 {
-    json out = {{"length_m", s.length_m}, {"height_m", s.height_m}};
+    ordered out = {{"length_m", s.length_m}, {"height_m", s.height_m}};
     if (const double* diameter = std::get_if<double>(&s.size_m))
         out["diameter_m"] = *diameter;
     else
         out["sides_m"] = std::get<std::array<double, 2>>(s.size_m);
     out["roughness_m"] = s.roughness_m;
-    out["wall"] = json::array();
+    out["wall"] = ordered::array();
     for (const wall_layer& layer : s.wall)
         out["wall"].push_back(layer_json(layer));
     if (s.outer_diameter_m)
@@ -361,15 +358,15 @@ json segment_json(const segment& s)
     return out;
 }
 
-json segments_json(const std::vector<segment>& segments)
+ordered segments_json(const std::vector<segment>& segments)
 {
-    json out = json::array();
+    ordered out = ordered::array();
     for (const segment& s : segments)
         out.push_back(segment_json(s));
     return out;
 }
 
-json fuel_json(const fuel_choice& fuel)
+ordered fuel_json(const fuel_choice& fuel)
 {
     if (fuel.source != fuel_source::declared)
         return fuel.key;
@@ -388,6 +385,8 @@ plant parse_project(std::string_view text)
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         throw input_error("JSON non valido alla " + position_of(text, e.byte));
+    } catch (const json::out_of_range&) {
+        throw input_error("JSON non valido: un numero è fuori dal campo rappresentabile");
     }
     object_reader o(root, "");
     const json& format = o.required("format");
@@ -416,9 +415,9 @@ plant read_project(const std::filesystem::path& file)
     }
 }
 
-json project_json(const plant& p)
+ordered project_json(const plant& p)
 {
-    json out = {{"format", PROJECT_FORMAT}, {"version", PROJECT_VERSION}};
+    ordered out = {{"format", PROJECT_FORMAT}, {"version", PROJECT_VERSION}};
     const project_sheet& s = p.project;
     out["project"] = {{"title", s.title}, {"client", s.client}, {"address", s.address},
                       {"designer", s.designer}, {"date", s.date}, {"notes", s.notes}};

@@ -24,7 +24,7 @@ plant parse_project(std::string_view text);
 plant read_project(const std::filesystem::path& file);
 
 // The file's JSON of a plant, in the current version.
-nlohmann::json project_json(const plant& p);
+nlohmann::ordered_json project_json(const plant& p);
 
 // Writes the project atomically; throws io_error.
 void write_project(const plant& p, const std::filesystem::path& file);

@@ -189,8 +189,8 @@ const char* check_words(const std::string& symbol)
         {"P_Ze", "tiraggio richiesto"},
         {"P_Zmax", "tiraggio massimo del camino"},
         {"P_Zemax", "tiraggio massimo ammesso"},
-        {"P_ZO", "pressione disponibile"},
-        {"P_ZOe", "pressione ammessa"},
+        {"P_ZO", "sovrapressione all'ingresso del camino"},
+        {"P_ZOe", "sovrapressione ammessa"},
         {"P_Zexcess", "classe di pressione del camino"},
         {"P_ZOmin", "pressione minima del camino"},
         {"P_ZOemin", "pressione minima richiesta"},
@@ -211,6 +211,7 @@ void write_checks(writer& w, const load_result& r, const std::string& load_name)
         const char* unit = temperature ? " °C" : " Pa";
         const char* name = c.kind == check_kind::pressure ? "Pressione"
                            : temperature                  ? "Temperatura"
+                           : c.at_least                   ? "Pressione minima"
                                                           : "Tiraggio massimo";
         w.line(padded(name, 17) + ": " + check_words(c.left_symbol) + " " + c.left_symbol + " = " + num(c.left, 0, 2) +
                unit + (c.at_least ? " >= " : " <= ") + check_words(c.right_symbol) + " " + c.right_symbol + " = " +

@@ -1,0 +1,234 @@
+#include "app/cli_en13384.h"
+
+#include "calc/calculation_error.h"
+#include "calc/report_rtf.h"
+#include "en13384/project_file.h"
+#include "en13384/report.h"
+#include "platform/file_io.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using namespace en13384;
+
+constexpr int ALL_PASS = 0;
+constexpr int CHECK_FAILED = 1;
+constexpr int BAD_USAGE = 2;
+
+const char* const EN13384_HELP =
+    "Uso: sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
+    "\n"
+    "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON\n"
+    "(formato \"sovelo-en13384\", versione 1): carico nominale e minimo, tiraggio\n"
+    "minimo e massimo, verifiche di pressione e di temperatura. Scrive la relazione\n"
+    "sullo standard output (UTF-8, una riga per riga).\n"
+    "\n"
+    "Opzioni:\n"
+    "  --json      scrive, al posto del testo, un oggetto JSON: il progetto con ogni\n"
+    "              valore predefinito, il combustibile usato e la fonte dei coefficienti,\n"
+    "              i risultati di ogni carico e stato, le avvertenze e le righe della relazione\n"
+    "  --rtf FILE  salva anche la relazione in formato RTF\n"
+    "  --pdf FILE  scrive anche la relazione in PDF, come verrebbe stampata\n"
+    "  --help      mostra questo aiuto\n"
+    "  --          fine delle opzioni: quel che segue e' il file di progetto\n"
+    "\n"
+    "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi; 1 una verifica non e'\n"
+    "soddisfatta o il calcolo si e' interrotto (messaggio sullo standard error);\n"
+    "2 uso errato, file non leggibile o non valido.\n";
+
+struct en13384_options {
+    bool json = false;
+    std::string rtf, pdf, project;
+};
+
+// Empty when the arguments are good, else the reason.
+std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
+{
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (options_ended || !arg.starts_with("-") || arg == "-") {
+            if (!o.project.empty())
+                return "un solo file di progetto, non anche " + std::string(arg);
+            o.project = arg;
+        } else if (arg == "--") {
+            options_ended = true;
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg == "--rtf" || arg == "--pdf") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return "manca il nome del file dopo " + std::string(arg);
+            (arg == "--rtf" ? o.rtf : o.pdf) = args[++i];
+        } else {
+            return "opzione sconosciuta: " + std::string(arg);
+        }
+    }
+    return o.project.empty() ? "manca il file di progetto" : "";
+}
+
+const char* source_key(fuel_source source)
+{
+    switch (source) {
+    case fuel_source::published: return "published";
+    case fuel_source::derived: return "derived";
+    case fuel_source::declared: return "declared";
+    }
+    return "";
+}
+
+json fuel_json(const fuel_choice& fuel)
+{
+    const fuel_row& r = fuel.row;
+    return {{"key", fuel.key}, {"name", r.name}, {"source", source_key(fuel.source)},
+            {"f_m1", r.f_m1}, {"f_m2", r.f_m2}, {"f_m3", r.f_m3}, {"f_w", r.f_w}, {"f_r1", r.f_r1},
+            {"f_r2", r.f_r2}, {"f_c0", r.f_c0}, {"f_c1", r.f_c1}, {"f_c2", r.f_c2}, {"f_c3", r.f_c3},
+            {"dew_point_rise_k", r.dew_point_rise_k}};
+}
+
+json state_json(const state_figures& s)
+{
+    json segments = json::array();
+    for (const segment_figures& f : s.segments)
+        segments.push_back({{"section", section_name(f.section)}, {"index", f.index}, {"t_in_c", f.t_in_c},
+                            {"t_mean_c", f.t_mean_c}, {"t_out_c", f.t_out_c}, {"t_surrounding_c", f.t_surrounding_c},
+                            {"density_kg_m3", f.density_kg_m3}, {"velocity_m_s", f.velocity_m_s},
+                            {"reynolds", f.reynolds}, {"k_w_m2k", f.k_w_m2k}, {"p_h_pa", f.p_h_pa},
+                            {"p_r_pa", f.p_r_pa}, {"p_g_pa", f.p_g_pa}});
+    return {{"t_l_c", s.t_l_c}, {"t_uo_c", s.t_uo_c}, {"air_pressure_pa", s.air_pressure_pa},
+            {"air_density_kg_m3", s.air_density_kg_m3}, {"s_h", s.s_h}, {"s_e", s.s_e}, {"p_l_pa", s.p_l_pa},
+            {"p_h_pa", s.p_h_pa}, {"p_r_pa", s.p_r_pa}, {"p_hv_pa", s.p_hv_pa}, {"p_rv_pa", s.p_rv_pa},
+            {"p_fv_pa", s.p_fv_pa}, {"p_b_pa", s.p_b_pa}, {"t_ob_c", s.t_ob_c}, {"t_iob_c", s.t_iob_c},
+            {"t_sp_c", s.t_sp_c}, {"t_ig_c", s.t_ig_c}, {"velocity_m_s", s.velocity_m_s}, {"segments", segments}};
+}
+
+double check_side(const load_result& r, const char* symbol, bool left)
+{
+    for (const check_result& c : r.checks)
+        if ((left ? c.left_symbol : c.right_symbol) == symbol)
+            return left ? c.left : c.right;
+    return 0;
+}
+
+// Each value belongs to the state its check uses: P_Zmax, P_ZOmin, T_ob,
+// T_iob and the temperature limit to maximum draught, the others to minimum draught.
+json load_json(const load_result& r, pressure_mode mode)
+{
+    const state_figures& lo = r.minimum;
+    const state_figures& hi = r.maximum;
+    json out = {{"pressure_ok", r.pressure_ok}, {"max_pressure_ok", r.max_pressure_ok},
+                {"temperature_ok", r.temperature_ok}};
+    const bool negative = mode == pressure_mode::negative;
+    const std::pair<const char*, const char*> sides[] = {
+        {negative ? "p_z_pa" : "p_zo_pa", negative ? "P_Z" : "P_ZO"},
+        {negative ? "p_ze_pa" : "p_zoe_pa", negative ? "P_Ze" : "P_ZOe"},
+        {negative ? "p_zmax_pa" : "p_zomin_pa", negative ? "P_Zmax" : "P_ZOmin"},
+        {negative ? "p_zemax_pa" : "p_zoemin_pa", negative ? "P_Zemax" : "P_ZOemin"},
+    };
+    for (std::size_t i = 0; i < std::size(sides); ++i)
+        out[sides[i].first] = check_side(r, sides[i].second, i % 2 == 0);
+    const appliance_load& a = r.appliance;
+    out["p_h_pa"] = lo.p_h_pa;
+    out["p_r_pa"] = lo.p_r_pa;
+    out["p_l_pa"] = lo.p_l_pa;
+    out["p_fv_pa"] = lo.p_fv_pa;
+    out["p_b_pa"] = lo.p_b_pa;
+    out["p_w_pa"] = negative ? a.draught_pa : a.pressure_pa;
+    out["t_ob_c"] = hi.t_ob_c;
+    out["t_iob_c"] = hi.t_iob_c;
+    out["t_ig_c"] = hi.t_ig_c;
+    out["t_sp_c"] = hi.t_sp_c;
+    out["mass_flow_g_s"] = a.flue_gas_mass_flow_g_s;
+    out["velocity_m_s"] = lo.velocity_m_s;
+    json checks = json::array();
+    for (const check_result& c : r.checks)
+        checks.push_back({{"left", c.left_symbol}, {"left_value", c.left}, {"relation", c.at_least ? ">=" : "<="},
+                          {"right", c.right_symbol}, {"right_value", c.right}, {"ok", c.ok}});
+    out["checks"] = checks;
+    out["states"] = {{"minimum_draught", state_json(lo)}, {"maximum_draught", state_json(hi)}};
+    return out;
+}
+
+std::string utf8_text(const report_document& report)
+{
+    std::string out;
+    for (const report_line& line : report.lines)
+        out += cp1252_to_utf8(line.text) + "\n";
+    return out;
+}
+
+bool write_out(const std::string& text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::cerr << "sovelo-cli: impossibile scrivere sullo standard output: " << system_error_text(errno) << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int run_en13384_command(const std::vector<std::string_view>& args, const cli_rendering* rendering, char** argv)
+{
+    for (const std::string_view arg : args)
+        if (arg == "--help" || arg == "-h")
+            return write_out(EN13384_HELP) ? ALL_PASS : BAD_USAGE;
+    en13384_options o;
+    if (const std::string reason = parse(args, o); !reason.empty()) {
+        std::cerr << "sovelo-cli: " << reason << "\n\n" << EN13384_HELP;
+        return BAD_USAGE;
+    }
+    if (!o.pdf.empty() && rendering == nullptr)
+        hand_over_to_renderer(argv);
+
+    plant p;
+    try {
+        p = read_project(o.project);
+    } catch (const std::exception& e) { // io_error or input_error: the file cannot be used
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
+    verification v;
+    try {
+        v = verify(p);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return CHECK_FAILED;
+    }
+    report_document report;
+    write_verification_report(report, p, v);
+    try {
+        if (!o.rtf.empty())
+            write_file_atomic(o.rtf, report_rtf(report));
+        if (!o.pdf.empty())
+            rendering->write_pdf(report, o.pdf);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
+    std::string out;
+    if (o.json) {
+        json lines = json::array();
+        for (const report_line& line : report.lines)
+            lines.push_back(cp1252_to_utf8(line.text));
+        const json result = {
+            {"project", project_json(with_defaults(p))},
+            {"fuel", fuel_json(p.fuel)},
+            {"passed", v.passed()},
+            {"results", {{"nominal", load_json(v.nominal, p.pressure)}, {"lowest", load_json(v.lowest, p.pressure)}}},
+            {"warnings", v.warnings},
+            {"report", lines},
+        };
+        out = result.dump(2) + "\n";
+    } else {
+        out = utf8_text(report);
+    }
+    if (!write_out(out))
+        return BAD_USAGE;
+    return v.passed() ? ALL_PASS : CHECK_FAILED;
+}
