@@ -11,6 +11,8 @@ namespace en13384 {
 
 namespace {
 
+const std::string NO_BASE;
+
 std::string shown(double value)
 {
     if (!std::isfinite(value))
@@ -21,13 +23,20 @@ std::string shown(double value)
     return text;
 }
 
+// A place in the file, put together only for a message.
+struct place_in_file {
+    const std::string& base;
+    std::string_view key;
+    std::string text() const { return base + std::string(key); }
+};
+
 // Requires low < value <= high (or low <= value when low_included).
-void require_range(const std::string& place, const std::string& quantity, double value, double low, double high,
+void require_range(const place_in_file& place, std::string_view quantity, double value, double low, double high,
                    bool low_included = false)
 {
     const bool ok = std::isfinite(value) && (low_included ? value >= low : value > low) && value <= high;
     if (!ok)
-        throw input_error(place + ": " + quantity + " deve essere " + (low_included ? "tra " : "maggiore di ") +
+        throw input_error(place.text() + ": " + std::string(quantity) + " deve essere " + (low_included ? "tra " : "maggiore di ") +
                           shown(low) + (low_included ? " e " : " e al più ") + shown(high) + " (è " + shown(value) +
                           ")");
 }
@@ -37,14 +46,14 @@ void check_fuel(const fuel_choice& fuel)
     if (fuel.source != fuel_source::declared)
         return;
     const fuel_row& f = fuel.row;
-    require_range("fuel.f_m1", "il coefficiente f_m1", f.f_m1, 0, 100);
-    require_range("fuel.f_w", "il coefficiente f_w", f.f_w, 0, 1000);
+    require_range({NO_BASE, "fuel.f_m1"}, "il coefficiente f_m1", f.f_m1, 0, 100);
+    require_range({NO_BASE, "fuel.f_w"}, "il coefficiente f_w", f.f_w, 0, 1000);
     const std::pair<const char*, double> others[] = {{"f_m2", f.f_m2}, {"f_m3", f.f_m3}, {"f_r1", f.f_r1},
                                                      {"f_r2", f.f_r2}, {"f_c0", f.f_c0}, {"f_c1", f.f_c1},
                                                      {"f_c2", f.f_c2}, {"f_c3", f.f_c3}};
     for (const auto& [name, value] : others)
-        require_range(std::string("fuel.") + name, std::string("il coefficiente ") + name, value, -1000, 1000, true);
-    require_range("fuel.dew_point_rise_k", "l'innalzamento del punto di rugiada", f.dew_point_rise_k, 0, 100, true);
+        require_range({NO_BASE, "fuel." + std::string(name)}, "il coefficiente", value, -1000, 1000, true);
+    require_range({NO_BASE, "fuel.dew_point_rise_k"}, "l'innalzamento del punto di rugiada", f.dew_point_rise_k, 0, 100, true);
 }
 
 void check_load(const std::string& name, const load_data& l, bool nominal, pressure_mode mode)
@@ -56,7 +65,7 @@ void check_load(const std::string& name, const load_data& l, bool nominal, press
                 throw input_error(name + "." + key + ": manca " + quantity);
             return;
         }
-        require_range(name + "." + key, quantity, *value, low, high);
+        require_range({name, std::string(".") + key}, quantity, *value, low, high);
     };
     optional_range("heat_output_kw", "la potenza utile", l.heat_output_kw, 0, 100000, nominal);
     optional_range("efficiency_percent", "il rendimento", l.efficiency_percent, 0, 120, nominal);
@@ -70,7 +79,7 @@ void check_load(const std::string& name, const load_data& l, bool nominal, press
         if (!value && used && nominal)
             throw input_error(name + "." + key + ": manca " + quantity);
         if (value)
-            require_range(name + "." + key, quantity, *value, -100000, 100000, true);
+            require_range({name, std::string(".") + key}, quantity, *value, -100000, 100000, true);
     };
     pressure("draught_pa", "il tiraggio minimo richiesto P_W", l.draught_pa, negative);
     pressure("max_draught_pa", "il tiraggio massimo ammesso P_Wmax", l.max_draught_pa, negative);
@@ -80,14 +89,14 @@ void check_load(const std::string& name, const load_data& l, bool nominal, press
 
 void check_segment(const std::string& place, const segment& s)
 {
-    require_range(place + ".length_m", "la lunghezza", s.length_m, 0, 10000);
-    require_range(place + ".height_m", "il dislivello (non oltre la lunghezza)", s.height_m, -s.length_m, s.length_m,
+    require_range({place, ".length_m"}, "la lunghezza", s.length_m, 0, 10000);
+    require_range({place, ".height_m"}, "il dislivello (non oltre la lunghezza)", s.height_m, -s.length_m, s.length_m,
                   true);
     if (const double* diameter = std::get_if<double>(&s.size_m)) {
-        require_range(place + ".diameter_m", "il diametro", *diameter, 0, 20);
+        require_range({place, ".diameter_m"}, "il diametro", *diameter, 0, 20);
     } else {
         for (const double side : std::get<std::array<double, 2>>(s.size_m))
-            require_range(place + ".sides_m", "ogni lato", side, 0, 20);
+            require_range({place, ".sides_m"}, "ogni lato", side, 0, 20);
     }
     const cross_section c = section_of(s);
     if (c.shape_factor == 0)
@@ -95,37 +104,37 @@ void check_segment(const std::string& place, const segment& s)
             if (!std::holds_alternative<resistance_layer>(layer))
                 throw input_error(place + ".sides_m: i lati differiscono più di 1,5 volte e la norma non dà il "
                                   "fattore di forma degli strati; indicarne la resistenza dichiarata");
-    require_range(place + ".roughness_m", "la rugosità (meno di metà del diametro idraulico)", s.roughness_m, 0,
+    require_range({place, ".roughness_m"}, "la rugosità (meno di metà del diametro idraulico)", s.roughness_m, 0,
                   c.hydraulic_diameter_m / 2, true);
     for (std::size_t i = 0; i < s.wall.size(); ++i) {
         const std::string layer = place + ".wall[" + std::to_string(i) + "]";
         if (const auto* solid = std::get_if<conducting_layer>(&s.wall[i])) {
-            require_range(layer + ".thickness_m", "lo spessore", solid->thickness_m, 0, 10);
-            require_range(layer + ".conductivity_w_mk", "la conducibilità", solid->conductivity_w_mk, 0, 1000);
+            require_range({layer, ".thickness_m"}, "lo spessore", solid->thickness_m, 0, 10);
+            require_range({layer, ".conductivity_w_mk"}, "la conducibilità", solid->conductivity_w_mk, 0, 1000);
         } else if (const auto* declared = std::get_if<resistance_layer>(&s.wall[i])) {
-            require_range(layer + ".thickness_m", "lo spessore", declared->thickness_m, 0, 10, true);
-            require_range(layer + ".resistance_m2k_w", "la resistenza termica", declared->resistance_m2k_w, 0, 100,
+            require_range({layer, ".thickness_m"}, "lo spessore", declared->thickness_m, 0, 10, true);
+            require_range({layer, ".resistance_m2k_w"}, "la resistenza termica", declared->resistance_m2k_w, 0, 100,
                           true);
         } else {
-            require_range(layer + ".air_gap_m", "lo spessore dell'intercapedine", std::get<air_gap_layer>(s.wall[i]).width_m,
+            require_range({layer, ".air_gap_m"}, "lo spessore dell'intercapedine", std::get<air_gap_layer>(s.wall[i]).width_m,
                           0, 10, true);
         }
     }
     if (s.outer_diameter_m)
-        require_range(place + ".outer_diameter_m", "il diametro esterno (non meno del diametro idraulico)",
+        require_range({place, ".outer_diameter_m"}, "il diametro esterno (non meno del diametro idraulico)",
                       *s.outer_diameter_m, c.hydraulic_diameter_m, 40, true);
     const double shares[4] = {s.zones.boiler_room, s.zones.heated, s.zones.unheated, s.zones.outside};
     double sum = 0;
     for (const double share : shares) {
-        require_range(place + ".zones", "ogni quota di zona", share, 0, 1, true);
+        require_range({place, ".zones"}, "ogni quota di zona", share, 0, 1, true);
         sum += share;
     }
     if (std::abs(sum - 1) > 1e-6)
         throw input_error(place + ".zones: le quote sommano a " + shown(sum) + " invece di 1");
     for (std::size_t i = 0; i < s.zetas.size(); ++i)
-        require_range(place + ".zetas[" + std::to_string(i) + "]", "il coefficiente di perdita", s.zetas[i], -10, 1000,
+        require_range({place, ".zetas[" + std::to_string(i) + "]"}, "il coefficiente di perdita", s.zetas[i], -10, 1000,
                       true);
-    require_range(place + ".roof_insulation_m2k_w", "l'isolamento sopra il tetto", s.roof_insulation_m2k_w, 0, 100,
+    require_range({place, ".roof_insulation_m2k_w"}, "l'isolamento sopra il tetto", s.roof_insulation_m2k_w, 0, 100,
                   true);
 }
 
@@ -141,22 +150,22 @@ void check_plant(const plant& p)
 {
     check_fuel(p.fuel);
     const site_data& site = p.site;
-    require_range("site.altitude_m", "la quota", site.altitude_m, -500, 5000, true);
-    require_range("site.air_temperature_min_draught_c", "la temperatura dell'aria", site.air_temperature_min_draught_c,
+    require_range({NO_BASE, "site.altitude_m"}, "la quota", site.altitude_m, -500, 5000, true);
+    require_range({NO_BASE, "site.air_temperature_min_draught_c"}, "la temperatura dell'aria", site.air_temperature_min_draught_c,
                   -60, 60, true);
-    require_range("site.air_temperature_max_draught_c", "la temperatura dell'aria", site.air_temperature_max_draught_c,
+    require_range({NO_BASE, "site.air_temperature_max_draught_c"}, "la temperatura dell'aria", site.air_temperature_max_draught_c,
                   -60, 60, true);
     if (site.outdoor_wall_temperature_c)
-        require_range("site.outdoor_wall_temperature_c", "la temperatura esterna allo sbocco",
+        require_range({NO_BASE, "site.outdoor_wall_temperature_c"}, "la temperatura esterna allo sbocco",
                       *site.outdoor_wall_temperature_c, -60, 60, true);
     if (p.chimney_pressure_class_pa)
-        require_range("chimney_pressure_class_pa", "la classe di pressione del camino", *p.chimney_pressure_class_pa, 0,
+        require_range({NO_BASE, "chimney_pressure_class_pa"}, "la classe di pressione del camino", *p.chimney_pressure_class_pa, 0,
                       100000, true);
     check_load("nominal", p.nominal, true, p.pressure);
     if (p.lowest)
         check_load("lowest", *p.lowest, false, p.pressure);
     if (const double* fixed = std::get_if<double>(&p.supply))
-        require_range("air_supply.fixed_pa", "la resistenza dell'adduzione d'aria", *fixed, 0, 100000, true);
+        require_range({NO_BASE, "air_supply.fixed_pa"}, "la resistenza dell'adduzione d'aria", *fixed, 0, 100000, true);
     if (const auto* duct = std::get_if<std::vector<segment>>(&p.supply)) {
         if (duct->empty())
             throw input_error("air_supply.segments: il condotto dell'aria non ha tratti");

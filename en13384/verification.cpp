@@ -44,6 +44,27 @@ std::string place_of(section_kind section, std::size_t index)
 double air_conductivity(double t_c) { return 0.0223 + 0.000065 * t_c; }
 double air_viscosity(double t_c) { return 15e-6 + 47e-9 * t_c - 20e-12 * t_c * t_c; }
 
+// x = 1/√ψ of Colebrook (35) by Newton's method from a start value: two or
+// three steps from Haaland's estimate, one or two from a nearby solution.
+double colebrook_x(double reynolds, double relative_roughness, double x)
+{
+    const double a = 2.51 / reynolds;
+    for (int i = 0; i < 50; ++i) {
+        const double inner = a * x + relative_roughness;
+        const double step = (x + 2 / std::numbers::ln10 * std::log(inner)) / (1 + 2 * a / (inner * std::numbers::ln10));
+        x -= step;
+        // Newton's step squares the error: after a step this small the next would not show.
+        if (std::abs(step) < 1e-9 * x)
+            break;
+    }
+    return x;
+}
+
+double haaland_x(double reynolds, double relative_roughness)
+{
+    return -1.8 * std::log10(std::pow(relative_roughness, 1.11) + 6.9 / reynolds);
+}
+
 // What a state asks of the surroundings and the safety factors.
 struct state_rules {
     draught_state state;
@@ -107,10 +128,14 @@ struct gas {
 // The inner heat transfer and its figures at one mean temperature.
 struct flow_at {
     double cp, density, velocity, reynolds, alpha_i;
+    double nu_reynolds, prandtl, roughness_ratio; // what Nu was computed from
+    double x_rough, x_smooth;                      // 1/√ψ and 1/√ψ_smooth at nu_reynolds
 };
 
-flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t_m_c, double section_length,
-                std::vector<std::string>* warnings, const std::string& place)
+// length_term is 1 + (D_h/L_tot)^0.67 of (24).
+// previous: the flow of the pass before, whose friction solutions start the new ones.
+flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t_m_c, double length_term,
+                const std::string& place, const flow_at* previous)
 {
     flow_at f{};
     f.cp = flue_gas_specific_heat(g.fuel, g.co2_percent, t_m_c);
@@ -122,31 +147,37 @@ flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t
         stop(place, "alla temperatura media di " + number(t_m_c, 1) +
                         " °C le proprietà dei fumi (c_p, densità, viscosità, conducibilità) non sono positive");
     f.reynolds = f.velocity * c.hydraulic_diameter_m * f.density / eta;
-    const double nu_reynolds =
+    f.nu_reynolds =
         std::max(MIN_REYNOLDS, std::max(f.velocity, MIN_NU_VELOCITY) * c.hydraulic_diameter_m * f.density / eta);
-    const double psi = friction_factor(nu_reynolds, s.roughness_m, c.hydraulic_diameter_m);
-    const double psi_smooth = friction_factor(nu_reynolds, 0, c.hydraulic_diameter_m);
-    const double prandtl = f.cp * eta / lambda;
-    const double nusselt = std::pow(psi / psi_smooth, 0.67) * 0.0214 * (std::pow(nu_reynolds, 0.8) - 100) *
-                           std::pow(prandtl, 0.4) * (1 + std::pow(c.hydraulic_diameter_m / section_length, 0.67));
+    const double relative = s.roughness_m / (3.71 * c.hydraulic_diameter_m);
+    f.x_rough = colebrook_x(f.nu_reynolds, relative, previous ? previous->x_rough : haaland_x(f.nu_reynolds, relative));
+    f.x_smooth = colebrook_x(f.nu_reynolds, 0, previous ? previous->x_smooth : haaland_x(f.nu_reynolds, 0));
+    // ψ/ψ_smooth = (x_smooth/x_rough)²
+    f.roughness_ratio = f.x_smooth * f.x_smooth / (f.x_rough * f.x_rough);
+    f.prandtl = f.cp * eta / lambda;
+    const double nusselt = std::pow(f.roughness_ratio, 0.67) * 0.0214 * (std::pow(f.nu_reynolds, 0.8) - 100) *
+                           std::pow(f.prandtl, 0.4) * length_term;
     f.alpha_i = nusselt * lambda / c.hydraulic_diameter_m;
-    if (warnings != nullptr) {
-        if (f.reynolds < MIN_REYNOLDS || f.velocity < MIN_NU_VELOCITY)
-            warnings->push_back(place + ": velocità " + number(f.velocity, 2) + " m/s, Re " + number(f.reynolds, 0) +
-                                ": il calcolo usa i minimi della norma (0,5 m/s, Re 2300)");
-        if (nu_reynolds >= MAX_NU_REYNOLDS)
-            warnings->push_back(place + ": Re " + number(nu_reynolds, 0) + " oltre 10^7, fuori dal campo di Nu");
-        if (prandtl <= 0.6 || prandtl >= 1.5)
-            warnings->push_back(place + ": Pr " + number(prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
-        if (psi / psi_smooth >= 3)
-            warnings->push_back(place + ": psi/psi_liscio " + number(psi / psi_smooth, 2) + " non inferiore a 3");
-    }
     return f;
 }
 
-double k_of(const flow_at& f, const segment& s, const cross_section& c, double t_gap_c, double s_h, double alpha_a)
+void warn_about(const flow_at& f, const std::string& place, std::vector<std::string>& warnings)
 {
-    return 1 / (1 / f.alpha_i + s_h * (wall_resistance(s, t_gap_c) + c.hydraulic_diameter_m / (c.outer_diameter_m * alpha_a)));
+    if (f.reynolds < MIN_REYNOLDS || f.velocity < MIN_NU_VELOCITY)
+        warnings.push_back(place + ": velocità " + number(f.velocity, 2) + " m/s, Re " + number(f.reynolds, 0) +
+                           ": il calcolo usa i minimi della norma (0,5 m/s, Re 2300)");
+    if (f.nu_reynolds >= MAX_NU_REYNOLDS)
+        warnings.push_back(place + ": Re " + number(f.nu_reynolds, 0) + " oltre 10^7, fuori dal campo di Nu");
+    if (f.prandtl <= 0.6 || f.prandtl >= 1.5)
+        warnings.push_back(place + ": Pr " + number(f.prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
+    if (f.roughness_ratio >= 3)
+        warnings.push_back(place + ": psi/psi_liscio " + number(f.roughness_ratio, 2) + " non inferiore a 3");
+}
+
+double k_of(const flow_at& f, const wall_model& wall, const cross_section& c, double t_gap_c, double s_h,
+            double alpha_a)
+{
+    return 1 / (1 / f.alpha_i + s_h * (wall.at(t_gap_c) + c.hydraulic_diameter_m / (c.outer_diameter_m * alpha_a)));
 }
 
 double section_length(std::span<const segment> segments)
@@ -177,14 +208,16 @@ section_run run_section(std::span<const segment> segments, section_kind kind, co
         const segment& s = segments[i];
         const std::string place = place_of(kind, i);
         const cross_section c = section_of(s);
+        const wall_model wall = wall_model_of(s);
+        const double length_term = 1 + std::pow(c.hydraulic_diameter_m / total_length, 0.67);
         const surrounding u = surrounding_of(s, rules);
         double t_m = t_e, big_k = 0, k = 0;
-        int pass = 0;
-        for (;; ++pass) {
+        for (int pass = 0;; ++pass) {
             if (pass == MAX_PASSES)
                 stop(place, "la temperatura media dei fumi non converge");
-            f = flow_of(g, s, c, t_m, total_length, nullptr, place);
-            k = k_of(f, s, c, t_m, rules.s_h, u.alpha);
+            // Each friction solution starts from the one before, of the previous pass or segment.
+            f = flow_of(g, s, c, t_m, length_term, place, pass == 0 && i == 0 ? nullptr : &f);
+            k = k_of(f, wall, c, t_m, rules.s_h, u.alpha);
             big_k = c.perimeter_m * k * s.length_m / (g.mass_flow_kg_s * f.cp);
             const double next = u.t_c + (t_e - u.t_c) * (big_k > 0 ? -std::expm1(-big_k) / big_k : 1);
             const bool settled = std::abs(next - t_m) < TEMPERATURE_TOLERANCE;
@@ -192,9 +225,15 @@ section_run run_section(std::span<const segment> segments, section_kind kind, co
             if (settled)
                 break;
         }
-        f = flow_of(g, s, c, t_m, total_length, warnings, place);
+        // The figures are those of the last pass, less than the tolerance away from T_m.
+        if (warnings != nullptr)
+            warn_about(f, place, *warnings);
         const double t_o = u.t_c + (t_e - u.t_c) * std::exp(-big_k);
-        const double psi = friction_factor(std::max(MIN_REYNOLDS, f.reynolds), s.roughness_m, c.hydraulic_diameter_m);
+        // The loss takes ψ at the real Re (floored), which is Nu's own unless the velocity floor lifted it.
+        const double loss_reynolds = std::max(MIN_REYNOLDS, f.reynolds);
+        const double psi = loss_reynolds == f.nu_reynolds
+                               ? 1 / (f.x_rough * f.x_rough)
+                               : friction_factor(loss_reynolds, s.roughness_m, c.hydraulic_diameter_m);
         double zeta = 0;
         for (const double z : s.zetas)
             zeta += z;
@@ -247,11 +286,12 @@ double air_supply_resistance(const plant& p, const state_rules& rules, double ai
 double outlet_wall_temperature(const segment& s, const flow_at& f, double t_ob_c, double t_uo_c, double alpha_outside)
 {
     const cross_section c = section_of(s);
+    const wall_model wall = wall_model_of(s);
     double t_wall = t_ob_c;
     for (int pass = 0;; ++pass) {
         if (pass == MAX_PASSES)
             stop("chimney", "la temperatura della parete allo sbocco non converge");
-        const double k_ob = 1 / (1 / f.alpha_i + wall_resistance(s, t_wall) + s.roof_insulation_m2k_w +
+        const double k_ob = 1 / (1 / f.alpha_i + wall.at(t_wall) + s.roof_insulation_m2k_w +
                                  c.hydraulic_diameter_m / (c.outer_diameter_m * alpha_outside));
         const double next = t_ob_c - k_ob / f.alpha_i * (t_ob_c - t_uo_c);
         if (std::abs(next - t_wall) < TEMPERATURE_TOLERANCE)
@@ -381,21 +421,10 @@ void require_finite(const load_result& r, const std::string& load_name)
 
 } // namespace
 
-// Colebrook solved by Newton's method on x = 1/√ψ from the
-// explicit Haaland estimate; two or three steps reach 1e-12.
 double friction_factor(double reynolds, double roughness_m, double diameter_m)
 {
     const double relative = roughness_m / (3.71 * diameter_m);
-    const double a = 2.51 / reynolds;
-    double x = -1.8 * std::log10(std::pow(relative, 1.11) + 6.9 / reynolds);
-    for (int i = 0; i < 50; ++i) {
-        const double inner = a * x + relative;
-        const double f = x + 2 * std::log10(inner);
-        const double step = f / (1 + 2 * a / (inner * std::numbers::ln10));
-        x -= step;
-        if (std::abs(step) < 1e-12 * x)
-            break;
-    }
+    const double x = colebrook_x(reynolds, relative, haaland_x(reynolds, relative));
     return 1 / (x * x);
 }
 

@@ -76,39 +76,50 @@ double air_gap_resistance(double width_m, double surface_temperature_c)
     return low + fraction * (b6_at_row(row + 1, width_cm) - low);
 }
 
-double wall_resistance(const segment& s, double gap_temperature_c)
+double wall_model::at(double gap_temperature_c) const
+{
+    double total = fixed;
+    for (const gap& g : gaps)
+        total += air_gap_resistance(g.width_m, gap_temperature_c) * g.factor;
+    return total;
+}
+
+wall_model wall_model_of(const segment& s)
 {
     const cross_section c = section_of(s);
     // Every layer takes the shape of the flue, and its inner hydraulic
     // diameter grows by twice the layers inside it (exact for round and
     // square sections, one D_h per segment for the others).
     double inner = c.hydraulic_diameter_m;
-    double total = 0;
+    wall_model model;
     for (const wall_layer& layer : s.wall) {
-        double own = 0; // relative to the layer's inner diameter
         double thickness = 0;
         if (const auto* declared = std::get_if<resistance_layer>(&layer)) {
-            own = declared->resistance_m2k_w;
             thickness = declared->thickness_m;
+            model.fixed += c.hydraulic_diameter_m * declared->resistance_m2k_w / inner;
         } else {
             if (c.shape_factor == 0)
                 throw calculation_error("Parete: i lati del condotto differiscono più di 1,5 volte e la norma non "
                                         "dà il fattore di forma; indicare la resistenza dichiarata degli strati.");
             if (const auto* solid = std::get_if<conducting_layer>(&layer)) {
                 thickness = solid->thickness_m;
-                own = cylinder_resistance(c.shape_factor, inner, thickness, solid->conductivity_w_mk);
-            } else {
-                // Table B.6 is planar: the gap becomes a cylindrical layer of λ = d/R.
-                thickness = std::get<air_gap_layer>(layer).width_m;
-                if (thickness > 0)
-                    own = cylinder_resistance(c.shape_factor, inner, thickness,
-                                              thickness / air_gap_resistance(thickness, gap_temperature_c));
+                model.fixed += c.hydraulic_diameter_m / inner *
+                               cylinder_resistance(c.shape_factor, inner, thickness, solid->conductivity_w_mk);
+            } else if ((thickness = std::get<air_gap_layer>(layer).width_m) > 0) {
+                // Table B.6 is planar: the gap becomes a cylindrical layer of λ = d/R,
+                // whose share of 1/Λ is R times this factor.
+                model.gaps.push_back({thickness, c.hydraulic_diameter_m / inner *
+                                                     cylinder_resistance(c.shape_factor, inner, thickness, thickness)});
             }
         }
-        total += c.hydraulic_diameter_m * own / inner;
         inner += 2 * thickness;
     }
-    return total;
+    return model;
+}
+
+double wall_resistance(const segment& s, double gap_temperature_c)
+{
+    return wall_model_of(s).at(gap_temperature_c);
 }
 
 } // namespace en13384

@@ -20,9 +20,22 @@ cross_section section_of(const segment& s);
 // surface's temperature (clamped to 40…200 °C) and the width (clamped to 0…5 cm).
 double air_gap_resistance(double width_m, double surface_temperature_c);
 
-// 1/Λ of the wall, m²K/W relative to D_h, with its air gaps at the given
-// surface temperature. A wall with a conducting layer or an air gap on a
-// section without a shape factor throws calculation_error.
+// 1/Λ of a wall, m²K/W relative to D_h: the part no temperature changes,
+// and each air gap's Table B.6 value times its geometric factor.
+struct wall_model {
+    struct gap {
+        double width_m, factor;
+    };
+    double fixed = 0;
+    std::vector<gap> gaps;
+    double at(double gap_temperature_c) const;
+};
+
+// A wall with a conducting layer or an air gap on a section without a shape
+// factor throws calculation_error.
+wall_model wall_model_of(const segment& s);
+
+// 1/Λ of the wall with its air gaps at the given surface temperature.
 double wall_resistance(const segment& s, double gap_temperature_c);
 
 } // namespace en13384
