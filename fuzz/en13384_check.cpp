@@ -1,0 +1,59 @@
+#include "fuzz/en13384_check.h"
+
+#include "calc/calculation_error.h"
+#include "calc/report_rtf.h"
+#include "en13384/project_file.h"
+#include "en13384/report.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+bool shows_a_non_number(const report_document& report)
+{
+    for (const report_line& line : report.lines)
+        for (const char* mark : {"nan", "inf"})
+            if (line.text.find(mark) != std::string::npos)
+                return true;
+    return false;
+}
+
+} // namespace
+
+std::string check_en13384_project(std::string_view bytes)
+{
+    using namespace en13384;
+    plant p;
+    try {
+        p = parse_project(bytes);
+    } catch (const input_error& e) {
+        // A key's place ("chimney[0].zones: ..."), or where the text stops being JSON.
+        const std::string_view message = e.what();
+        const bool placed = message.find(": ") != std::string_view::npos || message.starts_with("JSON non valido");
+        return placed ? std::string() : "refusal without a place: " + std::string(message);
+    } catch (const std::exception& e) {
+        return std::string("reader threw something else: ") + e.what();
+    }
+    const std::string written = project_json(p).dump();
+    try {
+        if (project_json(parse_project(written)).dump() != written)
+            return "a written project reads back differently";
+    } catch (const std::exception& e) {
+        return std::string("a written project is refused: ") + e.what();
+    }
+    verification v;
+    try {
+        v = verify(p);
+    } catch (const calculation_error& e) {
+        return std::string_view(e.what()).empty() ? "a calculation stop without a message" : "";
+    } catch (const std::exception& e) {
+        return std::string("the verification threw something else: ") + e.what();
+    }
+    report_document report;
+    write_verification_report(report, p, v);
+    if (shows_a_non_number(report))
+        return "the report shows a value that is not a number";
+    if (report_rtf(report).empty())
+        return "empty RTF";
+    return {};
+}
