@@ -29,6 +29,21 @@ public:
     }
     void line(const std::string& text) { append_line(report_, utf8_to_cp1252(text)); }
 
+    // A text of any length (a note, a warning) broken at blanks into lines
+    // the viewer shows whole, the later ones indented.
+    void wrapped(const std::string& text, std::size_t indent)
+    {
+        ansi_string rest = utf8_to_cp1252(text);
+        while (rest.size() > REPORT_LINE_SIZE) {
+            std::size_t cut = rest.rfind(' ', REPORT_LINE_SIZE);
+            if (cut == std::string::npos || cut <= indent)
+                cut = REPORT_LINE_SIZE;
+            append_line(report_, rest.substr(0, cut));
+            rest = std::string(indent, ' ') + rest.substr(std::min(rest.size(), cut + (rest[cut] == ' ' ? 1 : 0)));
+        }
+        append_line(report_, rest);
+    }
+
 private:
     report_document& report_;
 };
@@ -71,9 +86,9 @@ void write_sheet(writer& w, const plant& p)
         {"Progettista", &s.designer}, {"Data", &s.date}, {"Note", &s.notes}};
     for (const auto& [label, value] : fields)
         if (!value->empty())
-            w.line(padded(label, 13) + ": " + *value);
+            w.wrapped(padded(label, 13) + ": " + *value, 15);
     w.line("Metodo       : UNI EN 13384-1, camino per un solo apparecchio");
-    w.line("Combustibile : " + p.fuel.row.name + ", " + source_text(p.fuel.source));
+    w.wrapped("Combustibile : " + p.fuel.row.name + ", " + source_text(p.fuel.source), 15);
 }
 
 void write_site(writer& w, const plant& p)
@@ -178,8 +193,8 @@ void write_state(writer& w, const state_figures& s, const std::string& load_name
     w.line("Canale da fumo P_HV " + num(s.p_hv_pa, 0, 2) + " Pa, P_RV " + num(s.p_rv_pa, 0, 2) + " Pa, P_FV " +
            num(s.p_fv_pa, 0, 2) + " Pa; adduzione d'aria P_B " + num(s.p_b_pa, 0, 2) + " Pa");
     w.line("Fumi allo sbocco T_ob " + num(s.t_ob_c, 0, 1) + " °C, parete interna allo sbocco T_iob " + num(s.t_iob_c, 0, 1) +
-           " °C, punto di rugiada T_sp " + num(s.t_sp_c, 0, 1) + " °C, velocità media nel camino " +
-           num(s.velocity_m_s, 0, 2) + " m/s");
+           " °C, punto di rugiada T_sp " + num(s.t_sp_c, 0, 1) + " °C");
+    w.line("Velocità media nel camino " + num(s.velocity_m_s, 0, 2) + " m/s");
 }
 
 const char* check_words(const std::string& symbol)
@@ -214,9 +229,9 @@ void write_checks(writer& w, const load_result& r, const std::string& load_name)
                            : c.at_least                   ? "Pressione minima"
                                                           : "Tiraggio massimo";
         w.line(padded(name, 17) + ": " + check_words(c.left_symbol) + " " + c.left_symbol + " = " + num(c.left, 0, 2) +
-               unit + (c.at_least ? " >= " : " <= ") + check_words(c.right_symbol) + " " + c.right_symbol + " = " +
-               num(c.right, 0, 2) + unit);
-        w.line(std::string(19, ' ') + (c.ok ? "verificata" : "NON verificata"));
+               unit);
+        w.line(std::string(19, ' ') + (c.at_least ? ">= " : "<= ") + check_words(c.right_symbol) + " " +
+               c.right_symbol + " = " + num(c.right, 0, 2) + unit + ": " + (c.ok ? "verificata" : "NON verificata"));
     }
 }
 
@@ -238,7 +253,7 @@ void write_verification_report(report_document& report, const plant& p, const ve
     if (!v.warnings.empty()) {
         w.heading("AVVERTENZE");
         for (const std::string& warning : v.warnings)
-            w.line("- " + warning);
+            w.wrapped("- " + warning, 2);
     }
     w.heading(v.passed() ? "ESITO: il camino è verificato a entrambi i carichi."
                          : "ESITO: il camino NON è verificato.");
