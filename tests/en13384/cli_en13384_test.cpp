@@ -100,6 +100,11 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
     folder.write("fails.json", project.dump());
     project["chimney"][1]["zones"]["heated"] = 0.2;
     folder.write("invalid.json", project.dump());
+    project["chimney"][1]["zones"]["heated"] = 0;
+    project["fuel"] = {{"name", "prova"}, {"f_m1", 3.6}, {"f_m2", 0.056}, {"f_m3", 0.036}, {"f_w", 50},
+                       {"f_r1", 0.004}, {"f_r2", -0.0035}, {"f_c0", -1000}, {"f_c1", 0}, {"f_c2", 0},
+                       {"f_c3", 0.015}, {"dew_point_rise_k", 0}};
+    folder.write("stops.json", project.dump()); // c_p below zero
 
     struct exit_case {
         std::string args;
@@ -109,6 +114,7 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         {"fails.json", 1, "NON verificata", ""},
         {"--json fails.json", 1, "\"pressure_ok\": false", ""},
         {"invalid.json", 2, "", "invalid.json: chimney[1].zones: le quote sommano a 1.2 invece di 1"},
+        {"stops.json", 1, "", "connector[0]: alla temperatura media di"},
         {"missing.json", 2, "", "missing.json"},
         {"", 2, "", "manca il file di progetto"},
         {"--xml " + shell_quoted(GAS), 2, "", "opzione sconosciuta: --xml"},
