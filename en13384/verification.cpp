@@ -190,6 +190,8 @@ double section_length(std::span<const segment> segments)
 
 // The flue gas along one section, from t_in; P_G charged at each junction
 // from the previous segment's mean dynamic pressure (0 at the appliance).
+// The junction belongs to the segment downstream of it, so the change from
+// the connecting pipe into the chimney counts in the chimney's P_R.
 struct section_run {
     double t_out_c;
     double dynamic_pa; // ρ·w²/2 of the last segment
@@ -372,6 +374,7 @@ void add_checks(const plant& p, load_result& r)
         const double p_zo = lo.p_r_pa - lo.p_h_pa + lo.p_l_pa;
         r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_ZOe",
                                    a.pressure_pa - lo.p_b_pa - lo.p_fv_pa));
+        // A chimney without a declared pressure class has no P_Zexcess to meet.
         if (p.chimney_pressure_class_pa)
             r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_Zexcess", *p.chimney_pressure_class_pa));
         r.checks.push_back(compare(check_kind::max_pressure, "P_ZOmin", hi.p_r_pa - hi.p_h_pa, true, "P_ZOemin",
