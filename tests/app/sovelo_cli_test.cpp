@@ -56,8 +56,9 @@ TEST_F(cli, report_of_the_built_in_example_line_by_line)
 {
     // The reference report was checked by hand: 2125.5 kg/h, sections 196250 and
     // 158963 mm2, velocities 4.45 and 5.44 m/s, PH 72.3 = 16 x 9.81 x (1.143 - 0.683),
-    // PG 11.0, cap 5.1, Pz 16.6, Pze 46.5. The counts are as right after start-up
-    // (0), so no discontinuity is listed.
+    // PG 3.3 = 0.683 / 2 x (5.44^2 - 4.45^2), cap 5.1, PR 18.0 = 9.7 + 3.3 + 5.1,
+    // Pz 16.6, Pze 54.2 = 72.3 - 18.0. The file's counts are 0, so no discontinuity
+    // is listed.
     const command_result r = run("report ESEMPIO.SVL");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -107,6 +108,10 @@ TEST_F(cli, exit_codes_and_messages)
     no_pipe.pipe_code = 0;
     folder.write("NOPIPE.SVL", project_record(no_pipe));
     folder.write("SHORT.SVL", std::string(100, '\0'));
+    project_variables negative_pipe;
+    set_default_project(negative_pipe);
+    negative_pipe.pipe_length = -3;
+    folder.write("NEGATIVO.SVL", project_record(negative_pipe));
     struct exit_case {
         std::string args;
         int exit_code;
@@ -126,6 +131,8 @@ TEST_F(cli, exit_codes_and_messages)
         {"report SHORT.SVL", 2, "\"SHORT.SVL\": il file è più corto di un progetto", ""},
         {"report --rtf nodir/out.rtf ESEMPIO.SVL", 2, "nodir/out.rtf", ""},
         {"report NOPIPE.SVL", 1, "Calcolo interrotto", ""},
+        {"report NEGATIVO.SVL", 1,
+         "Calcolo interrotto: il dato \"lunghezza canale di fumo\" vale -3.00: deve essere maggiore di 0.", ""},
     };
     for (const exit_case& c : cases) {
         const command_result r = run(c.args);
