@@ -21,6 +21,7 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -170,24 +171,63 @@ std::string utf8_lines(const report_document& report)
     return out;
 }
 
-// Loads the archives and the project; an io_error goes to the caller.
-void load_inputs(archive_tables& archives, project_variables& project, const options& o, bool discontinuities)
+// The files a command reads, found as they will be loaded.
+struct input_files {
+    std::filesystem::path discontinuity; // empty when the command needs no discontinuities
+    std::filesystem::path flue;
+    std::filesystem::path project;
+};
+
+input_files find_inputs(const options& o, bool discontinuities)
 {
-    if (discontinuities)
-        load_discontinuity_archive(archives, archive_to_read(DISCONTINUITY_ARCHIVE_FILE));
-    load_flue_archive(archives, archive_to_read(FLUE_ARCHIVE_FILE));
-    read_project_file(project, o.project);
+    return {.discontinuity = discontinuities ? archive_to_read(DISCONTINUITY_ARCHIVE_FILE) : std::filesystem::path(),
+            .flue = archive_to_read(FLUE_ARCHIVE_FILE),
+            .project = o.project};
+}
+
+// A report written over the project or an archive it reads would destroy it:
+// such an output is refused, also when it is reached through a link (the same
+// device and inode).
+void refuse_output_over_inputs(const std::string& output, const input_files& inputs)
+{
+    struct stat out {};
+    if (output.empty() || ::stat(output.c_str(), &out) != 0)
+        return; // not there yet, so none of the inputs
+    for (const std::filesystem::path* input : {&inputs.project, &inputs.flue, &inputs.discontinuity}) {
+        struct stat in {};
+        if (!input->empty() && ::stat(input->c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            throw io_error("Il file di uscita \"" + display_name(output) + "\" è il file \"" + display_name(*input) +
+                           "\" che la relazione legge: scegliere un altro nome. Nessun file è stato scritto.");
+    }
+}
+
+// Loads the archives and the project; an io_error goes to the caller.
+void load_inputs(archive_tables& archives, project_variables& project, const input_files& files, const options& o)
+{
+    if (!files.discontinuity.empty())
+        load_discontinuity_archive(archives, files.discontinuity);
+    load_flue_archive(archives, files.flue);
+    read_project_file(project, files.project);
     project.mass_flow_given = o.mass_flow_given ? 1 : 0;
 }
 
 int run_report(const options& o, const cli_rendering* rendering, char** argv)
 {
+    input_files files;
+    try {
+        files = find_inputs(o, true);
+        refuse_output_over_inputs(o.rtf, files);
+        refuse_output_over_inputs(o.pdf, files);
+    } catch (const io_error& e) {
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
     if (!o.pdf.empty() && rendering == nullptr)
         hand_over_to_renderer(argv);
     const auto archives = std::make_unique<archive_tables>();
     project_variables project;
     try {
-        load_inputs(*archives, project, o, true);
+        load_inputs(*archives, project, files, o);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
@@ -227,7 +267,7 @@ int run_size(const options& o)
     const auto archives = std::make_unique<archive_tables>();
     project_variables project;
     try {
-        load_inputs(*archives, project, o, false);
+        load_inputs(*archives, project, find_inputs(o, false), o);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
