@@ -205,3 +205,31 @@ TEST(sizing, a_refused_project_stops_every_candidate_with_the_reason)
     for (const sizing_candidate& c : r.failing())
         EXPECT_NE(c.message.find("il dato \"lunghezza camino\" vale -12.00"), std::string::npos) << c.message;
 }
+
+// Rows dropped from the shipped archive are left empty where they were, so the
+// codes of every kept section, the example's 3 and 4 among them, stay the same.
+TEST(default_flue_archive, leaves_empty_circular_rows_for_new_sections)
+{
+    archive_tables archives;
+    load_flue_archive(archives, std::filesystem::path(SOVELO_ARCHIVE_DIR) / FLUE_ARCHIVE_FILE);
+    int empty_circular = 0;
+    for (int k = 1; k <= RECT_SECTION_OFFSET; ++k) {
+        const flue_section_record& row = archives.flue_archive[k];
+        empty_circular += is_empty_flue_row(row);
+        EXPECT_EQ(row.name.find("Fibrocemento"), std::string::npos) << k;
+    }
+    EXPECT_GE(empty_circular, 10);
+    const struct {
+        int row;
+        const char* name;
+        double size_a;
+    } kept[] = {{3, "Inox doppia parete DN450 is.50", 450},
+                {4, "Inox doppia parete DN500 is.50", 500},
+                {12, "Inox doppia parete DN80 is.25", 80},
+                {74, "PP condensazione DN60", 56},
+                {100, "Alluminio DN125", 125}};
+    for (const auto& k : kept) {
+        EXPECT_EQ(archives.flue_archive[k.row].name, k.name);
+        EXPECT_EQ(archives.flue_archive[k.row].size_a, k.size_a) << k.row;
+    }
+}
