@@ -238,13 +238,20 @@ void require_share(double value, const char* quantity)
         refuse_input(quantity, value, "deve essere compreso fra 0 e 100 %.");
 }
 
+struct height_and_length {
+    double height;
+    const char* height_name;
+    double length;
+    const char* length_name;
+};
+
 // A section cannot rise or fall by more than its own length.
-void require_height_within_length(double height, const char* height_name, double length, const char* length_name)
+void require_height_within_length(const height_and_length& s)
 {
-    if (std::abs(height) > length) [[unlikely]]
-        refuse_input(height_name, height,
-                     std::string("in valore assoluto non può superare il dato \"") + length_name + "\" (" +
-                         fixed_text(length, 1, 2) + ").");
+    if (std::abs(s.height) > s.length) [[unlikely]]
+        refuse_input(s.height_name, s.height,
+                     std::string("in valore assoluto non può superare il dato \"") + s.length_name + "\" (" +
+                         fixed_text(s.length, 1, 2) + ").");
 }
 
 // Values with no physical reading are refused before the first step, so no
@@ -263,10 +270,14 @@ void check_inputs_physical(const project_variables& p)
     }
     require_positive(p.pipe_length, "lunghezza canale di fumo");
     require_positive(p.chimney_length, "lunghezza camino");
-    require_height_within_length(p.pipe_effective_height, "altezza efficace canale di fumo", p.pipe_length,
-                                 "lunghezza canale di fumo");
-    require_height_within_length(p.chimney_effective_height, "altezza efficace camino", p.chimney_length,
-                                 "lunghezza camino");
+    require_height_within_length({.height = p.pipe_effective_height,
+                                  .height_name = "altezza efficace canale di fumo",
+                                  .length = p.pipe_length,
+                                  .length_name = "lunghezza canale di fumo"});
+    require_height_within_length({.height = p.chimney_effective_height,
+                                  .height_name = "altezza efficace camino",
+                                  .length = p.chimney_length,
+                                  .length_name = "lunghezza camino"});
     require_share(p.pipe_outdoor_share, "frazione canale fumo esterna");
     require_share(p.chimney_outdoor_share, "frazione camino esterna");
     require_positive(p.generator_outlet_area, "sezione netta uscita dal generatore");
