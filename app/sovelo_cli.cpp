@@ -22,6 +22,7 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,7 +61,8 @@ const char* const REPORT_HELP =
     "con gli archivi cannefumarie.dat e discontinuita.dat e scrive la relazione di\n"
     "calcolo sullo standard output (UTF-8, una riga per riga). Ogni archivio viene\n"
     "dalla cartella corrente, se c'e', altrimenti dalla cartella di lavoro personale\n"
-    "($XDG_DATA_HOME/sovelo, ~/.local/share/sovelo), altrimenti dagli archivi predefiniti.\n"
+    "($XDG_DATA_HOME/sovelo, ~/.local/share/sovelo), altrimenti dagli archivi predefiniti;\n"
+    "un archivio che c'e' ma non si puo' leggere interrompe il comando.\n"
     "\n"
     "Opzioni:\n"
     "  --mass-flow-given  la portata fumi del file e' data (senza: si calcola dalla potenza)\n"
@@ -70,6 +72,9 @@ const char* const REPORT_HELP =
     "                     i risultati (unita' nei nomi delle chiavi) e le righe della relazione\n"
     "  --help             mostra questo aiuto\n"
     "  --                 fine delle opzioni: quel che segue e' il file di progetto\n"
+    "\n"
+    "Un FILE di --rtf o --pdf che sia il progetto o un archivio letto (anche tramite un\n"
+    "collegamento) viene rifiutato e nulla viene scritto.\n"
     "\n"
     "Uscita: 0 relazione scritta; 1 calcolo interrotto (messaggio sullo standard error;\n"
     "con --json anche nell'oggetto, alla chiave calculation_error);\n"
@@ -172,24 +177,63 @@ std::string utf8_lines(const report_document& report)
     return out;
 }
 
-// Loads the archives and the project; an io_error goes to the caller.
-void load_inputs(archive_tables& archives, project_variables& project, const options& o, bool discontinuities)
+// The files a command reads, found as they will be loaded.
+struct input_files {
+    std::filesystem::path discontinuity; // empty when the command needs no discontinuities
+    std::filesystem::path flue;
+    std::filesystem::path project;
+};
+
+input_files find_inputs(const options& o, bool discontinuities)
 {
-    if (discontinuities)
-        load_discontinuity_archive(archives, archive_to_read(DISCONTINUITY_ARCHIVE_FILE));
-    load_flue_archive(archives, archive_to_read(FLUE_ARCHIVE_FILE));
-    read_project_file(project, o.project);
+    return {.discontinuity = discontinuities ? archive_to_read(DISCONTINUITY_ARCHIVE_FILE) : std::filesystem::path(),
+            .flue = archive_to_read(FLUE_ARCHIVE_FILE),
+            .project = o.project};
+}
+
+// A report written over the project or an archive it reads would destroy it:
+// such an output is refused, also when it is reached through a link (the same
+// device and inode).
+void refuse_output_over_inputs(const std::string& output, const input_files& inputs)
+{
+    struct stat out {};
+    if (output.empty() || ::stat(output.c_str(), &out) != 0)
+        return; // not there yet, so none of the inputs
+    for (const std::filesystem::path* input : {&inputs.project, &inputs.flue, &inputs.discontinuity}) {
+        struct stat in {};
+        if (!input->empty() && ::stat(input->c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            throw io_error("Il file di uscita \"" + display_name(output) + "\" è il file \"" + display_name(*input) +
+                           "\" che la relazione legge: scegliere un altro nome. Nessun file è stato scritto.");
+    }
+}
+
+// Loads the archives and the project; an io_error goes to the caller.
+void load_inputs(archive_tables& archives, project_variables& project, const input_files& files, const options& o)
+{
+    if (!files.discontinuity.empty())
+        load_discontinuity_archive(archives, files.discontinuity);
+    load_flue_archive(archives, files.flue);
+    read_project_file(project, files.project);
     project.mass_flow_given = o.mass_flow_given ? 1 : 0;
 }
 
 int run_report(const options& o, const cli_rendering* rendering, char** argv)
 {
+    input_files files;
+    try {
+        files = find_inputs(o, true);
+        refuse_output_over_inputs(o.rtf, files);
+        refuse_output_over_inputs(o.pdf, files);
+    } catch (const io_error& e) {
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
     if (!o.pdf.empty() && rendering == nullptr)
         hand_over_to_renderer(argv);
     const auto archives = std::make_unique<archive_tables>();
     project_variables project;
     try {
-        load_inputs(*archives, project, o, true);
+        load_inputs(*archives, project, files, o);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
@@ -229,7 +273,7 @@ int run_size(const options& o)
     const auto archives = std::make_unique<archive_tables>();
     project_variables project;
     try {
-        load_inputs(*archives, project, o, false);
+        load_inputs(*archives, project, find_inputs(o, false), o);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;

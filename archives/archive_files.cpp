@@ -98,9 +98,17 @@ std::filesystem::path archive_to_read(const char* name)
 {
     for (const std::filesystem::path& candidate :
          {std::filesystem::path(name), user_archive_folder() / name, default_archive_folder() / name}) {
+        // Only a file that is not there passes the turn to the next folder: one
+        // that is there but cannot be read (a symlink loop, no permission, a
+        // folder) is that folder's archive, and reading it says what is wrong.
         std::error_code error;
-        if (std::filesystem::exists(candidate, error))
-            return candidate;
+        const std::filesystem::file_status found = std::filesystem::symlink_status(candidate, error);
+        if (found.type() == std::filesystem::file_type::not_found)
+            continue;
+        if (error)
+            throw io_error("Impossibile leggere l'archivio \"" + display_name(candidate) +
+                           "\": " + system_error_text(error.value()));
+        return candidate;
     }
     return name;
 }

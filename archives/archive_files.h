@@ -25,6 +25,7 @@ std::filesystem::path user_archive_folder();
 
 // For programs not tied to a working folder: the archive of the current folder
 // when there, else the one of the per-user working folder, else the shipped one.
+// Only a missing file falls back; a name there that cannot be examined throws io_error.
 std::filesystem::path archive_to_read(const char* name);
 
 // A missing file fails naming that folder. A short file loads the rows before the first missing record, then throws;

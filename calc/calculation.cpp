@@ -4,6 +4,7 @@
 #include "calc/fuels.h"
 #include "calc/properties.h"
 #include "calc/sections.h"
+#include "platform/text.h"
 
 #include <cmath>
 #include <string>
@@ -205,7 +206,7 @@ constexpr input_quantity always_read_inputs[] = {
 };
 
 // Only the inputs the calculation reads: of each pair, the other is computed.
-void check_inputs(const project_variables& p)
+void check_inputs_finite(const project_variables& p)
 {
     for (const input_quantity& q : always_read_inputs)
         require_finite_input(p.*q.value, q.name);
@@ -217,6 +218,71 @@ void check_inputs(const project_variables& p)
         require_finite_input(p.excess_air, "eccesso aria");
     else
         require_finite_input(p.co2, "CO2");
+}
+
+[[noreturn, gnu::cold]] void refuse_input(const char* quantity, double value, const std::string& rule)
+{
+    stop(std::string("il dato \"") + quantity + "\" vale " + fixed_text(value, 1, 2) + ": " + rule +
+         " Correggere il dato.");
+}
+
+void require_positive(double value, const char* quantity)
+{
+    if (!(value > 0)) [[unlikely]]
+        refuse_input(quantity, value, "deve essere maggiore di 0.");
+}
+
+void require_share(double value, const char* quantity)
+{
+    if (value < 0 || value > 100) [[unlikely]]
+        refuse_input(quantity, value, "deve essere compreso fra 0 e 100 %.");
+}
+
+struct height_and_length {
+    double height;
+    const char* height_name;
+    double length;
+    const char* length_name;
+};
+
+// A section cannot rise or fall by more than its own length.
+void require_height_within_length(const height_and_length& s)
+{
+    if (std::abs(s.height) > s.length) [[unlikely]]
+        refuse_input(s.height_name, s.height,
+                     std::string("in valore assoluto non può superare il dato \"") + s.length_name + "\" (" +
+                         fixed_text(s.length, 1, 2) + ").");
+}
+
+// Values with no physical reading are refused before the first step, so no
+// caller (window, command line, sizing) gets a report computed from them.
+void check_inputs_physical(const project_variables& p)
+{
+    if (p.mass_flow_given == 1)
+        require_positive(p.mass_flow_kgh, "portata massica fumi");
+    else
+        require_positive(p.heat_input, "potenza al focolare");
+    if (p.co2_given == 0) {
+        if (p.excess_air < 0) [[unlikely]]
+            refuse_input("eccesso aria", p.excess_air, "non può essere negativo.");
+    } else {
+        require_positive(p.co2, "CO2");
+    }
+    require_positive(p.pipe_length, "lunghezza canale di fumo");
+    require_positive(p.chimney_length, "lunghezza camino");
+    require_height_within_length({.height = p.pipe_effective_height,
+                                  .height_name = "altezza efficace canale di fumo",
+                                  .length = p.pipe_length,
+                                  .length_name = "lunghezza canale di fumo"});
+    require_height_within_length({.height = p.chimney_effective_height,
+                                  .height_name = "altezza efficace camino",
+                                  .length = p.chimney_length,
+                                  .length_name = "lunghezza camino"});
+    require_share(p.pipe_outdoor_share, "frazione canale fumo esterna");
+    require_share(p.chimney_outdoor_share, "frazione camino esterna");
+    require_positive(p.generator_outlet_area, "sezione netta uscita dal generatore");
+    require_positive(p.safety_factor_sh, "fattore di sicurezza SH");
+    require_positive(p.safety_factor_se, "fattore di sicurezza SE");
 }
 
 void check_fuel(word fuel)
@@ -233,7 +299,6 @@ void complete_co2_pair(project_variables& p)
     if (p.co2_given == 0) {
         p.co2 = checked(co2_from_excess_air(p.fuel_index, p.excess_air), "del CO2");
     } else {
-        require_divisor(p.co2, "il CO2", "dell'eccesso d'aria");
         p.excess_air = checked(excess_air_from_co2(p.fuel_index, p.co2), "dell'eccesso d'aria");
     }
 }
@@ -269,6 +334,18 @@ void velocity_step(const project_variables& p, section_vars& s)
     s.velocity = checked(p.mass_flow_kgs / s.gas_density * 1000000 / s.area, "della velocità dei fumi", s.where);
 }
 
+// Loss of the change from the velocity upstream to the section's own:
+// (1 - (v_up/v)^2) v^2 rho/2, that is rho/2 (v^2 - v_up^2), from the energy
+// balance of the gas; the same form for the flue pipe (from the generator
+// outlet) and for the chimney (from the flue pipe).
+double velocity_change_loss(double upstream_velocity, const section_vars& s, const char* velocity_name)
+{
+    const char* quantity = "della perdita per variazione di velocità";
+    require_divisor(s.velocity, velocity_name, quantity, s.where);
+    const double ratio = upstream_velocity / s.velocity;
+    return checked((1 - ratio * ratio) * s.velocity * s.velocity * s.gas_density * 0.5, quantity, s.where);
+}
+
 void losses_step(const project_variables& p, section_vars& s)
 {
     // The friction factor raises the Reynolds number to real powers through a logarithm.
@@ -299,7 +376,6 @@ void heat_transfer_steps(project_variables& p, section_vars& s)
 
     const char* transmittance = "della trasmittanza della parete";
     require_divisor(s.alpha_inner, "il coefficiente liminare interno", transmittance, s.where);
-    require_divisor(p.alpha_outer_base, "il coefficiente liminare esterno", transmittance, s.where);
     s.transmittance = checked(wall_transmittance(s.alpha_inner, p.alpha_outer_base, s.size_a, s.size_b,
                                                  s.thermal_resistance, p.safety_factor_sh),
                               transmittance, s.where);
@@ -342,15 +418,9 @@ void pipe_steps(project_variables& p, section_vars& s)
     specific_heat_step(p, s);
     static_draught_step(p, s);
     velocity_step(p, s);
-    require_divisor(p.generator_outlet_area, "la sezione di uscita del generatore",
-                    "della velocità dei fumi all'uscita del generatore");
     p.generator_outlet_velocity = checked(p.mass_flow_kgs / s.gas_density / p.generator_outlet_area,
                                           "della velocità dei fumi all'uscita del generatore");
-    const char* velocity_loss = "della perdita per variazione di velocità";
-    require_divisor(s.velocity, "la velocità dei fumi nel canale da fumo", velocity_loss, s.where);
-    const double ratio = p.generator_outlet_velocity / s.velocity;
-    s.velocity_loss = checked((1 - ratio * ratio) * s.velocity * s.velocity * s.gas_density * 0.5, velocity_loss,
-                              s.where);
+    s.velocity_loss = velocity_change_loss(p.generator_outlet_velocity, s, "la velocità dei fumi nel canale da fumo");
     losses_step(p, s);
     s.total_loss = checked(s.friction_loss + s.local_loss + s.velocity_loss, "delle perdite totali", s.where);
     heat_transfer_steps(p, s);
@@ -367,12 +437,7 @@ void chimney_steps(project_variables& p, section_vars& s)
     velocity_step(p, s);
     p.cap_pressure_loss = checked(cap_loss(p.fuel_index, s.velocity, s.calc_temperature, CAP_ZETA),
                                   "della perdita del comignolo");
-    // The sum of the two velocities is squared here, unlike in the flue pipe.
-    const char* velocity_loss = "della perdita per variazione di velocità";
-    require_divisor(s.velocity, "la velocità dei fumi nel camino", velocity_loss, s.where);
-    const double ratio = p.pipe_velocity / s.velocity;
-    const double sum = s.velocity + p.pipe_velocity;
-    s.velocity_loss = checked((1 - ratio * ratio) * sum * sum * s.gas_density * 0.5, velocity_loss, s.where);
+    s.velocity_loss = velocity_change_loss(p.pipe_velocity, s, "la velocità dei fumi nel camino");
     losses_step(p, s);
     s.total_loss = checked(s.friction_loss + s.local_loss + s.velocity_loss + p.cap_pressure_loss,
                            "delle perdite totali", s.where);
@@ -453,7 +518,8 @@ void apply_flue_row(project_variables& project, flue_part section, int row, cons
 
 void calculate(project_variables& p, const archive_tables& archives)
 {
-    check_inputs(p);
+    check_inputs_finite(p);
+    check_inputs_physical(p);
     check_fuel(p.fuel);
     p.fuel_index = static_cast<byte>(p.fuel - 1);
     complete_co2_pair(p);

@@ -3,8 +3,10 @@
 // iterates the mean flue-gas temperatures of both sections (at most 10
 // iterations, until they change by 1 C or less), with draught, losses, heat
 // transfer, outlet and wall temperatures, dew point, Pz and Pze. Results stay
-// in the project. A step that cannot be carried out throws calculation_error;
-// what was computed before that step stays.
+// in the project. Inputs with no physical reading (a length of 0 or less, a
+// share outside 0-100 %, ...) are refused before the first step, and a step
+// that cannot be carried out throws calculation_error; what was computed
+// before that step stays.
 #pragma once
 
 #include "archives/archive_tables.h"

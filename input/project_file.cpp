@@ -17,6 +17,13 @@ constexpr word_run_field<project_variables> choices()
     return {[](auto& project) { return &project.discontinuity_choice[Row][1]; }, DISCONTINUITY_SLOTS};
 }
 
+// How many of each chosen discontinuity: slots 1..10 of the section's row.
+template <int Row>
+constexpr word_run_field<project_variables> counts()
+{
+    return {[](auto& project) { return &project.discontinuity_count[Row][1]; }, DISCONTINUITY_SLOTS};
+}
+
 constexpr project_field PROJECT_LAYOUT[] = {
     {0, narrowed_word_field<p>{&p::pipe_shape}},
     {2, narrowed_word_field<p>{&p::chimney_shape}},
@@ -49,6 +56,10 @@ constexpr project_field PROJECT_LAYOUT[] = {
     {200, choices<PIPE_ROW>()},
     {220, choices<CHIMNEY_ROW>()},
     {240, short_text_field<p>{&p::project_locality, PROJECT_LOCALITY_FIELD_SIZE, PROJECT_LOCALITY_SIZE}},
+    // The counts live in bytes after the locality's 30 characters that older
+    // files leave zero, so such a file reads as having no count.
+    {280, counts<PIPE_ROW>()},
+    {300, counts<CHIMNEY_ROW>()},
     {371, &p::reduction_settlement_1c},
     {372, &p::reduction_isolated_2c},
     {373, &p::reduction_height_1c},

@@ -1,5 +1,7 @@
 // Project files: one 384-byte little-endian record per file holding the
-// inputs of one project (no results). Failures throw io_error naming the file.
+// inputs of one project (no results). Besides the fields every project file
+// has held, words at 280 (flue pipe) and 300 (chimney) keep the ten
+// discontinuity counts of each section. Failures throw io_error naming the file.
 #pragma once
 
 #include "calc/project.h"
@@ -12,7 +14,9 @@
 #include <string_view>
 
 inline constexpr std::size_t PROJECT_RECORD_SIZE = 384;
-inline constexpr std::size_t PROJECT_LOCALITY_FIELD_SIZE = 130;
+// Characters of the locality field at offset 240 (a project keeps 30); the
+// bytes after them, up to offset 371, hold the discontinuity counts.
+inline constexpr std::size_t PROJECT_LOCALITY_FIELD_SIZE = PROJECT_LOCALITY_SIZE;
 
 // The fields of the project record, in offset order, for reading and writing.
 record_layout<project_variables> project_record_layout();

@@ -32,6 +32,10 @@ inline std::string project_record(const project_variables& p)
         put_word(b + 220 + 2 * (slot - 1), p.discontinuity_choice[CHIMNEY_ROW][slot]);
     }
     put_short_text(b + 240, 130, p.project_locality);
+    for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot) {
+        put_word(b + 280 + 2 * (slot - 1), p.discontinuity_count[PIPE_ROW][slot]);
+        put_word(b + 300 + 2 * (slot - 1), p.discontinuity_count[CHIMNEY_ROW][slot]);
+    }
     b[371] = static_cast<char>(p.reduction_settlement_1c);
     b[372] = static_cast<char>(p.reduction_isolated_2c);
     b[373] = static_cast<char>(p.reduction_height_1c);

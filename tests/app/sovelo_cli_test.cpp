@@ -1,4 +1,5 @@
 #include "archives/archive_files.h"
+#include "calc/report.h"
 #include "calc/project.h"
 #include "input/project_file.h"
 #include "platform/file_io.h"
@@ -56,8 +57,9 @@ TEST_F(cli, report_of_the_built_in_example_line_by_line)
 {
     // The reference report was checked by hand: 2125.5 kg/h, sections 196250 and
     // 158963 mm2, velocities 4.45 and 5.44 m/s, PH 72.3 = 16 x 9.81 x (1.143 - 0.683),
-    // PG 11.0, cap 5.1, Pz 16.6, Pze 46.5. The counts are as right after start-up
-    // (0), so no discontinuity is listed.
+    // PG 3.3 = 0.683 / 2 x (5.44^2 - 4.45^2), cap 5.1, PR 18.0 = 9.7 + 3.3 + 5.1,
+    // Pz 16.6, Pze 54.2 = 72.3 - 18.0. The file's counts are 0, so no discontinuity
+    // is listed.
     const command_result r = run("report ESEMPIO.SVL");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -107,6 +109,10 @@ TEST_F(cli, exit_codes_and_messages)
     no_pipe.pipe_code = 0;
     folder.write("NOPIPE.SVL", project_record(no_pipe));
     folder.write("SHORT.SVL", std::string(100, '\0'));
+    project_variables negative_pipe;
+    set_default_project(negative_pipe);
+    negative_pipe.pipe_length = -3;
+    folder.write("NEGATIVO.SVL", project_record(negative_pipe));
     struct exit_case {
         std::string args;
         int exit_code;
@@ -126,6 +132,8 @@ TEST_F(cli, exit_codes_and_messages)
         {"report SHORT.SVL", 2, "\"SHORT.SVL\": il file è più corto di un progetto", ""},
         {"report --rtf nodir/out.rtf ESEMPIO.SVL", 2, "nodir/out.rtf", ""},
         {"report NOPIPE.SVL", 1, "Calcolo interrotto", ""},
+        {"report NEGATIVO.SVL", 1,
+         "Calcolo interrotto: il dato \"lunghezza canale di fumo\" vale -3.00: deve essere maggiore di 0.", ""},
     };
     for (const exit_case& c : cases) {
         const command_result r = run(c.args);
@@ -168,6 +176,111 @@ TEST_F(cli, archives_come_from_the_current_then_the_user_then_the_shipped_folder
     const std::vector<std::string> from_defaults = split_lines(r.out);
     ASSERT_GE(from_defaults.size(), 90u);
     EXPECT_TRUE(std::equal(from_defaults.begin() + 1, from_defaults.end(), from_here.begin() + 1, from_here.end()));
+}
+
+// Only a missing archive falls back to the next folder: one that is there but
+// cannot be read stops the command with the reason, even though the per-user
+// and the shipped folders hold good ones.
+TEST_F(cli, an_archive_there_but_unreadable_does_not_fall_back)
+{
+    const std::string user = (folder / "data").string();
+    fs::create_directories(folder / "data" / "sovelo");
+    for (const char* name : {FLUE_ARCHIVE_FILE, DISCONTINUITY_ARCHIVE_FILE})
+        fs::copy_file(folder / name, folder / "data" / "sovelo" / name);
+    const auto run_with_user_folder = [&] {
+        return run_in(folder.path().string(),
+                      "env XDG_DATA_HOME=" + shell_quoted(user) + " " + shell_quoted(SOVELO_CLI) + " report ESEMPIO.SVL");
+    };
+    struct broken_case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } const cases[] = {
+        {DISCONTINUITY_ARCHIVE_FILE,
+         [&] { fs::create_symlink("anello", folder / DISCONTINUITY_ARCHIVE_FILE); fs::create_symlink(DISCONTINUITY_ARCHIVE_FILE, folder / "anello"); },
+         "troppi collegamenti simbolici"},
+        {FLUE_ARCHIVE_FILE, [&] { fs::create_directory(folder / FLUE_ARCHIVE_FILE); }, "è una cartella"},
+    };
+    for (const broken_case& c : cases) {
+        fs::rename(folder / c.name, folder / "kept");
+        c.make();
+        const command_result r = run_with_user_folder();
+        EXPECT_EQ(r.exit_code, 2) << c.name;
+        EXPECT_NE(r.err.find(c.name), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.name;
+        fs::remove(folder / "anello");
+        fs::remove(folder / c.name);
+        fs::rename(folder / "kept", folder / c.name);
+    }
+    EXPECT_EQ(run_with_user_folder().exit_code, 0);
+}
+
+// A report must never replace what it reads: the project or an archive, named
+// directly or through a symbolic or a hard link.
+TEST_F(cli, an_output_that_is_an_input_is_refused_and_nothing_is_written)
+{
+    fs::create_symlink("ESEMPIO.SVL", folder / "link.svl");
+    fs::create_hard_link(folder / "ESEMPIO.SVL", folder / "HARD.SVL");
+    fs::create_symlink(FLUE_ARCHIVE_FILE, folder / "canne.rtf");
+    const auto contents = [&] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            files.emplace_back(entry.path().filename().string(), folder.read(entry.path().filename().string()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = contents();
+    const struct {
+        std::string args;
+        std::string input;
+    } cases[] = {
+        {"report --rtf ESEMPIO.SVL ESEMPIO.SVL", "ESEMPIO.SVL"},
+        {"report --pdf ESEMPIO.SVL ESEMPIO.SVL", "ESEMPIO.SVL"},
+        {"report --rtf ./ESEMPIO.SVL link.svl", "link.svl"},
+        {"report --rtf HARD.SVL ESEMPIO.SVL", "ESEMPIO.SVL"},
+        {"report --rtf out.rtf --pdf " + std::string(DISCONTINUITY_ARCHIVE_FILE) + " ESEMPIO.SVL",
+         DISCONTINUITY_ARCHIVE_FILE},
+        {"report --rtf canne.rtf ESEMPIO.SVL", FLUE_ARCHIVE_FILE},
+    };
+    for (const auto& c : cases) {
+        const command_result r = run(c.args);
+        EXPECT_EQ(r.exit_code, 2) << c.args;
+        EXPECT_NE(r.err.find("è il file \"" + c.input + "\" che la relazione legge"), std::string::npos)
+            << c.args << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(contents(), before) << c.args;
+    }
+}
+
+// The discontinuities chosen and counted in the window reach the command line
+// through the file: its report is the one of the project as it was saved.
+TEST_F(cli, a_saved_project_reports_as_it_was_calculated_before_the_save)
+{
+    project_variables p;
+    set_default_project(p);
+    p.discontinuity_choice[PIPE_ROW][1] = 3;
+    p.discontinuity_count[PIPE_ROW][1] = 1;
+    p.discontinuity_choice[CHIMNEY_ROW][2] = 1;
+    p.discontinuity_count[CHIMNEY_ROW][2] = 2;
+    write_project_file(p, folder / "CURVE.SVL");
+
+    archive_tables archives;
+    load_flue_archive(archives, folder / FLUE_ARCHIVE_FILE);
+    load_discontinuity_archive(archives, folder / DISCONTINUITY_ARCHIVE_FILE);
+    report_document report;
+    calculate_report(report, p, archives);
+    std::vector<std::string> expected;
+    for (const report_line& line : report.lines)
+        expected.push_back(cp1252_to_utf8(line.text));
+
+    const command_result r = run("report CURVE.SVL");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<std::string> lines = split_lines(r.out);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_TRUE(std::equal(lines.begin() + 1, lines.end(), expected.begin() + 1));
+    const std::string bend = "---DISC=" + cp1252_to_utf8(archives.discontinuity_archive[1].name) + " 2 K=";
+    EXPECT_NE(r.out.find(bend), std::string::npos) << r.out;
 }
 
 // Missing everywhere, the message names the archive, the folder it was looked

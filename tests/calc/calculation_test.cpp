@@ -43,6 +43,7 @@ std::unique_ptr<archive_tables> test_archives()
     tables->flue_archive[1] = {"tondo 200", 200, 250, 0, 0.5, 1000};
     tables->flue_archive[2] = {"tondo 250", 250, 300, 0, 0.5, 1000};
     tables->flue_archive[4] = {"tondo ruvido negativo", 200, 250, 0, 0.5, -1000};
+    tables->flue_archive[5] = {"tondo rovesciato", -200, 250, 0, 0.5, 1000};
     tables->flue_archive[101] = {"rettangolare 200x300", 200, 300, 25, 0.4, 1500};
     return tables;
 }
@@ -77,6 +78,7 @@ project_variables isothermal_project()
     p.generator_pressure = 10;
     p.combustion_air_pressure = 5;
     p.safety_factor_sh = 1;
+    p.safety_factor_se = 1;
     p.cap_zeta = 3; // the calculation uses 0.5 whatever the grid chose
     return p;
 }
@@ -222,8 +224,8 @@ TEST(calculation, isothermal_project_by_hand)
     expect_close(p.chimney_gas_density, rho);
     expect_close(p.chimney_velocity, cv);
     expect_close(p.cap_pressure_loss, 0.5 * 94500 / (290.0 * 473) * cv * cv / 2);
-    // The square of the sum of the two velocities.
-    expect_close(p.chimney_velocity_loss, (1 - (pv / cv) * (pv / cv)) * (cv + pv) * (cv + pv) * rho * 0.5);
+    // The energy balance of the gas, as in the flue pipe: rho/2 (cv^2 - pv^2).
+    expect_close(p.chimney_velocity_loss, rho * 0.5 * (cv * cv - pv * pv));
     const section_loss_values chimney = section_losses(1, cv, 200, 10, 1500, 200, 0.5, 97000);
     expect_close(p.chimney_friction_loss, chimney.friction_loss);
     expect_close(p.chimney_local_loss, chimney.local_loss);
@@ -361,8 +363,6 @@ TEST(calculation, setup_errors_name_the_fuel_or_the_section)
         {[](project_variables& p) { p.pipe_code = 3; },
          "Calcolo interrotto: divisione per zero nel calcolo del diametro idraulico nel canale da fumo: il perimetro "
          "interno vale 0 (sezione n. 3 dell'archivio)."},
-        {[](project_variables& p) { p.co2_given = 1; p.co2 = 0; },
-         "Calcolo interrotto: divisione per zero nel calcolo dell'eccesso d'aria: il CO2 vale 0."},
     };
     for (const auto& c : cases) {
         project_variables p = isothermal_project();
@@ -392,27 +392,23 @@ TEST(calculation, step_errors_keep_the_values_before_the_failing_step)
         field computed; // a step before the failing one
         field failed;   // the failing step
     } const cases[] = {
-        {[](project_variables& p) { p.generator_outlet_area = 0; },
-         "Calcolo interrotto: divisione per zero nel calcolo della velocità dei fumi all'uscita del generatore: la "
-         "sezione di uscita del generatore vale 0.",
+        {[](project_variables& p) { p.generator_outlet_area = 5e-324; },
+         "Calcolo interrotto: nel calcolo della velocità dei fumi all'uscita del generatore il risultato è infinito "
+         "(numero troppo grande o divisione per zero).",
          &project_variables::pipe_velocity, &project_variables::generator_outlet_velocity},
-        {[](project_variables& p) { p.mass_flow_kgh = 0; },
+        {[](project_variables& p) { p.mass_flow_kgh = 5e-324; }, // positive, but 0 kg/s
          "Calcolo interrotto: divisione per zero nel calcolo della perdita per variazione di velocità nel canale da "
          "fumo: la velocità dei fumi nel canale da fumo vale 0.",
          &project_variables::generator_outlet_velocity, &project_variables::pipe_velocity_loss},
-        {[](project_variables& p) { p.pipe_length = 0; },
+        {[](project_variables& p) { p.pipe_length = 5e-324; p.pipe_effective_height = 0; },
          "Calcolo interrotto: divisione per zero nel calcolo della temperatura media dei fumi nel canale da fumo: il "
          "fattore di raffreddamento vale 0.",
          &project_variables::pipe_outlet_temperature, &project_variables::pipe_mean_temperature},
-        {[](project_variables& p) { p.chimney_length = 0; },
+        {[](project_variables& p) { p.chimney_length = 5e-324; p.chimney_effective_height = 0; },
          "Calcolo interrotto: divisione per zero nel calcolo della temperatura media dei fumi nel camino: il "
          "fattore di raffreddamento vale 0.",
          &project_variables::dew_point_temperature, &project_variables::chimney_mean_temperature},
-        {[](project_variables& p) { p.pipe_outdoor_share = -800.0 / 15; },
-         "Calcolo interrotto: divisione per zero nel calcolo della trasmittanza della parete nel canale da fumo: il "
-         "coefficiente liminare esterno vale 0.",
-         &project_variables::pipe_alpha_outer, &project_variables::pipe_transmittance},
-        {[](project_variables& p) { p.mass_flow_kgh = -1800; },
+        {[](project_variables& p) { p.pipe_code = 5; }, // negative inner diameter in the archive row
          "Calcolo interrotto: logaritmo di un numero non positivo nel calcolo delle perdite distribuite nel canale "
          "da fumo: il numero di Reynolds è negativo.",
          &project_variables::pipe_velocity_loss, &project_variables::pipe_friction_loss},
@@ -506,4 +502,74 @@ TEST(calculation, the_computed_member_of_a_pair_is_not_an_input)
     calculate(p, *archives);
     EXPECT_TRUE(std::isfinite(p.co2));
     EXPECT_GT(p.iteration, 0);
+}
+
+TEST(calculation, physically_impossible_inputs_stop_before_the_first_step)
+{
+    const auto archives = test_archives();
+    using change = std::function<void(project_variables&)>;
+    struct {
+        change set;
+        const char* message;
+    } const refused[] = {
+        {[](project_variables& p) { p.mass_flow_kgh = 0; },
+         "Calcolo interrotto: il dato \"portata massica fumi\" vale 0.00: deve essere maggiore di 0. Correggere il dato."},
+        {[](project_variables& p) { p.mass_flow_given = 0; p.heat_input = -24; },
+         "Calcolo interrotto: il dato \"potenza al focolare\" vale -24.00: deve essere maggiore di 0. Correggere il "
+         "dato."},
+        {[](project_variables& p) { p.pipe_length = -3; p.pipe_effective_height = 0; },
+         "Calcolo interrotto: il dato \"lunghezza canale di fumo\" vale -3.00: deve essere maggiore di 0. Correggere "
+         "il dato."},
+        {[](project_variables& p) { p.chimney_length = 0; },
+         "Calcolo interrotto: il dato \"lunghezza camino\" vale 0.00: deve essere maggiore di 0. Correggere il dato."},
+        {[](project_variables& p) { p.chimney_effective_height = 10.5; },
+         "Calcolo interrotto: il dato \"altezza efficace camino\" vale 10.50: in valore assoluto non può superare il "
+         "dato \"lunghezza camino\" (10.00). Correggere il dato."},
+        {[](project_variables& p) { p.pipe_effective_height = -3.25; },
+         "Calcolo interrotto: il dato \"altezza efficace canale di fumo\" vale -3.25: in valore assoluto non può "
+         "superare il dato \"lunghezza canale di fumo\" (3.00). Correggere il dato."},
+        {[](project_variables& p) { p.pipe_outdoor_share = -800.0 / 15; },
+         "Calcolo interrotto: il dato \"frazione canale fumo esterna\" vale -53.33: deve essere compreso fra 0 e 100 %. "
+         "Correggere il dato."},
+        {[](project_variables& p) { p.chimney_outdoor_share = 100.5; },
+         "Calcolo interrotto: il dato \"frazione camino esterna\" vale 100.50: deve essere compreso fra 0 e 100 %. "
+         "Correggere il dato."},
+        {[](project_variables& p) { p.generator_outlet_area = 0; },
+         "Calcolo interrotto: il dato \"sezione netta uscita dal generatore\" vale 0.00: deve essere maggiore di 0. "
+         "Correggere il dato."},
+        {[](project_variables& p) { p.safety_factor_sh = -1; },
+         "Calcolo interrotto: il dato \"fattore di sicurezza SH\" vale -1.00: deve essere maggiore di 0. Correggere il "
+         "dato."},
+        {[](project_variables& p) { p.safety_factor_se = 0; },
+         "Calcolo interrotto: il dato \"fattore di sicurezza SE\" vale 0.00: deve essere maggiore di 0. Correggere il "
+         "dato."},
+        {[](project_variables& p) { p.excess_air = -0.5; },
+         "Calcolo interrotto: il dato \"eccesso aria\" vale -0.50: non può essere negativo. Correggere il dato."},
+        {[](project_variables& p) { p.co2_given = 1; p.co2 = 0; },
+         "Calcolo interrotto: il dato \"CO2\" vale 0.00: deve essere maggiore di 0. Correggere il dato."},
+    };
+    for (const auto& c : refused) {
+        project_variables p = isothermal_project();
+        c.set(p);
+        p.iteration = 99;
+        p.fuel_index = 4;
+        EXPECT_EQ(stop_message(p, *archives), c.message);
+        EXPECT_EQ(p.iteration, 99) << c.message;
+        EXPECT_EQ(p.fuel_index, 4) << c.message; // nothing computed
+    }
+
+    // The limits themselves, and the member of a pair that is computed, pass.
+    const change accepted[] = {
+        [](project_variables& p) { p.chimney_effective_height = -10; },
+        [](project_variables& p) { p.pipe_effective_height = 3; p.pipe_outdoor_share = 100; },
+        [](project_variables& p) { p.chimney_outdoor_share = 0; p.excess_air = 0; },
+        [](project_variables& p) { p.heat_input = -1; p.co2_given = 1; p.co2 = 10; p.excess_air = -5; },
+        [](project_variables& p) { p.mass_flow_given = 0; p.heat_input = 300; p.mass_flow_kgh = -1; },
+    };
+    for (const change& set : accepted) {
+        project_variables p = isothermal_project();
+        set(p);
+        EXPECT_NO_THROW(calculate(p, *archives));
+        EXPECT_GE(p.iteration, 1);
+    }
 }

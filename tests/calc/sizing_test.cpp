@@ -174,3 +174,62 @@ TEST(sizing, the_default_archive_sizes_the_built_in_example)
     ASSERT_FALSE(r.passing().empty());
     EXPECT_LE(r.passing()[0].chimney.area, 3.14 * 450 * 450 / 4);
 }
+
+// The velocity drop from a narrow flue pipe into the chimney once made a 60 mm
+// pipe look best for a 24 kW boiler, with a draught gain of hundreds of pascals.
+TEST(sizing, a_small_boiler_with_every_pipe_is_not_given_a_pipe_narrower_than_its_chimney)
+{
+    archive_tables archives;
+    load_flue_archive(archives, std::filesystem::path(SOVELO_ARCHIVE_DIR) / FLUE_ARCHIVE_FILE);
+    project_variables boiler;
+    set_default_project(boiler);
+    boiler.fuel = 4; // natural gas
+    boiler.heat_input = 24;
+    const sizing_result r = size_sections(boiler, archives, pipe_search::every_row);
+
+    ASSERT_FALSE(r.passing().empty());
+    const sizing_candidate& first = r.passing()[0];
+    EXPECT_GE(archives.flue_archive[first.pipe.row].size_a, archives.flue_archive[first.chimney.row].size_a);
+    EXPECT_LT(first.margin, 10); // Pa: no large gain from a velocity drop
+}
+
+TEST(sizing, a_refused_project_stops_every_candidate_with_the_reason)
+{
+    const auto archives = hand_made_archive();
+    project_variables p = small_boiler();
+    p.chimney_length = -12;
+    const sizing_result r = size_sections(p, *archives, pipe_search::every_row);
+
+    EXPECT_TRUE(r.passing().empty());
+    ASSERT_EQ(r.failing().size(), 49u);
+    for (const sizing_candidate& c : r.failing())
+        EXPECT_NE(c.message.find("il dato \"lunghezza camino\" vale -12.00"), std::string::npos) << c.message;
+}
+
+// Rows dropped from the shipped archive are left empty where they were, so the
+// codes of every kept section, the example's 3 and 4 among them, stay the same.
+TEST(default_flue_archive, leaves_empty_circular_rows_for_new_sections)
+{
+    archive_tables archives;
+    load_flue_archive(archives, std::filesystem::path(SOVELO_ARCHIVE_DIR) / FLUE_ARCHIVE_FILE);
+    int empty_circular = 0;
+    for (int k = 1; k <= RECT_SECTION_OFFSET; ++k) {
+        const flue_section_record& row = archives.flue_archive[k];
+        empty_circular += is_empty_flue_row(row);
+        EXPECT_EQ(row.name.find("Fibrocemento"), std::string::npos) << k;
+    }
+    EXPECT_GE(empty_circular, 10);
+    const struct {
+        int row;
+        const char* name;
+        double size_a;
+    } kept[] = {{3, "Inox doppia parete DN450 is.50", 450},
+                {4, "Inox doppia parete DN500 is.50", 500},
+                {12, "Inox doppia parete DN80 is.25", 80},
+                {74, "PP condensazione DN60", 56},
+                {100, "Alluminio DN125", 125}};
+    for (const auto& k : kept) {
+        EXPECT_EQ(archives.flue_archive[k.row].name, k.name);
+        EXPECT_EQ(archives.flue_archive[k.row].size_a, k.size_a) << k.row;
+    }
+}

@@ -52,6 +52,9 @@ project_variables sample_project()
     p.discontinuity_choice[1][1] = 7;
     p.discontinuity_choice[1][10] = 12;
     p.discontinuity_choice[2][3] = 99;
+    p.discontinuity_count[1][1] = 2;
+    p.discontinuity_count[1][10] = 0x0102;
+    p.discontinuity_count[2][3] = 65535;
     set_project_locality(p, "Agrigento");
     p.reduction_settlement_1c = 1;
     p.reduction_height_1c = 1;
@@ -65,6 +68,7 @@ std::string sample_record()
     // Little-endian as the layout requires, checked on bytes written out by hand.
     EXPECT_EQ(r.substr(24, 8), std::string("\x00\x00\x00\x00\x00\xC0\x92\x40", 8)); // 1200.0
     EXPECT_EQ(r.substr(76, 2), std::string("\x68\x00", 2));                            // 104
+    EXPECT_EQ(r.substr(298, 2), std::string("\x02\x01", 2));                           // count 0x0102
     return r;
 }
 
@@ -76,7 +80,7 @@ TEST(project_file, reads_every_field_at_its_offset)
     folder.write("P.SVL", sample_record() + "trailing bytes are ignored");
     project_variables p;
     p.mass_flow_given = 1;
-    p.discontinuity_count[1][1] = 4;
+    p.discontinuity_count[1][2] = 4;
     p.cap_zeta = 0.7;
     read_project_file(p, folder / "P.SVL");
 
@@ -112,6 +116,10 @@ TEST(project_file, reads_every_field_at_its_offset)
     EXPECT_EQ(p.discontinuity_choice[1][10], 12);
     EXPECT_EQ(p.discontinuity_choice[2][3], 99);
     EXPECT_EQ(p.discontinuity_choice[2][1], 0);
+    EXPECT_EQ(p.discontinuity_count[1][1], 2);
+    EXPECT_EQ(p.discontinuity_count[1][10], 0x0102);
+    EXPECT_EQ(p.discontinuity_count[2][3], 65535);
+    EXPECT_EQ(p.discontinuity_count[1][2], 0); // every count is the file's
     EXPECT_EQ(p.project_locality, "Agrigento");
     EXPECT_EQ(p.reduction_settlement_1c, 1);
     EXPECT_EQ(p.reduction_isolated_2c, 0);
@@ -120,7 +128,6 @@ TEST(project_file, reads_every_field_at_its_offset)
     EXPECT_EQ(p.co2_given, 1);
     // Not stored in the file: left as they were.
     EXPECT_EQ(p.mass_flow_given, 1);
-    EXPECT_EQ(p.discontinuity_count[1][1], 4);
     EXPECT_EQ(p.cap_zeta, 0.7);
 }
 
@@ -302,7 +309,7 @@ TEST(project_file, written_record_has_every_field_at_its_offset_and_zeros_elsewh
         std::size_t from, to;
     };
     const std::size_t locality_end = 241 + p.project_locality.size();
-    const byte_range unused[] = {{4, 8}, {78, 80}, {locality_end, 371}, {376, 384}};
+    const byte_range unused[] = {{4, 8}, {78, 80}, {locality_end, 280}, {320, 371}, {376, 384}};
     std::size_t at = 0;
     for (const byte_range& gap : unused) {
         EXPECT_EQ(written.substr(at, gap.from - at), expected.substr(at, gap.from - at)) << "fields from " << at;
@@ -326,6 +333,8 @@ TEST(project_file, save_and_load_give_back_every_stored_field_bit_for_bit)
     saved.chimney_shape = 1;
     saved.fuel = 65535;
     saved.discontinuity_choice[CHIMNEY_ROW][10] = 65535;
+    saved.discontinuity_count[CHIMNEY_ROW][10] = 65535;
+    saved.discontinuity_count[PIPE_ROW][1] = 1;
     set_project_locality(saved, std::string(30, '\xE8'));
     saved.reduction_isolated_2c = 1;
     saved.reduction_height_2c = 1;
@@ -364,8 +373,10 @@ TEST(project_file, save_and_load_give_back_every_stored_field_bit_for_bit)
     EXPECT_EQ(loaded.pipe_code, saved.pipe_code);
     EXPECT_EQ(loaded.chimney_code, saved.chimney_code);
     for (int row : {PIPE_ROW, CHIMNEY_ROW})
-        for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot)
+        for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot) {
             EXPECT_EQ(loaded.discontinuity_choice[row][slot], saved.discontinuity_choice[row][slot]) << row << slot;
+            EXPECT_EQ(loaded.discontinuity_count[row][slot], saved.discontinuity_count[row][slot]) << row << slot;
+        }
     EXPECT_EQ(loaded.project_locality, saved.project_locality);
     EXPECT_EQ(loaded.reduction_settlement_1c, saved.reduction_settlement_1c);
     EXPECT_EQ(loaded.reduction_isolated_2c, saved.reduction_isolated_2c);
@@ -374,7 +385,6 @@ TEST(project_file, save_and_load_give_back_every_stored_field_bit_for_bit)
     EXPECT_EQ(loaded.co2_given, saved.co2_given);
     // Not stored: kept as they were before the load.
     EXPECT_EQ(loaded.mass_flow_given, 1);
-    EXPECT_EQ(loaded.discontinuity_count[PIPE_ROW][2], 3);
     EXPECT_EQ(loaded.cap_zeta, 0.8);
 }
 
