@@ -10,7 +10,7 @@
 #include "platform/guard.h"
 #include "platform/text.h"
 
-#include <QApplication>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -295,7 +295,11 @@ bool TBtnBottomDlg::eventFilter(QObject* watched, QEvent* e)
         if (row < 0 || column < 0)
             row = column = -1;
         const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
+        refused_ = false;
         guarded([&] { esamina(button, column, row); });
+        // The refused cell stays selected: the press goes no further.
+        if (refused_)
+            return true;
     } else if (watched == StringGrid1 && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         return key_pressed(key->key(), key->modifiers());
@@ -417,6 +421,7 @@ double TBtnBottomDlg::typed_value(int row)
     if (const std::optional<double> value = take_number(cell))
         return *value;
     StringGrid1->setCurrentCell(row, VALUE_COLUMN);
+    refused_ = true;
     const QString text = QStringLiteral("Valore non numerico nella riga \"%1\": \"%2\"")
                              .arg(row_name(StringGrid1->item(row, LABEL_COLUMN)->text()), cell.text().trimmed());
     throw std::runtime_error(text.toStdString());
@@ -560,11 +565,15 @@ void TBtnBottomDlg::noting_changes(const std::function<void()>& action)
 
 void TBtnBottomDlg::commit_open_editor()
 {
-    // A cell being typed in is confirmed when the grid takes the focus back,
-    // also when a button is pressed by its Alt key, which moves no focus.
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != StringGrid1 && StringGrid1->isAncestorOf(focus))
-        StringGrid1->setFocus();
+    // A cell being typed in is confirmed as the delegate confirms it on Enter:
+    // a button pressed by its Alt key moves no focus, and a window made
+    // inactive meanwhile gets no focus change that would confirm it.
+    QWidget* editor = focusWidget();
+    if (!editor || !editor->isVisible() || editor == StringGrid1 || !StringGrid1->isAncestorOf(editor))
+        return;
+    QAbstractItemDelegate& delegate = *StringGrid1->itemDelegate();
+    emit delegate.commitData(editor);
+    emit delegate.closeEditor(editor);
 }
 
 void TBtnBottomDlg::vai_calcolo()

@@ -101,4 +101,5 @@ private:
     // The buttons stacked under the panel, top to bottom.
     std::vector<QPushButton*> stacked_buttons_;
     bool unsaved_ = false;
+    bool refused_ = false; // a cell was refused while handling the last mouse press
 };
