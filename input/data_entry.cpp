@@ -103,10 +103,8 @@ constexpr help_text help_texts[] = {
     {1, "cliccando sulla 1 colonna:commuta tra CO2% ed eccesso aria"},
     {3, "cliccando sulla 1 o 2 colonnna:scelta combustibile"},
     {2, "temperatura dei fumi all'uscita del generatore [°C], assunta come punto di partenza del calcolo"},
-    // clang-format off
     {4, "cliccando sulla 1 colonna:scelta tipologia canale di fumo[a sezione circolare o rettangolare], cliccando sulla 2 colonna:scelta archivio canne fumarie"},
     {5, "cliccando sulla 1 colonna:scelta tipologia camino[a sezione circolare o rettangolare], cliccando sulla 2 colonna:scelta archivio canne fumarie"},
-    // clang-format on
     {6, "cliccando sulla 1 colonna:calcolo pressione alimentazione generatore in base ai grafici"},
     {7, "scelta pressione alimentazione aria"},
     {8, "dislivello fra l'uscita del generatore e l'imbocco nel camino [m]; non la lunghezza del percorso"},
@@ -270,6 +268,7 @@ TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, 
         button->setAutoDefault(false);
     OpenDialog1.parent = this;
     SaveDialog1.parent = this;
+    SaveDialog1.confirm_overwrite = false; // saving asks itself, naming the file actually written
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { vai_calcolo(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { vai_salva(); }); });
@@ -587,7 +586,6 @@ bool TBtnBottomDlg::save()
 {
     commit_open_editor();
     read_grid();
-    SaveDialog1.confirm_overwrite = false; // asked for the name actually written
     const bool saved = save_project(
         project_, {.ask = [this](const project_file_question& q) {
                        SaveDialog1.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
