@@ -34,7 +34,7 @@ QString rtf_file_name(QString chosen)
 Tvedotesto::Tvedotesto(report_document& text, QWidget* parent) : QDialog(parent), text_(text)
 {
     setObjectName(QStringLiteral("vedotesto"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(REPORT_CAPTION);
 
     RichEdit1 = named_control<QTextEdit>(this, "RichEdit1");
     RichEdit1->setReadOnly(true);

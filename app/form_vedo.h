@@ -11,6 +11,9 @@
 class QPushButton;
 class QTextEdit;
 
+// The viewer's caption as designed, which the calculation report keeps.
+inline const QString REPORT_CAPTION = QStringLiteral("About");
+
 class Tvedotesto : public QDialog {
     Q_OBJECT
 public:

@@ -10,15 +10,18 @@
 #include "platform/guard.h"
 #include "platform/text.h"
 
-#include <QApplication>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -99,16 +102,28 @@ constexpr help_text help_texts[] = {
     {0, "cliccando sulla 1 colonna:commuta fra potenza al focolare e portata massica dei fumi"},
     {1, "cliccando sulla 1 colonna:commuta tra CO2% ed eccesso aria"},
     {3, "cliccando sulla 1 o 2 colonnna:scelta combustibile"},
-    {4, "cliccando sulla 1 colonna:scelta tipologia canale di fumo[a sezione circolare o rettangolare], cliccando "
-        "sulla 2 colonna:scelta archivio canne fumarie"},
-    {5, "cliccando sulla 1 colonna:scelta tipologia camino[a sezione circolare o rettangolare], cliccando sulla 2 "
-        "colonna:scelta archivio canne fumarie"},
+    {2, "temperatura dei fumi all'uscita del generatore [°C], assunta come punto di partenza del calcolo"},
+    {4, "cliccando sulla 1 colonna:scelta tipologia canale di fumo[a sezione circolare o rettangolare], cliccando sulla 2 colonna:scelta archivio canne fumarie"},
+    {5, "cliccando sulla 1 colonna:scelta tipologia camino[a sezione circolare o rettangolare], cliccando sulla 2 colonna:scelta archivio canne fumarie"},
     {6, "cliccando sulla 1 colonna:calcolo pressione alimentazione generatore in base ai grafici"},
     {7, "scelta pressione alimentazione aria"},
+    {8, "dislivello fra l'uscita del generatore e l'imbocco nel camino [m]; non la lunghezza del percorso"},
+    {9, "dislivello fra l'imbocco del canale di fumo e la sommità del camino [m]; non supera la lunghezza"},
+    {10, "lunghezza del canale di fumo lungo il suo asse [m], tratti orizzontali compresi"},
+    {11, "lunghezza del camino lungo il suo asse [m], dall'imbocco del canale di fumo alla sommità"},
     {12, "cliccando sulla 1 colonna:scelta discontinuita canale di fumo"},
     {13, "cliccando sulla 1 colonna:scelta discontinuita camino"},
     {14, "cliccando sulla 1 colonna:scelta discontinuita comignolo"},
     {15, "scelta temperatura esterna(cliccando sulla prima colonna)"},
+    {16, "temperatura dell'ambiente attraversato dal canale di fumo [°C]; l'altitudine del luogo si imposta nella "
+         "finestra della temperatura esterna (riga 15)"},
+    {17, "temperatura dell'ambiente attraversato dal camino [°C]; l'altitudine del luogo si imposta nella finestra "
+         "della temperatura esterna (riga 15)"},
+    {18, "fattore di sicurezza SE [-]: riportato nella relazione, non entra nel calcolo"},
+    {19, "fattore di sicurezza SH [-]: moltiplica la resistenza termica della parete nel calcolo della trasmittanza"},
+    {20, "quota della lunghezza del canale di fumo che corre all'esterno [%], da 0 a 100"},
+    {21, "quota della lunghezza del camino che corre all'esterno [%], da 0 a 100"},
+    {22, "sezione netta dell'uscita fumi del generatore [m²]: con la portata dà la velocità dei fumi all'uscita"},
 };
 
 QString help_of(int row)
@@ -144,6 +159,21 @@ int chooser_column(int row)
 bool has_type_toggle(int row)
 {
     return row == PIPE_ROW_OF_GRID || row == CHIMNEY_ROW_OF_GRID;
+}
+
+// Rows whose value is only chosen: what is typed there would never be read.
+bool chosen_only(int row)
+{
+    return row == FUEL_ROW || row == PIPE_ROW_OF_GRID || row == CHIMNEY_ROW_OF_GRID;
+}
+
+// A row's label as a message names it: blanks collapsed, without the closing colon.
+QString row_name(const QString& label)
+{
+    QString name = label.simplified();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name.trimmed();
 }
 
 bool rectangular(byte shape)
@@ -208,8 +238,17 @@ TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, 
     for (int row = 0; row < DATA_ENTRY_ROWS; ++row) {
         StringGrid1->setItem(row, LABEL_COLUMN, label_cell(*StringGrid1));
         // Values start at the left: their fixed-point text already aligns them in the monospaced font.
-        StringGrid1->setItem(row, VALUE_COLUMN, new QTableWidgetItem);
+        auto* value = new QTableWidgetItem;
+        if (chosen_only(row))
+            value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        StringGrid1->setItem(row, VALUE_COLUMN, value);
     }
+    // The value column takes what the labels leave, so the grid never scrolls sideways.
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
+        if (cell->column() == VALUE_COLUMN && edited_text(*cell))
+            unsaved_ = true;
+    });
     StringGrid1->viewport()->installEventFilter(this);
     StringGrid1->installEventFilter(this);
 
@@ -229,6 +268,7 @@ TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, 
         button->setAutoDefault(false);
     OpenDialog1.parent = this;
     SaveDialog1.parent = this;
+    SaveDialog1.confirm_overwrite = false; // saving asks itself, naming the file actually written
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { vai_calcolo(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { vai_salva(); }); });
@@ -254,7 +294,11 @@ bool TBtnBottomDlg::eventFilter(QObject* watched, QEvent* e)
         if (row < 0 || column < 0)
             row = column = -1;
         const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
+        refused_ = false;
         guarded([&] { esamina(button, column, row); });
+        // The refused cell stays selected: the press goes no further.
+        if (refused_)
+            return true;
     } else if (watched == StringGrid1 && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         return key_pressed(key->key(), key->modifiers());
@@ -287,6 +331,7 @@ void TBtnBottomDlg::inizia()
     fill_grid();
     StringGrid1->setCurrentCell(0, VALUE_COLUMN);
     StringGrid1->setFocus();
+    unsaved_ = false;
 }
 
 void TBtnBottomDlg::lay_out()
@@ -295,7 +340,6 @@ void TBtnBottomDlg::lay_out()
     const int h = height();
     StringGrid1->setGeometry(1, 1, trunc_of(0.7, w), trunc_of(0.91, h));
     StringGrid1->setColumnWidth(LABEL_COLUMN, trunc_of(0.5, w));
-    StringGrid1->setColumnWidth(VALUE_COLUMN, trunc_of(0.22, w));
     const int left = StringGrid1->width() + BUTTON_GAP;
     const int panel_width = trunc_of(0.25, w);
     Memo1->setGeometry(left, BUTTON_GAP, panel_width, trunc_of(0.4, h));
@@ -309,6 +353,8 @@ void TBtnBottomDlg::lay_out()
 
 void TBtnBottomDlg::set_row(int row, std::string_view label, int width, int decimals, double number)
 {
+    // Filling is not an edit of the user's.
+    const QSignalBlocker filling(StringGrid1);
     StringGrid1->item(row, LABEL_COLUMN)->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
     QTableWidgetItem& value = *StringGrid1->item(row, VALUE_COLUMN);
     value.setText(QString::fromStdString(fixed_text(number, width, decimals)));
@@ -317,6 +363,7 @@ void TBtnBottomDlg::set_row(int row, std::string_view label, int width, int deci
 
 void TBtnBottomDlg::show_text(int row, const QString& text)
 {
+    const QSignalBlocker filling(StringGrid1);
     QTableWidgetItem& value = *StringGrid1->item(row, VALUE_COLUMN);
     value.setText(text);
     remember_filled_text(value);
@@ -347,27 +394,53 @@ void TBtnBottomDlg::fill_grid()
 
 void TBtnBottomDlg::show_mode_rows()
 {
+    show_section_rows();
+    show_heat_row();
+}
+
+void TBtnBottomDlg::show_section_rows()
+{
     const project_variables& p = project_;
     set_row(PIPE_ROW_OF_GRID, pipe_label(p.pipe_shape), 3, 0, p.pipe_code);
     set_row(CHIMNEY_ROW_OF_GRID, chimney_label(p.chimney_shape), 3, 0, p.chimney_code);
+}
+
+void TBtnBottomDlg::show_heat_row()
+{
+    const project_variables& p = project_;
     if (p.mass_flow_given == 1)
         set_row(HEAT_ROW, "portata massica fumi[kg/h] :", 6, 0, p.mass_flow_kgh);
     else
         set_row(HEAT_ROW, "potenza al focolare   [kw] :", 6, 0, p.heat_input);
 }
 
+double TBtnBottomDlg::typed_value(int row)
+{
+    QTableWidgetItem& cell = *StringGrid1->item(row, VALUE_COLUMN);
+    if (const std::optional<double> value = take_number(cell))
+        return *value;
+    StringGrid1->setCurrentCell(row, VALUE_COLUMN);
+    refused_ = true;
+    const QString text = QStringLiteral("Valore non numerico nella riga \"%1\": \"%2\"")
+                             .arg(row_name(StringGrid1->item(row, LABEL_COLUMN)->text()), cell.text().trimmed());
+    throw std::runtime_error(text.toStdString());
+}
+
 void TBtnBottomDlg::read_row(int row, double& variable)
 {
-    variable = take_number(*StringGrid1->item(row, VALUE_COLUMN));
+    variable = typed_value(row);
 }
 
 void TBtnBottomDlg::read_grid()
 {
-    read_row(HEAT_ROW, heat_variable(project_));
-    read_row(AIR_ROW, air_variable(project_));
+    // Read into a copy: a refused cell leaves the project as it was.
+    project_variables read = project_;
+    read_row(HEAT_ROW, heat_variable(read));
+    read_row(AIR_ROW, air_variable(read));
     for (const plain_row& r : plain_rows)
-        read_row(r.row, project_.*r.variable);
-    read_row(CAP_ROW, project_.cap_pressure_loss);
+        read_row(r.row, read.*r.variable);
+    read_row(CAP_ROW, read.cap_pressure_loss);
+    project_ = std::move(read);
 }
 
 void TBtnBottomDlg::choose(int mode)
@@ -387,7 +460,7 @@ void TBtnBottomDlg::choose_section(word& code, byte shape, int circular_mode, in
 
 void TBtnBottomDlg::propose_supply_pressure()
 {
-    project_.heat_input = cell_number(*StringGrid1->item(HEAT_ROW, VALUE_COLUMN));
+    project_.heat_input = typed_value(HEAT_ROW);
     // The fuel the grid shows, which may be newer than the last calculation's.
     if (project_.fuel < 1 || project_.fuel > FUEL_COUNT)
         throw std::runtime_error("Per proporre la pressione di alimentazione del generatore occorre prima scegliere "
@@ -405,6 +478,14 @@ void TBtnBottomDlg::toggle_co2_given()
         set_row(AIR_ROW, "CO2  %          :", 3, 1, 7);
 }
 
+void TBtnBottomDlg::toggle_mass_flow_given()
+{
+    // What was typed stays with the variable it was typed for; the row shows the other one.
+    read_row(HEAT_ROW, heat_variable(project_));
+    project_.mass_flow_given = project_.mass_flow_given == 1 ? 0 : 1;
+    show_heat_row();
+}
+
 void TBtnBottomDlg::esamina(Qt::MouseButton button, int column, int row)
 {
     Memo1->clear();
@@ -413,6 +494,11 @@ void TBtnBottomDlg::esamina(Qt::MouseButton button, int column, int row)
         return;
     }
     Memo1->setPlainText(QString::fromUtf8(PANEL_TEXT));
+    noting_changes([&] { choose_in_row(column, row); });
+}
+
+void TBtnBottomDlg::choose_in_row(int column, int row)
+{
     project_variables& p = project_;
     const auto at = [&](int r, int c) { return row == r && column == c; };
     if (row == FUEL_ROW && column >= 0) {
@@ -437,7 +523,7 @@ void TBtnBottomDlg::esamina(Qt::MouseButton button, int column, int row)
     if (at(PIPE_ROW_OF_GRID, LABEL_COLUMN))
         p.pipe_shape = other_shape(p.pipe_shape);
     if (at(HEAT_ROW, LABEL_COLUMN))
-        p.mass_flow_given = p.mass_flow_given == 1 ? 0 : 1;
+        toggle_mass_flow_given();
     if (at(CHIMNEY_ZETA_ROW, LABEL_COLUMN)) {
         choose(CHIMNEY_DISCONTINUITIES);
         set_row(CHIMNEY_ZETA_ROW, "coefficiente perd conc camino    :", 7, 1, p.chimney_zeta_sum);
@@ -452,16 +538,41 @@ void TBtnBottomDlg::esamina(Qt::MouseButton button, int column, int row)
     }
     if (at(AIR_ROW, LABEL_COLUMN))
         toggle_co2_given();
-    show_mode_rows();
+    // Rows 4 and 5 hold no typed text; row 0 is left as typed.
+    show_section_rows();
+}
+
+void TBtnBottomDlg::noting_changes(const std::function<void()>& action)
+{
+    const auto shown = [this] {
+        std::string state = project_record_bytes(project_);
+        for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
+            for (int column : {LABEL_COLUMN, VALUE_COLUMN})
+                state += StringGrid1->item(row, column)->text().toStdString() + '\n';
+        return state;
+    };
+    const std::string before = shown();
+    try {
+        action();
+    } catch (...) {
+        // What an action changed before it stopped stays.
+        unsaved_ = unsaved_ || shown() != before;
+        throw;
+    }
+    unsaved_ = unsaved_ || shown() != before;
 }
 
 void TBtnBottomDlg::commit_open_editor()
 {
-    // A cell being typed in is confirmed when the grid takes the focus back,
-    // also when a button is pressed by its Alt key, which moves no focus.
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != StringGrid1 && StringGrid1->isAncestorOf(focus))
-        StringGrid1->setFocus();
+    // A cell being typed in is confirmed as the delegate confirms it on Enter:
+    // a button pressed by its Alt key moves no focus, and a window made
+    // inactive meanwhile gets no focus change that would confirm it.
+    QWidget* editor = focusWidget();
+    if (!editor || !editor->isVisible() || editor == StringGrid1 || !StringGrid1->isAncestorOf(editor))
+        return;
+    QAbstractItemDelegate& delegate = *StringGrid1->itemDelegate();
+    emit delegate.commitData(editor);
+    emit delegate.closeEditor(editor);
 }
 
 void TBtnBottomDlg::vai_calcolo()
@@ -471,36 +582,81 @@ void TBtnBottomDlg::vai_calcolo()
     calculate_();
 }
 
-void TBtnBottomDlg::vai_salva()
+bool TBtnBottomDlg::save()
 {
     commit_open_editor();
     read_grid();
-    save_project(project_, [this](const project_file_question& q) {
-        SaveDialog1.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
-        SaveDialog1.filter = QString::fromUtf8(q.filter.data(), static_cast<qsizetype>(q.filter.size()));
-        return seams().save_file_name(SaveDialog1).toStdString();
-    });
+    const bool saved = save_project(
+        project_, {.ask = [this](const project_file_question& q) {
+                       SaveDialog1.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
+                       SaveDialog1.filter = QString::fromUtf8(q.filter.data(), static_cast<qsizetype>(q.filter.size()));
+                       return seams().save_file_name(SaveDialog1).toStdString();
+                   },
+                   .tell = [](const std::string& message) { show_error(QString::fromStdString(message)); },
+                   .confirm = [](const std::string& question) {
+                       return seams().ask_yes_no(MESSAGE_TITLE, QString::fromStdString(question));
+                   }});
+    if (saved)
+        unsaved_ = false;
+    return saved;
+}
+
+void TBtnBottomDlg::vai_salva()
+{
+    save();
+}
+
+bool TBtnBottomDlg::may_drop_edits()
+{
+    commit_open_editor();
+    if (!unsaved_)
+        return true;
+    switch (seams().ask_yes_no_cancel(MESSAGE_TITLE, QStringLiteral("Salvare le modifiche al progetto?"))) {
+    case answer::yes:
+        return save();
+    case answer::no:
+        return true;
+    case answer::cancel:
+        break;
+    }
+    return false;
 }
 
 void TBtnBottomDlg::vai_leggi()
 {
-    load_project(project_, [this](const project_file_question& q) {
+    if (!may_drop_edits())
+        return;
+    const bool loaded = load_project(project_, [this](const project_file_question& q) {
         OpenDialog1.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
         OpenDialog1.filter = QString::fromUtf8(q.filter.data(), static_cast<qsizetype>(q.filter.size()));
         return seams().open_file_name(OpenDialog1).toStdString();
     });
+    // A cancelled question leaves the grid as typed.
+    if (!loaded)
+        return;
     fill_grid();
+    unsaved_ = false;
 }
 
 void TBtnBottomDlg::vai_dimensiona()
 {
     commit_open_editor();
     read_grid();
-    if (seams().show_modal(sizing_form_) == QDialog::Accepted)
-        show_mode_rows();
+    noting_changes([this] {
+        if (seams().show_modal(sizing_form_) == QDialog::Accepted)
+            show_section_rows();
+    });
 }
 
 void TBtnBottomDlg::CancelBtnClick()
 {
     reject();
+}
+
+void TBtnBottomDlg::reject()
+{
+    guarded([this] {
+        if (may_drop_edits())
+            QDialog::reject();
+    });
 }

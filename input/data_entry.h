@@ -54,10 +54,14 @@ public:
     // taken from it, shows the new sections in rows 4 and 5.
     void vai_dimensiona();
     void CancelBtnClick();
+    // "&Uscita", Esc and the close box: with unsaved edits, asks whether to save first.
+    void reject() override;
 
     void set_row(int row, std::string_view label, int width, int decimals, double number);
     void fill_grid();
     void show_mode_rows();
+    // What was typed or chosen since the opening, the last save or the last load.
+    bool has_unsaved_edits() const { return unsaved_; }
     void read_row(int row, double& variable);
     void read_grid();
 
@@ -72,9 +76,21 @@ private:
     void show_fuel();
     void choose(int mode);
     void choose_section(word& code, byte shape, int circular_mode, int rectangular_mode);
+    void show_section_rows();
+    void show_heat_row();
     void propose_supply_pressure();
     void toggle_co2_given();
+    void toggle_mass_flow_given();
+    void choose_in_row(int column, int row);
     void commit_open_editor();
+    // The number in a row's value cell; text that is not a number selects the
+    // cell and throws a message naming the row and the text.
+    double typed_value(int row);
+    // Runs an action and notes whether it changed the project or a value shown.
+    void noting_changes(const std::function<void()>& action);
+    bool save();
+    // False when the user chose to stay (or a save asked for did not happen).
+    bool may_drop_edits();
 
     project_variables& project_;
     list_state& list_;
@@ -84,4 +100,6 @@ private:
     std::function<void()> calculate_;
     // The buttons stacked under the panel, top to bottom.
     std::vector<QPushButton*> stacked_buttons_;
+    bool unsaved_ = false;
+    bool refused_ = false; // a cell was refused while handling the last mouse press
 };

@@ -130,22 +130,35 @@ void write_project_file(const project_variables& project, const std::filesystem:
     write_file_atomic(file, project_record_bytes(project));
 }
 
-void save_project(const project_variables& project, const ask_project_file& ask)
+bool save_project(const project_variables& project, const project_save_dialog& dialog)
 {
-    const std::string chosen = ask({.title = SAVE_PROJECT_TITLE, .filter = PROJECT_FILE_FILTER});
-    if (chosen.empty())
-        return;
-    if (const std::optional<std::filesystem::path> file = project_file_path(chosen))
+    for (;;) {
+        const std::string chosen = dialog.ask({.title = SAVE_PROJECT_TITLE, .filter = PROJECT_FILE_FILTER});
+        if (chosen.empty())
+            return false;
+        const std::optional<std::filesystem::path> file = project_file_path(chosen);
+        if (!file) {
+            dialog.tell("Il nome del file deve avere almeno 3 caratteri: il progetto non è stato salvato. "
+                        "Scegliere un nome più lungo.");
+            continue;
+        }
+        // The question names the file actually written, upper-cased and with ".SVL".
+        if (std::filesystem::exists(*file) &&
+            !dialog.confirm("Il file " + file->filename().string() + " esiste già. Sostituirlo?"))
+            continue;
         write_project_file(project, *file);
+        return true;
+    }
 }
 
-void load_project(project_variables& project, const ask_project_file& ask)
+bool load_project(project_variables& project, const ask_project_file& ask)
 {
     const std::string chosen = ask({.title = OPEN_PROJECT_TITLE, .filter = PROJECT_FILE_FILTER});
     if (chosen.empty())
-        return;
+        return false;
     // Loaded into a copy first: a file that fails half way changes nothing.
     project_variables loaded = project;
     read_project_file(loaded, chosen);
     project = std::move(loaded);
+    return true;
 }

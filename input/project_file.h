@@ -51,12 +51,21 @@ std::string project_record_bytes(const project_variables& project);
 // Writes a project file atomically: a failure leaves any old file whole.
 void write_project_file(const project_variables& project, const std::filesystem::path& file);
 
-// Asks for a name and saves the project; a cancelled question or a name
-// shorter than 3 characters writes nothing.
-void save_project(const project_variables& project, const ask_project_file& ask);
+// What saving asks and says: the name, a message, a question answered yes or no (UTF-8).
+struct project_save_dialog {
+    ask_project_file ask;
+    std::function<void(const std::string& message)> tell;
+    std::function<bool(const std::string& question)> confirm;
+};
 
-// Asks for a project file and loads it; a cancelled question changes nothing.
-void load_project(project_variables& project, const ask_project_file& ask);
+// Asks for a name and saves the project. A name shorter than 3 characters is
+// refused with a message, and a file that would be replaced is written only
+// when the user confirms; either way the name is asked again. False when the
+// user cancels: nothing is written.
+bool save_project(const project_variables& project, const project_save_dialog& dialog);
+
+// Asks for a project file and loads it; false when the user cancels, and nothing changes.
+bool load_project(project_variables& project, const ask_project_file& ask);
 
 // Copies a project record's fields in the order of their offsets. A section
 // shape above 255 stops the copy there with an io_error; the fields copied

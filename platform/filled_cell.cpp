@@ -9,9 +9,9 @@ namespace {
 constexpr int FILLED_TEXT = Qt::UserRole;
 constexpr int FILLED_NUMBER = Qt::UserRole + 1;
 
-double typed_number(const QString& text)
+std::optional<double> typed_number(const QString& text)
 {
-    return read_number(text.toStdString());
+    return read_typed_number(text.toStdString());
 }
 
 } // namespace
@@ -45,7 +45,7 @@ std::optional<QString> take_edit(QTableWidgetItem& cell)
     return edit;
 }
 
-double cell_number(const QTableWidgetItem& cell)
+std::optional<double> cell_number(const QTableWidgetItem& cell)
 {
     if (const std::optional<QString> edit = edited_text(cell))
         return typed_number(*edit);
@@ -53,9 +53,10 @@ double cell_number(const QTableWidgetItem& cell)
     return filled.isValid() ? filled.toDouble() : typed_number(cell.text());
 }
 
-double take_number(QTableWidgetItem& cell)
+std::optional<double> take_number(QTableWidgetItem& cell)
 {
-    const double value = cell_number(cell);
-    remember_filled_number(cell, value);
+    const std::optional<double> value = cell_number(cell);
+    if (value)
+        remember_filled_number(cell, *value);
     return value;
 }

@@ -23,8 +23,10 @@ std::optional<QString> edited_text(const QTableWidgetItem& cell);
 // so a second reading gives the same without reading the text anew.
 std::optional<QString> take_edit(QTableWidgetItem& cell);
 
-// The number the cell holds: its exact value while unchanged, else the typed number.
-double cell_number(const QTableWidgetItem& cell);
+// The number the cell holds: its exact value while unchanged, else the typed
+// number ("." or "," as separator, blank gives 0); nothing when the text is
+// not a number.
+std::optional<double> cell_number(const QTableWidgetItem& cell);
 
 // cell_number, and from then on the cell counts as filled with that number.
-double take_number(QTableWidgetItem& cell);
+std::optional<double> take_number(QTableWidgetItem& cell);

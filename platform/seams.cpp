@@ -40,11 +40,24 @@ platform_seams real_seams()
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
+    s.ask_yes_no_cancel = [](const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                        QApplication::activeWindow());
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int chosen = box.exec();
+        return chosen == QMessageBox::Yes ? answer::yes : chosen == QMessageBox::No ? answer::no : answer::cancel;
+    };
     s.open_file_name = [](const file_question& q) {
         return QFileDialog::getOpenFileName(q.parent, q.title, QString(), q.filter);
     };
     s.save_file_name = [](const file_question& q) {
-        return QFileDialog::getSaveFileName(q.parent, q.title, QString(), q.filter);
+        const QFileDialog::Options options =
+            q.confirm_overwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+        return QFileDialog::getSaveFileName(q.parent, q.title, QString(), q.filter, nullptr, options);
     };
     s.screen_size = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();

@@ -14,7 +14,11 @@ struct file_question {
     QWidget* parent = nullptr;
     QString title;
     QString filter; // Qt filter text, empty for none
+    // Off where the caller asks itself: the name written is not always the one typed.
+    bool confirm_overwrite = true;
 };
+
+enum class answer { yes, no, cancel };
 
 struct platform_seams {
     // Shows a form modally and returns its dialog result.
@@ -23,6 +27,8 @@ struct platform_seams {
     std::function<void(const QString& title, const QString& text)> message_box;
     // A question answered "Sì" (true) or "No" (false).
     std::function<bool(const QString& title, const QString& text)> ask_yes_no;
+    // A question answered "Sì", "No" or "Annulla" (also Esc or the close box).
+    std::function<answer(const QString& title, const QString& text)> ask_yes_no_cancel;
     // The chosen file name, empty when the user cancels.
     std::function<QString(const file_question&)> open_file_name;
     std::function<QString(const file_question&)> save_file_name;

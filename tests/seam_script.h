@@ -29,6 +29,10 @@ inline platform_seams strict_seams()
         ADD_FAILURE() << "unscripted question \"" << title.toStdString() << "\": " << text.toStdString();
         return false;
     };
+    s.ask_yes_no_cancel = [](const QString& title, const QString& text) {
+        ADD_FAILURE() << "unscripted question \"" << title.toStdString() << "\": " << text.toStdString();
+        return answer::cancel;
+    };
     s.open_file_name = [](const file_question& q) {
         ADD_FAILURE() << "unscripted question for a file to open: \"" << q.title.toStdString() << '"';
         return QString();

@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -176,4 +177,86 @@ TEST_F(data_entry_flow, a_project_entered_saved_and_loaded_again_gives_the_same_
     EXPECT_EQ(std::count_if(cli.begin(), cli.end(), discontinuity_line), 4);
     std::erase_if(cli, discontinuity_line);
     EXPECT_EQ(cli, shown);
+}
+
+namespace {
+
+// Types into a value cell as a user does: the first key opens the cell's
+// editor, the others go to it, Enter confirms through the event queue.
+QWidget& key_target(QTableWidget& grid)
+{
+    for (QLineEdit* editor : grid.viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible())
+            return *editor;
+    return grid;
+}
+
+void type_cell(QTableWidget& grid, int row, const QString& text)
+{
+    grid.setCurrentCell(row, 1);
+    for (const QChar c : text)
+        QTest::keyClicks(&key_target(grid), QString(c));
+    QTest::keyClick(&key_target(grid), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(data_entry_flow, a_project_typed_saved_and_read_in_a_fresh_program_and_by_the_cli_gives_the_same_report)
+{
+    strings summary, first_report, second_report;
+    QString report_caption;
+    const auto viewer_step = [this](strings& shown, QString* caption) {
+        steps.push_back([this, &shown, caption](QDialog&) {
+            shown = split_lines(forms.vedotesto->RichEdit1->toPlainText().toStdString());
+            if (caption)
+                *caption = forms.vedotesto->windowTitle();
+            forms.vedotesto->OKButton->click();
+        });
+    };
+    in_data_entry([&] {
+        QTableWidget& grid = *entry().StringGrid1;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&entry()));
+        type_cell(grid, 0, QStringLiteral("24"));
+        pick({3});
+        grid.setCurrentCell(3, 1);
+        QTest::keyClick(&grid, Qt::Key_F4); // "Gas naturale"
+        type_cell(grid, 10, QStringLiteral("2,5"));
+        type_cell(grid, 11, QStringLiteral("9,5"));
+        type_cell(grid, 9, QStringLiteral("9"));
+        pick({1}, "1");
+        viewer_step(summary, nullptr);
+        grid.setCurrentCell(12, 1);
+        QTest::keyClick(&grid, Qt::Key_F4); // one discontinuity of the flue pipe, counted once
+        viewer_step(first_report, &report_caption);
+        QTest::mouseClick(entry().BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(entry().BitBtn2, Qt::LeftButton);
+    });
+    menu->BitBtn2->click();
+    ASSERT_TRUE(std::filesystem::exists(folder / "PROGETTO.SVL"));
+    EXPECT_EQ(forms.vedotesto->windowTitle(), REPORT_CAPTION);
+    EXPECT_EQ(report_caption, QStringLiteral("About")) << "not the caption the summary left";
+    const auto has_line = [&](const std::string& line) {
+        return std::find(first_report.begin(), first_report.end(), line) != first_report.end();
+    };
+    EXPECT_TRUE(has_line("»Potenza al focolare[kw]:    24.0")) << "the typed heat input";
+    EXPECT_TRUE(has_line("»Lunghezza         [m]:     9.5")) << "the chimney length typed with a comma";
+
+    // A fresh program reads the file back.
+    menu.reset();
+    forms = {};
+    state = std::make_unique<program_state>();
+    menu = create_forms(*state, forms);
+    menu->inizia();
+    in_data_entry([&] {
+        entry().BitBtn3->click();
+        viewer_step(second_report, nullptr);
+        entry().BitBtn1->click();
+    });
+    menu->BitBtn2->click();
+    ASSERT_GT(first_report.size(), 90u);
+    EXPECT_EQ(without_date(second_report), without_date(first_report));
+    const strings cli = split_lines(command_output(std::string(SOVELO_CLI) + " report " +
+                                                   shell_quoted((folder / "PROGETTO.SVL").string())));
+    EXPECT_EQ(without_date(cli), without_date(first_report));
 }

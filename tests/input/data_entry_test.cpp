@@ -11,6 +11,9 @@
 #include "temp_folder.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -155,7 +159,7 @@ TEST_F(data_entry, every_opening_lays_out_the_form_and_shows_the_example_project
         EXPECT_EQ(form.geometry().size(), QSize(1024, 768));
         EXPECT_EQ(grid().geometry(), QRect(1, 1, 716, 698));
         EXPECT_EQ(grid().columnWidth(0), 512);
-        EXPECT_EQ(grid().columnWidth(1), 225);
+        EXPECT_EQ(grid().columnWidth(1), grid().viewport()->width() - 512); // what the labels leave
         EXPECT_EQ(grid().rowHeight(22), 24);
         EXPECT_EQ(form.Memo1->geometry(), QRect(721, 5, 256, 307));
         EXPECT_EQ(form.BitBtn1->geometry(), QRect(721, 317, 256, 40));
@@ -168,14 +172,19 @@ TEST_F(data_entry, every_opening_lays_out_the_form_and_shows_the_example_project
         EXPECT_EQ(memo(), PANEL);
         for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
             EXPECT_EQ(row_texts(row), example_rows[row]) << "opening " << opening << " row " << row;
-        EXPECT_FALSE(grid().item(3, 0)->flags() & Qt::ItemIsEditable);
-        EXPECT_TRUE(grid().item(3, 1)->flags() & Qt::ItemIsEditable);
+        for (int row = 0; row < DATA_ENTRY_ROWS; ++row) {
+            EXPECT_FALSE(grid().item(row, 0)->flags() & Qt::ItemIsEditable) << row;
+            // Fuel and sections are chosen, never typed.
+            const bool chosen = row >= 3 && row <= 5;
+            EXPECT_EQ(bool(grid().item(row, 1)->flags() & Qt::ItemIsEditable), !chosen) << row;
+        }
 
         // What the first opening changes is gone at the next.
         type(2, "999");
         click(0, 0);
         click(1, 0);
         state.project.pipe_code = 150;
+        script->ask_yes_no_cancel = [](const QString&, const QString&) { return answer::no; };
         form.CancelBtn->click();
         EXPECT_FALSE(form.isVisible());
         form.show();
@@ -202,7 +211,10 @@ TEST_F(data_entry, a_right_click_shows_the_row_help_and_changes_nothing)
     for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
         for (int column : {0, 1}) {
             click(row, column, Qt::RightButton);
-            EXPECT_EQ(memo(), help.contains(row) ? help.at(row) : "") << row << "," << column;
+            if (help.contains(row))
+                EXPECT_EQ(memo(), help.at(row)) << row << "," << column;
+            else // the other rows explain themselves with their unit
+                EXPECT_TRUE(memo().find('[') != std::string::npos && memo().size() > 40) << row << ": " << memo();
         }
     for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
         EXPECT_EQ(row_texts(row), example_rows[row]) << row;
@@ -222,15 +234,15 @@ TEST_F(data_entry, label_clicks_toggle_what_a_row_means)
     const toggle_step steps[] = {
         {0, {"portata massica fumi[kg/h] :", "  1850"}, {"eccesso aria %             :", "33"},
          {"tipo canale da fumo[circ] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
-        {0, {"potenza al focolare   [kw] :", "  1200"}, {"eccesso aria %             :", "33"},
+        {0, {"potenza al focolare   [kw] :", "   999"}, {"eccesso aria %             :", "33"},
          {"tipo canale da fumo[circ] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
-        {1, {"potenza al focolare   [kw] :", "  1200"}, {"CO2  %          :", "7.0"},
+        {1, {"potenza al focolare   [kw] :", "   999"}, {"CO2  %          :", "7.0"},
          {"tipo canale da fumo[circ] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
-        {1, {"potenza al focolare   [kw] :", "  1200"}, {"eccesso aria %          :", "50.0"},
+        {1, {"potenza al focolare   [kw] :", "   999"}, {"eccesso aria %          :", "50.0"},
          {"tipo canale da fumo[circ] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
-        {4, {"potenza al focolare   [kw] :", "  1200"}, {"eccesso aria %          :", "50.0"},
+        {4, {"potenza al focolare   [kw] :", "   999"}, {"eccesso aria %          :", "50.0"},
          {"tipo canale da fumo[rett] ", "  4"}, {"tipo camino        [circ]       ", "  3"}},
-        {5, {"potenza al focolare   [kw] :", "  1200"}, {"eccesso aria %          :", "50.0"},
+        {5, {"potenza al focolare   [kw] :", "   999"}, {"eccesso aria %          :", "50.0"},
          {"tipo canale da fumo[rett] ", "  4"}, {"tipo camino        [rett]       ", "  3"}},
     };
     for (const toggle_step& s : steps) {
@@ -245,7 +257,7 @@ TEST_F(data_entry, label_clicks_toggle_what_a_row_means)
     EXPECT_EQ(state.project.co2_given, 0);
     EXPECT_EQ(state.project.pipe_shape, 1);
     EXPECT_EQ(state.project.chimney_shape, 1);
-    EXPECT_EQ(state.project.heat_input, 1200); // the typed 999 went with the first toggle
+    EXPECT_EQ(state.project.heat_input, 999); // the typed 999 stays with the heat input
     form.read_grid();
     EXPECT_EQ(state.project.excess_air, 50);
 }
@@ -428,9 +440,10 @@ TEST_F(data_entry, save_reads_the_grid_and_writes_the_named_file)
 TEST_F(data_entry, load_refills_the_grid_and_a_failing_load_keeps_project_and_grid)
 {
     type(2, "333");
-    file_answers.push_back(""); // cancelled: the grid shows the project again
+    script->ask_yes_no_cancel = [](const QString&, const QString&) { return answer::no; };
+    file_answers.push_back(""); // cancelled: nothing changes
     form.BitBtn3->click();
-    EXPECT_EQ(cell(2, 1), "210.0");
+    EXPECT_EQ(cell(2, 1), "333");
 
     std::string bad = project_record(state.project);
     put_word(bad.data() + 2, 300);
@@ -480,4 +493,293 @@ TEST_F(data_entry, dimensiona_reads_the_grid_and_usa_sets_rows_4_and_5)
     EXPECT_EQ(row_texts(4), (strings{"tipo canale da fumo[circ] ", "  4"})); // the flue pipe kept
     EXPECT_EQ(cell(9, 1), "30"); // what was typed stays
     EXPECT_TRUE(messages.empty());
+}
+
+namespace {
+
+// Typing through the keyboard: the first key opens the cell's editor, the
+// others go to the editor, as they do for a user.
+class typed_entry : public data_entry {
+protected:
+    void SetUp() override
+    {
+        data_entry::SetUp();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    QLineEdit* editor()
+    {
+        for (QLineEdit* e : grid().viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+    void type_keys(int row, const QString& text)
+    {
+        grid().setCurrentCell(row, 1);
+        grid().setFocus();
+        for (const QChar c : text) {
+            QWidget* target = editor() ? static_cast<QWidget*>(editor()) : &grid();
+            QTest::keyClicks(target, QString(c));
+        }
+    }
+    void press(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = editor() ? static_cast<QWidget*>(editor()) : &grid();
+        QTest::keyClick(target, k, modifiers);
+        // The editor confirms Enter through the event queue.
+        QCoreApplication::processEvents();
+    }
+    void reopen()
+    {
+        form.hide();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+};
+
+} // namespace
+
+TEST_F(typed_entry, a_typed_row_keeps_its_value_however_the_cell_is_left)
+{
+    struct leaving {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const leaving ways[] = {
+        {"click on another cell", [&] { click(2, 1); }},
+        {"Enter, then a click on another cell", [&] { press(Qt::Key_Return); click(9, 1); }},
+        {"Tab, then a toggle of row 1", [&] { press(Qt::Key_Tab); click(1, 0); }},
+        {"the fuel chooser opened", [&] { expect_chooser(2, 4); click(3, 1); }},
+        {"a section chosen by F4", [&] { press(Qt::Key_Return); expect_chooser(5, 2); key(5, Qt::Key_F4); }},
+        {"the outdoor temperature form", [&] { press(Qt::Key_Return); modal_script.push_back([](QDialog&) {}); click(15, 0); }},
+        {"the Alt key of a button", [&] {
+             QTest::keyClick(editor(), Qt::Key_C, Qt::AltModifier);
+             QTest::qWait(300); // the button's click shows after its animation
+         }},
+    };
+    for (const leaving& w : ways) {
+        reopen();
+        type_keys(0, "24");
+        w.leave();
+        EXPECT_EQ(cell(0, 1), "24") << w.how;
+        form.BitBtn1->click();
+        ASSERT_FALSE(calculated.empty()) << w.how;
+        EXPECT_EQ(calculated.back().heat_input, 24) << w.how;
+        EXPECT_TRUE(messages.empty()) << w.how;
+    }
+}
+
+TEST_F(typed_entry, the_supply_pressure_proposal_uses_the_heat_input_typed)
+{
+    type_keys(0, "24");
+    press(Qt::Key_Return);
+    expect_chooser(2, 4); // natural gas
+    click(3, 1);
+    click(6, 0);
+    EXPECT_EQ(state.project.heat_input, 24);
+    EXPECT_EQ(cell(0, 1), "24");
+    // Gas at 24 kW, by hand: (2.8 + (24 - 12) / (120 - 12) x (6 - 2.8)) x 100 / 22 = 14.34 Pa (63.6 at 1200 kW).
+    EXPECT_EQ(row_texts(6), (strings{"pressione alimentazione generatore     [pa]:", " 14.3"}));
+}
+
+TEST_F(typed_entry, a_minimize_and_restore_keeps_what_was_typed)
+{
+    type_keys(0, "24");
+    press(Qt::Key_Return);
+    type_keys(11, "9,5");
+    expect_chooser(4, 2);
+    click(4, 1);
+    form.showMinimized();
+    QCoreApplication::processEvents();
+    form.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(0, 1), "24");
+    EXPECT_EQ(cell(11, 1), "9,5");
+    EXPECT_EQ(state.project.pipe_code, 2);
+    form.BitBtn1->click();
+    ASSERT_EQ(calculated.size(), 1u);
+    EXPECT_EQ(calculated[0].heat_input, 24);
+    EXPECT_EQ(calculated[0].chimney_length, 9.5);
+}
+
+TEST_F(typed_entry, the_chosen_rows_take_no_typing)
+{
+    for (int row : {3, 4, 5}) {
+        const std::string before = cell(row, 1);
+        type_keys(row, "7");
+        press(Qt::Key_Return);
+        EXPECT_EQ(cell(row, 1), before) << row;
+    }
+    EXPECT_FALSE(form.has_unsaved_edits());
+}
+
+TEST_F(typed_entry, a_number_is_read_with_either_separator_and_other_text_is_refused)
+{
+    type_keys(11, "9,5");
+    press(Qt::Key_Return);
+    form.BitBtn1->click();
+    ASSERT_EQ(calculated.size(), 1u);
+    EXPECT_EQ(calculated[0].chimney_length, 9.5);
+
+    struct refusal {
+        int row;
+        const char* typed;
+        std::function<void()> action;
+        std::string message;
+    };
+    const refusal cases[] = {
+        {11, " nove ", [&] { form.BitBtn1->click(); },
+         "Valore non numerico nella riga \"Lunghezza camino [m]\": \"nove\""},
+        {18, "1.5x", [&] { form.BitBtn2->click(); }, "Valore non numerico nella riga \"Fattore di sicurezza SE\": \"1.5x\""},
+        {0, "ventiquattro", [&] { click(6, 0); },
+         "Valore non numerico nella riga \"potenza al focolare [kw]\": \"ventiquattro\""},
+        {22, "0,1,2", [&] { form.BitBtn4->click(); },
+         "Valore non numerico nella riga \"Sezione netta uscita dal generatore m²\": \"0,1,2\""},
+    };
+    for (const refusal& c : cases) {
+        reopen();
+        const std::string project_before = project_record_bytes(state.project);
+        type_keys(c.row, c.typed);
+        press(Qt::Key_Return);
+        grid().setCurrentCell(2, 1);
+        c.action(); // nothing scripted: no file, no chooser, no sizing window
+        ASSERT_EQ(messages.size(), 1u) << c.typed;
+        EXPECT_EQ(messages[0], c.message);
+        messages.clear();
+        EXPECT_EQ(grid().currentRow(), c.row) << "the refused cell is selected";
+        EXPECT_EQ(grid().currentColumn(), 1);
+        EXPECT_EQ(project_record_bytes(state.project), project_before) << c.typed;
+    }
+    EXPECT_EQ(calculated.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST_F(typed_entry, leaving_with_unsaved_edits_asks_to_save_them)
+{
+    struct leave_case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const leave_case ways[] = {
+        {"Uscita", [&] { form.CancelBtn->click(); }},
+        {"Esc", [&] { QTest::keyClick(&grid(), Qt::Key_Escape); }},
+        {"close box", [&] { form.close(); }},
+    };
+    struct answer_case {
+        answer given;
+        const char* file; // the name given to the save question, nullptr: not asked
+        bool leaves;
+    };
+    const answer_case answers[] = {
+        {answer::cancel, nullptr, false},
+        {answer::no, nullptr, true},
+        {answer::yes, "", false}, // the save dialog cancelled: nothing saved, the form stays
+        {answer::yes, "kept", true},
+    };
+    std::vector<std::string> asked_questions;
+    script->ask_yes_no_cancel = [&](const QString&, const QString& text) {
+        asked_questions.push_back(text.toStdString());
+        return answer::cancel;
+    };
+    for (const leave_case& w : ways) {
+        reopen();
+        w.leave(); // nothing typed: no question
+        EXPECT_FALSE(form.isVisible()) << w.how;
+        EXPECT_TRUE(asked_questions.empty()) << w.how;
+        for (const answer_case& a : answers) {
+            reopen();
+            type_keys(2, "180");
+            press(Qt::Key_Return);
+            script->ask_yes_no_cancel = [&](const QString&, const QString& text) {
+                asked_questions.push_back(text.toStdString());
+                return a.given;
+            };
+            if (a.file)
+                file_answers.push_back(a.file[0] ? (folder / a.file).string() : "");
+            w.leave();
+            EXPECT_EQ(asked_questions, std::vector<std::string>{"Salvare le modifiche al progetto?"}) << w.how;
+            asked_questions.clear();
+            EXPECT_EQ(form.isVisible(), !a.leaves) << w.how << " " << int(a.given);
+            EXPECT_TRUE(file_answers.empty());
+        }
+        ASSERT_EQ(folder.read("KEPT.SVL").size(), 384u);
+        EXPECT_EQ(get_double(folder.read("KEPT.SVL").data() + 32), 180);
+        std::filesystem::remove(folder / "KEPT.SVL");
+    }
+    // A choice is an edit too; a save makes the form clean again.
+    reopen();
+    expect_chooser(2, 5);
+    click(3, 1);
+    EXPECT_TRUE(form.has_unsaved_edits());
+    file_answers.push_back((folder / "scelta").string());
+    form.BitBtn2->click();
+    form.CancelBtn->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(asked_questions.empty());
+}
+
+TEST_F(typed_entry, reading_a_project_asks_first_and_a_cancelled_read_changes_nothing)
+{
+    project_variables stored;
+    set_default_project(stored);
+    stored.heat_input = 35;
+    folder.write("P.SVL", project_record(stored));
+    type_keys(0, "24");
+    press(Qt::Key_Return);
+    script->ask_yes_no_cancel = [](const QString&, const QString&) { return answer::cancel; };
+    form.BitBtn3->click(); // stays: no file question
+    EXPECT_EQ(cell(0, 1), "24");
+
+    script->ask_yes_no_cancel = [](const QString&, const QString&) { return answer::no; };
+    file_answers.push_back("");
+    form.BitBtn3->click();
+    EXPECT_EQ(cell(0, 1), "24");
+    EXPECT_TRUE(form.has_unsaved_edits());
+
+    file_answers.push_back((folder / "P.SVL").string());
+    form.BitBtn3->click();
+    EXPECT_EQ(cell(0, 1), "    35");
+    EXPECT_FALSE(form.has_unsaved_edits());
+    file_answers.push_back("");
+    form.BitBtn3->click(); // clean now: no question
+}
+
+TEST_F(typed_entry, saving_over_a_file_asks_with_the_name_written_and_a_short_name_is_refused_aloud)
+{
+    folder.write("PROVA.SVL", "old");
+    std::vector<std::string> questions;
+    script->ask_yes_no = [&](const QString&, const QString& text) {
+        questions.push_back(text.toStdString());
+        return false;
+    };
+    file_answers = {(folder / "ab").string(), (folder / "prova").string(), ""};
+    form.BitBtn2->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("almeno 3 caratteri"), std::string::npos) << messages[0];
+    EXPECT_EQ(questions, std::vector<std::string>{"Il file PROVA.SVL esiste già. Sostituirlo?"});
+    EXPECT_EQ(asked.size(), 3u) << "the dialog again after each refusal";
+    EXPECT_EQ(folder.read("PROVA.SVL"), "old");
+
+    script->ask_yes_no = [](const QString&, const QString&) { return true; };
+    file_answers = {(folder / "prova").string()};
+    form.BitBtn2->click();
+    EXPECT_EQ(folder.read("PROVA.SVL").size(), 384u);
+}
+
+TEST_F(typed_entry, the_grid_never_scrolls_sideways_and_no_label_is_cut)
+{
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080), QSize(1024, 600)}) {
+        script->screen_size = [screen] { return screen; };
+        reopen();
+        type_keys(0, "24");
+        type_keys(22, "0.25");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid().horizontalScrollBar()->maximum(), 0) << screen.width() << "x" << screen.height();
+        EXPECT_EQ(grid().horizontalScrollBar()->value(), 0);
+        press(Qt::Key_Return);
+        const QFontMetrics metrics(grid().font());
+        for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
+            EXPECT_LT(metrics.horizontalAdvance(grid().item(row, 0)->text()), grid().columnWidth(0)) << row;
+        EXPECT_GE(grid().columnWidth(1), metrics.horizontalAdvance(QStringLiteral("0000000000")));
+    }
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,19 +210,32 @@ std::uint64_t bits(double v)
     return std::bit_cast<std::uint64_t>(v);
 }
 
-// Answers a file question with a fixed name and keeps what was asked.
+// Answers the next file question with a name, every later one as cancelled,
+// and keeps what was asked and said.
 struct scripted_question {
     explicit scripted_question(std::string name = {}) : answer(std::move(name)) {}
     std::string answer;
+    bool replace = false; // the answer to "replace the file?"
     std::vector<std::string> titles;
     std::vector<std::string> filters;
+    std::vector<std::string> told;
+    std::vector<std::string> confirmed;
     ask_project_file ask()
     {
         return [this](const project_file_question& q) {
             titles.emplace_back(q.title);
             filters.emplace_back(q.filter);
-            return answer;
+            return std::exchange(answer, {});
         };
+    }
+    project_save_dialog save_dialog()
+    {
+        return {.ask = ask(),
+                .tell = [this](const std::string& message) { told.push_back(message); },
+                .confirm = [this](const std::string& question) {
+                    confirmed.push_back(question);
+                    return replace;
+                }};
     }
 };
 
@@ -280,10 +294,31 @@ TEST(project_file, save_applies_the_name_rules_to_the_file_name_only)
         temp_folder folder;
         std::filesystem::create_directory(folder / "Sub Dir");
         scripted_question question((folder / "Sub Dir" / c.typed).string());
-        save_project(sample_project(), question.ask());
+        EXPECT_EQ(save_project(sample_project(), question.save_dialog()), !c.written.empty()) << c.typed;
         EXPECT_EQ(files_in(folder), c.written) << c.typed;
-        EXPECT_EQ(question.titles, std::vector<std::string>{"il nome del file non deve avere l'estensione"});
-        EXPECT_EQ(question.filters, std::vector<std::string>{"progetti sovelo (*.svl *.SVL)"});
+        // A name too short is refused aloud and asked again (then cancelled here).
+        const std::size_t asked = c.written.empty() ? 2 : 1;
+        EXPECT_EQ(question.titles,
+                  std::vector<std::string>(asked, "il nome del file non deve avere l'estensione"));
+        EXPECT_EQ(question.filters, std::vector<std::string>(asked, "progetti sovelo (*.svl *.SVL)"));
+        EXPECT_EQ(question.told.size(), asked - 1) << c.typed;
+        for (const std::string& told : question.told)
+            EXPECT_NE(told.find("almeno 3 caratteri"), std::string::npos) << told;
+        EXPECT_TRUE(question.confirmed.empty());
+    }
+}
+
+TEST(project_file, replacing_a_file_asks_with_the_name_written)
+{
+    for (const bool replace : {false, true}) {
+        temp_folder folder;
+        folder.write("PROVA.SVL", "old");
+        scripted_question question((folder / "prova").string());
+        question.replace = replace;
+        EXPECT_EQ(save_project(sample_project(), question.save_dialog()), replace);
+        EXPECT_EQ(question.confirmed, std::vector<std::string>{"Il file PROVA.SVL esiste già. Sostituirlo?"});
+        EXPECT_EQ(question.titles.size(), replace ? 1u : 2u) << "a refusal asks for the name again";
+        EXPECT_EQ(folder.read("PROVA.SVL").size(), replace ? PROJECT_RECORD_SIZE : 3u);
     }
 }
 
@@ -291,10 +326,10 @@ TEST(project_file, a_cancelled_question_saves_and_loads_nothing)
 {
     temp_folder folder;
     scripted_question cancelled;
-    save_project(sample_project(), cancelled.ask());
+    EXPECT_FALSE(save_project(sample_project(), cancelled.save_dialog()));
     project_variables p = sample_project();
     p.heat_input = 77;
-    load_project(p, cancelled.ask());
+    EXPECT_FALSE(load_project(p, cancelled.ask()));
     EXPECT_EQ(p.heat_input, 77);
     EXPECT_EQ(cancelled.filters.size(), 2u);
 }
@@ -341,7 +376,7 @@ TEST(project_file, save_and_load_give_back_every_stored_field_bit_for_bit)
 
     temp_folder folder;
     scripted_question question((folder / "roundtrip").string());
-    save_project(saved, question.ask());
+    ASSERT_TRUE(save_project(saved, question.save_dialog()));
     ASSERT_EQ(folder.read("ROUNDTRIP.SVL").size(), PROJECT_RECORD_SIZE);
     EXPECT_EQ(static_cast<unsigned char>(folder.read("ROUNDTRIP.SVL")[240]), 30);
 
@@ -351,7 +386,7 @@ TEST(project_file, save_and_load_give_back_every_stored_field_bit_for_bit)
     loaded.discontinuity_count[PIPE_ROW][2] = 3;
     loaded.cap_zeta = 0.8;
     question.answer = (folder / "ROUNDTRIP.SVL").string();
-    load_project(loaded, question.ask());
+    ASSERT_TRUE(load_project(loaded, question.ask()));
 
     const auto same_double = [&](double project_variables::*field) { return bits(saved.*field) == bits(loaded.*field); };
     for (double project_variables::*field :
@@ -420,7 +455,7 @@ TEST(project_file, a_failing_save_names_the_file)
 {
     temp_folder folder;
     scripted_question question((folder / "gone" / "prova").string());
-    const std::string error = error_text<io_error>([&] { save_project(sample_project(), question.ask()); });
+    const std::string error = error_text<io_error>([&] { save_project(sample_project(), question.save_dialog()); });
     EXPECT_NE(error.find("PROVA.SVL"), std::string::npos) << error;
     EXPECT_TRUE(files_in(folder).empty());
 }
