@@ -276,7 +276,7 @@ TEST(project_file, save_applies_the_name_rules_to_the_file_name_only)
         save_project(sample_project(), question.ask());
         EXPECT_EQ(files_in(folder), c.written) << c.typed;
         EXPECT_EQ(question.titles, std::vector<std::string>{"il nome del file non deve avere l'estensione"});
-        EXPECT_EQ(question.filters, std::vector<std::string>{"progetti sovelo (*.svl *.SVL)"});
+        EXPECT_EQ(question.filters, std::vector<std::string>{"Progetti (*.SVL)"});
     }
 }
 
