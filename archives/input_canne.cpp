@@ -191,18 +191,20 @@ void Tinputcanne::finisci()
     }
     const int mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
-    for (int k = 1; k <= EDITOR_ROWS; ++k)
-        if (const std::optional<refused_cell> refused = refusal_in_row(*StringGrid1, layout, fields_of(archives_, mode, k), k)) {
+    for (int k = 1; k <= EDITOR_ROWS; ++k) {
+        const std::optional<refused_cell> refused = refusal_in_row(*StringGrid1, layout, fields_of(archives_, mode, k), k);
+        if (refused) {
             refuse(*StringGrid1, k, *refused);
             return;
         }
+    }
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
         const row_fields fields = fields_of(archives_, mode, k);
         if (const auto name = take_edit(*StringGrid1->item(k - 1, NAME_COLUMN)))
             fields.name = cut_text(utf8_to_cp1252(name->toStdString()), layout.name_size);
         for (std::size_t i = 0; i < fields.numbers.size(); ++i)
             if (const auto number = take_edit(*StringGrid1->item(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i))))
-                *fields.numbers[i] = read_typed_number(number->toStdString()).value_or(0);
+                *fields.numbers[i] = read_typed_number(number->toStdString()).value_or(0); // a number: checked above
     }
     table_unsaved_ = true;
     if (mode == DISCONTINUITIES)

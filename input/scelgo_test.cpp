@@ -200,7 +200,7 @@ void Tscelgotest::scelgolocalita(int line)
 {
     const QListWidgetItem* item = ListBox1->item(line);
     const int row = item ? item->data(Qt::UserRole).toInt() : 0;
-    if (line < 1 || row < 1 || row > CLIMATE_ARCHIVE_SIZE) {
+    if (row < 1 || row > CLIMATE_ARCHIVE_SIZE) { // the heading carries no row
         selected_locality = 0;
         return;
     }
