@@ -48,6 +48,7 @@ Tvedotesto::Tvedotesto(report_document& text, QWidget* parent) : QDialog(parent)
     BitBtn1 = named_control<QPushButton>(this, "BitBtn1", QStringLiteral("S&tampa"));
     BitBtn2 = named_control<QPushButton>(this, "BitBtn2", QStringLiteral("&Salva"));
     SaveDialog1.parent = this;
+    SaveDialog1.filter = QStringLiteral("Documenti RTF (*.rtf)");
 
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { vai_stampa(); }); });

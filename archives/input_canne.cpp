@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include <cassert>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -20,11 +21,15 @@ constexpr int EDITOR_ROWS = 100;
 constexpr int NAME_COLUMN = 1;
 constexpr int FIRST_NUMBER_COLUMN = 2;
 
+// The values a number column takes on a row in use.
+enum class value_range { positive, not_negative };
+
 struct number_column {
     const char* heading;
     double width_factor;
     int width;
     int decimals;
+    value_range range;
 };
 
 struct mode_layout {
@@ -36,14 +41,16 @@ struct mode_layout {
 
 const mode_layout& layout_of(int mode)
 {
+    using enum value_range;
     static const mode_layout circular{"Archivio canne a sezione circolare", 0.4, FLUE_NAME_SIZE,
-        {{"Diam int[mm]", 0.1, 5, 1}, {"Diam est[mm]", 0.1, 5, 1},
-         {" RES TERM[   ]", 0.14, 7, 3}, {"Rugos ass[micron]", 0.15, 6, 0}}};
+        {{"Diam int[mm]", 0.1, 5, 1, positive}, {"Diam est[mm]", 0.1, 5, 1, positive},
+         {" RES TERM[   ]", 0.14, 7, 3, not_negative}, {"Rugos ass[micron]", 0.15, 6, 0, not_negative}}};
     static const mode_layout discontinuities{"Archivio discontinuità", 0.5, DISCONTINUITY_NAME_SIZE,
-        {{"coefficiente", 0.1, 6, 2}}};
+        {{"coefficiente", 0.1, 6, 2, not_negative}}};
     static const mode_layout rectangular{"Archivio canne a sezione rettangolare", 0.4, FLUE_NAME_SIZE,
-        {{"Lato a[mm]", 0.09, 5, 1}, {"Lato b[mm]", 0.09, 5, 1}, {"spess[mm]", 0.09, 7, 3},
-         {" RES TERM[   ]", 0.13, 7, 3}, {"Rugos ass[micron]", 0.13, 6, 0}}};
+        {{"Lato a[mm]", 0.09, 5, 1, positive}, {"Lato b[mm]", 0.09, 5, 1, positive},
+         {"spess[mm]", 0.09, 7, 3, not_negative}, {" RES TERM[   ]", 0.13, 7, 3, not_negative},
+         {"Rugos ass[micron]", 0.13, 6, 0, not_negative}}};
     assert(mode >= CIRCULAR_SECTIONS && mode <= RECTANGULAR_SECTIONS);
     return mode == CIRCULAR_SECTIONS ? circular : mode == RECTANGULAR_SECTIONS ? rectangular : discontinuities;
 }
@@ -81,6 +88,57 @@ QTableWidgetItem* remembered(QTableWidgetItem* cell)
 {
     remember_filled_text(*cell);
     return cell;
+}
+
+// A cell the editor will not store, and why.
+struct refused_cell {
+    int column;
+    QString reason;
+};
+
+// What is wrong with the numbers of grid row k as they would be stored, if anything:
+// text that is not a number anywhere, a value out of its column's range on a row in use.
+// An empty row (no name, every number 0) is not in use and stays empty.
+std::optional<refused_cell> refusal_in_row(const QTableWidget& grid, const mode_layout& layout,
+                                           const row_fields& stored, int k)
+{
+    const QString name = edited_text(*grid.item(k - 1, NAME_COLUMN)).value_or(
+        QString::fromStdString(cp1252_to_utf8(stored.name)));
+    bool in_use = !name.trimmed().isEmpty();
+    std::vector<double> values;
+    for (std::size_t i = 0; i < layout.numbers.size(); ++i) {
+        const int column = FIRST_NUMBER_COLUMN + static_cast<int>(i);
+        double value = *stored.numbers[i];
+        if (const std::optional<QString> typed = edited_text(*grid.item(k - 1, column))) {
+            const std::optional<double> number = read_typed_number(typed->toStdString());
+            if (!number)
+                return refused_cell{column, QStringLiteral("Valore non numerico")};
+            value = *number;
+        }
+        in_use = in_use || value != 0;
+        values.push_back(value);
+    }
+    for (std::size_t i = 0; in_use && i < values.size(); ++i) {
+        const int column = FIRST_NUMBER_COLUMN + static_cast<int>(i);
+        if (layout.numbers[i].range == value_range::positive && !(values[i] > 0))
+            return refused_cell{column, QStringLiteral("Valore non ammesso (deve essere maggiore di zero)")};
+        if (layout.numbers[i].range == value_range::not_negative && !(values[i] >= 0))
+            return refused_cell{column, QStringLiteral("Valore non ammesso (non può essere negativo)")};
+    }
+    return std::nullopt;
+}
+
+// Tells the user why the cell of grid row k will not be stored, and selects it.
+void refuse(QTableWidget& grid, int k, const refused_cell& refused)
+{
+    QTableWidgetItem* cell = grid.item(k - 1, refused.column);
+    grid.setCurrentItem(cell);
+    grid.scrollToItem(cell);
+    grid.setFocus();
+    show_error(QStringLiteral("%1 nella riga %2, colonna \"%3\": \"%4\"")
+                   .arg(refused.reason)
+                   .arg(k)
+                   .arg(grid.horizontalHeaderItem(refused.column)->text().trimmed(), cell->text().trimmed()));
 }
 
 } // namespace
@@ -134,12 +192,19 @@ void Tinputcanne::finisci()
     const int mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
+        const std::optional<refused_cell> refused = refusal_in_row(*StringGrid1, layout, fields_of(archives_, mode, k), k);
+        if (refused) {
+            refuse(*StringGrid1, k, *refused);
+            return;
+        }
+    }
+    for (int k = 1; k <= EDITOR_ROWS; ++k) {
         const row_fields fields = fields_of(archives_, mode, k);
         if (const auto name = take_edit(*StringGrid1->item(k - 1, NAME_COLUMN)))
             fields.name = cut_text(utf8_to_cp1252(name->toStdString()), layout.name_size);
         for (std::size_t i = 0; i < fields.numbers.size(); ++i)
             if (const auto number = take_edit(*StringGrid1->item(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i))))
-                *fields.numbers[i] = read_number(number->toStdString());
+                *fields.numbers[i] = read_typed_number(number->toStdString()).value_or(0); // a number: checked above
     }
     table_unsaved_ = true;
     if (mode == DISCONTINUITIES)

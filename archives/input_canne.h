@@ -29,7 +29,9 @@ public:
     // Rebuilds the grid from the archive of the editor mode at every showing.
     void inizia();
     // Stores the edited cells and saves the archive, then closes the form.
-    // A failing save leaves the form open with the edits, to retry.
+    // A cell that is not a number, or a value that cannot be on a row in use,
+    // is refused by row and column, and nothing is stored. A failing save
+    // leaves the form open with the edits, to retry.
     void finisci();
     // Esc and the close box: with unsaved edits, closes only if the user agrees.
     void reject() override;

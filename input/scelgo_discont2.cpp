@@ -3,6 +3,7 @@
 #include "calc/fuels.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
+#include "platform/list_keys.h"
 #include "platform/seams.h"
 #include "platform/text.h"
 
@@ -44,10 +45,11 @@ bool discontinuity_mode(int mode) { return mode == 1 || mode == 3 || mode == 6; 
 // The section whose discontinuities a mode chooses: 1 the flue pipe, 2 the chimney, 0 none.
 int section_of(int mode) { return mode == 1 ? PIPE_ROW : mode == 3 ? CHIMNEY_ROW : 0; }
 
-// A typed count: whole, at least 1, at most what a 16-bit count holds.
+// A typed count: whole, at least 1, at most what a 16-bit count holds; text
+// that is not a number counts 1.
 std::uint16_t typed_count(const QString& text)
 {
-    const double n = std::trunc(read_number(text.toStdString()));
+    const double n = std::trunc(read_typed_number(text.toStdString()).value_or(1));
     if (!(n > 0))
         return 1;
     if (n > std::numeric_limits<std::uint16_t>::max())
@@ -86,11 +88,10 @@ Tscelta_k::Tscelta_k(project_variables& project, const archive_tables& archives,
     OKButton->setDefault(true);
 
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    const auto numero = [this](const QModelIndex& index) {
+    connect(ListBox1, &QListWidget::clicked, this, [this](const QModelIndex& index) {
         guarded([this, index] { metti_numero(index.row() + 1); });
-    };
-    connect(ListBox1, &QListWidget::clicked, this, numero);
-    connect(ListBox1, &QListWidget::activated, this, numero);
+    });
+    enter_acts_as_click(*ListBox1, [this](int row) { guarded([this, row] { choose_by_key(row); }); });
     resize(DESIGN_WIDTH, DESIGN_HEIGHT);
 }
 
@@ -176,6 +177,13 @@ void Tscelta_k::metti_numero(int row)
 {
     if (row >= 1 && row < static_cast<int>(list_.item_count.size()))
         list_.item_count[static_cast<std::size_t>(row)] = typed_count(Edit1->text());
+}
+
+void Tscelta_k::choose_by_key(int row)
+{
+    const bool single = ListBox1->selectionMode() == QAbstractItemView::SingleSelection;
+    ListBox1->setCurrentRow(row, single ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+    metti_numero(row + 1);
 }
 
 void Tscelta_k::finisci()

@@ -49,6 +49,9 @@ protected:
 private:
     void lay_out();
     void set_list_font_size(int size);
+    // Enter on a line: chosen as by a click, but in the discontinuity modes it
+    // joins the lines already chosen, so a keyboard user can count each one.
+    void choose_by_key(int row);
     // Stores the selected rows (at most 10) in a section, writes the summary and shows it.
     void store_discontinuities(int section);
 

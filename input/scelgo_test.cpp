@@ -4,6 +4,7 @@
 #include "input/design_temperature.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
+#include "platform/list_keys.h"
 #include "platform/seams.h"
 #include "platform/text.h"
 
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -61,6 +63,19 @@ QString locality_line(const climate_entry& row)
                                   fixed_text(row.winter_temperature, 6, 0));
 }
 
+// The number typed in a field, or nothing once the user has been told and the field selected.
+std::optional<double> typed_field(QLineEdit& field, const QLabel& label)
+{
+    const QString text = field.text();
+    if (const std::optional<double> value = read_typed_number(text.toStdString()))
+        return value;
+    show_error(QStringLiteral("Valore non numerico nel campo \"%1\": \"%2\"")
+                   .arg(label.text().simplified(), text.trimmed()));
+    field.setFocus();
+    field.selectAll();
+    return std::nullopt;
+}
+
 } // namespace
 
 Tscelgotest::Tscelgotest(project_variables& project, const archive_tables& archives, QWidget* parent)
@@ -97,11 +112,18 @@ Tscelgotest::Tscelgotest(project_variables& project, const archive_tables& archi
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { rivai_ricalcola(); }); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { guarded([this] { ricalcola(); }); });
-    const auto choose = [this](const QModelIndex& index) {
+    // A line is chosen however it became the selected one: a click, the arrow keys or typing its first letters.
+    connect(ListBox1, &QListWidget::clicked, this, [this](const QModelIndex& index) {
         guarded([this, index] { scelgolocalita(index.row()); });
-    };
-    connect(ListBox1, &QListWidget::clicked, this, choose);
-    connect(ListBox1, &QListWidget::activated, this, choose);
+    });
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (const QList<QListWidgetItem*> selected = ListBox1->selectedItems(); !selected.isEmpty())
+            guarded([this, line = ListBox1->row(selected.front())] { scelgolocalita(line); });
+    });
+    enter_acts_as_click(*ListBox1, [this](int line) {
+        ListBox1->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
+        guarded([this, line] { scelgolocalita(line); });
+    });
     resize(DESIGN_WIDTH, DESIGN_HEIGHT);
 }
 
@@ -113,8 +135,10 @@ void Tscelgotest::showEvent(QShowEvent* e)
 
 void Tscelgotest::done(int result)
 {
-    guarded([this] { finisci(); });
-    QDialog::done(result);
+    bool closing = true;
+    guarded([this, &closing] { closing = finisci(); });
+    if (closing)
+        QDialog::done(result);
 }
 
 void Tscelgotest::lay_out()
@@ -149,6 +173,7 @@ void Tscelgotest::inizia()
         check(*height_, 1);
     if (project_.reduction_height_2c)
         check(*height_, 2);
+    const QSignalBlocker quiet_list(ListBox1); // rebuilding the list chooses nothing
     ListBox1->clear();
     temperature_on_entry_ = project_.outdoor_temperature;
 
@@ -158,35 +183,46 @@ void Tscelgotest::inizia()
         const std::string altitude = fixed_text(project_.altitude, 6, 0);
         Edit2->setText(QString::fromStdString(altitude.substr(altitude.find_first_not_of(' '))));
     }
-    compute();
+    ricalcola();
     Edit3->clear();
     Edit1->setText(QString::fromStdString(cp1252_to_utf8(project_.project_locality)));
     Label6->clear();
     lay_out();
 
     ListBox1->addItem(QStringLiteral("     città             H slm  T inv"));
-    // Line k is climate row k: a row without a name stays in the list, hidden.
-    for (const climate_entry& row : archives_.climate_archive) {
-        auto* item = new QListWidgetItem(locality_line(row), ListBox1);
-        item->setHidden(row.locality.empty());
-    }
+    // Rows without a name are left out, so every line carries its climate row.
+    for (int k = 1; k <= CLIMATE_ARCHIVE_SIZE; ++k)
+        if (const climate_entry& row = archives_.climate_archive[k]; !row.locality.empty())
+            (new QListWidgetItem(locality_line(row), ListBox1))->setData(Qt::UserRole, k);
 }
 
 void Tscelgotest::scelgolocalita(int line)
 {
-    if (line < 1) {
+    const QListWidgetItem* item = ListBox1->item(line);
+    const int row = item ? item->data(Qt::UserRole).toInt() : 0;
+    if (row < 1 || row > CLIMATE_ARCHIVE_SIZE) { // the heading carries no row
         selected_locality = 0;
         return;
     }
-    if (line > CLIMATE_ARCHIVE_SIZE)
-        return;
-    selected_locality = static_cast<std::uint16_t>(line);
-    project_.altitude = archives_.climate_archive[line].altitude;
+    selected_locality = static_cast<std::uint16_t>(row);
+    const climate_entry& chosen = archives_.climate_archive[row];
+    project_.altitude = chosen.altitude;
+    // The locality shown, kept in the project and saved is the one chosen.
+    Edit1->setText(QString::fromStdString(cp1252_to_utf8(chosen.locality)));
 }
 
-void Tscelgotest::ricalcola() { compute(); }
+void Tscelgotest::ricalcola()
+{
+    // While the altitude is being typed it may not be a number yet: nothing is computed until it is.
+    if (const std::optional<double> altitude = read_typed_number(Edit2->text().toStdString()))
+        compute(*altitude);
+}
 
-void Tscelgotest::rivai_ricalcola() { compute(); }
+void Tscelgotest::rivai_ricalcola()
+{
+    if (const std::optional<double> altitude = typed_field(*Edit2, *altitude_label_))
+        compute(*altitude);
+}
 
 void Tscelgotest::read_reductions()
 {
@@ -198,10 +234,10 @@ void Tscelgotest::read_reductions()
     project_.reduction_height_2c = height == 2;
 }
 
-void Tscelgotest::compute()
+void Tscelgotest::compute(double altitude)
 {
     read_reductions();
-    project_.altitude = read_number(Edit2->text().toStdString());
+    project_.altitude = altitude;
     if (selected_locality == 0)
         return;
     const climate_entry& reference = archives_.climate_archive[selected_locality];
@@ -215,12 +251,16 @@ void Tscelgotest::compute()
     Label6->setText(PRESSURE_LABEL + QString::fromStdString(fixed_text(p, 6, 0)));
 }
 
-void Tscelgotest::finisci()
+bool Tscelgotest::finisci()
 {
+    if (!typed_field(*Edit2, *altitude_label_))
+        return false;
+    const std::optional<double> temperature = typed_field(*Edit3, *temperature_label_);
+    if (!temperature)
+        return false;
     set_project_locality(project_, utf8_to_cp1252(Edit1->text().toStdString()));
     read_reductions();
     // An empty field means no new temperature: the project keeps the one it came with.
-    const QString typed = Edit3->text().trimmed();
-    project_.outdoor_temperature =
-        typed.isEmpty() ? temperature_on_entry_ : read_number(typed.toStdString());
+    project_.outdoor_temperature = Edit3->text().trimmed().isEmpty() ? temperature_on_entry_ : *temperature;
+    return true;
 }

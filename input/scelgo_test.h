@@ -37,8 +37,10 @@ public:
     std::uint16_t selected_locality = 0;
 
     void inizia();
-    void finisci();
-    // A click on list line k (the heading is line 0).
+    // Stores the fields in the project; false, with the form left open, when a
+    // number field holds text that is not a number.
+    bool finisci();
+    // A click on a list line: the heading is line 0, the others carry their climate row.
     void scelgolocalita(int line);
     void ricalcola();
     void rivai_ricalcola();
@@ -51,8 +53,8 @@ private:
     void lay_out();
     // Sets the four reduction flags from the radio groups.
     void read_reductions();
-    // The design temperature for the reference locality, the typed altitude and the reductions.
-    void compute();
+    // The design temperature for the reference locality, the site altitude and the reductions.
+    void compute(double altitude);
 
     project_variables& project_;
     const archive_tables& archives_;

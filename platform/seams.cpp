@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWindow>
 
 namespace {
@@ -20,6 +24,41 @@ QMargins known_frame()
         if (window->isVisible() && !window->frameMargins().isNull())
             return window->frameMargins();
     return {};
+}
+
+const QString LAST_FOLDER_KEY = QStringLiteral("file_dialogs/last_folder");
+const QString ALL_FILES_FILTER = QStringLiteral("Tutti i file (*)");
+
+QSettings user_settings()
+{
+    return QSettings(QStringLiteral("sovelo"), QStringLiteral("sovelo"));
+}
+
+// Where a file dialog opens: the folder of the last file chosen, else the
+// user's documents (the home folder when there is none).
+QString start_folder()
+{
+    const QString last = user_settings().value(LAST_FOLDER_KEY).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// Asks for a file in a dialog offering the question's type of file beside all files,
+// and remembers the folder of the chosen file for the next dialog.
+QString ask_file_name(const file_question& q, QFileDialog::AcceptMode mode)
+{
+    const QString filter = q.filter.isEmpty() ? ALL_FILES_FILTER : q.filter + QStringLiteral(";;") + ALL_FILES_FILTER;
+    QFileDialog dialog(q.parent, q.title, start_folder(), filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !q.confirm_overwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString chosen = dialog.selectedFiles().front();
+    user_settings().setValue(LAST_FOLDER_KEY, QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 } // namespace
@@ -51,14 +90,8 @@ platform_seams real_seams()
         const int chosen = box.exec();
         return chosen == QMessageBox::Yes ? answer::yes : chosen == QMessageBox::No ? answer::no : answer::cancel;
     };
-    s.open_file_name = [](const file_question& q) {
-        return QFileDialog::getOpenFileName(q.parent, q.title, QString(), q.filter);
-    };
-    s.save_file_name = [](const file_question& q) {
-        const QFileDialog::Options options =
-            q.confirm_overwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
-        return QFileDialog::getSaveFileName(q.parent, q.title, QString(), q.filter, nullptr, options);
-    };
+    s.open_file_name = [](const file_question& q) { return ask_file_name(q, QFileDialog::AcceptOpen); };
+    s.save_file_name = [](const file_question& q) { return ask_file_name(q, QFileDialog::AcceptSave); };
     s.screen_size = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry().size().shrunkBy(known_frame()) : QSize(1024, 768);

@@ -13,7 +13,7 @@ class QWidget;
 struct file_question {
     QWidget* parent = nullptr;
     QString title;
-    QString filter; // Qt filter text, empty for none
+    QString filter; // Qt filter text of the type of file asked for, empty for none
     // Off where the caller asks itself: the name written is not always the one typed.
     bool confirm_overwrite = true;
 };
@@ -29,7 +29,9 @@ struct platform_seams {
     std::function<bool(const QString& title, const QString& text)> ask_yes_no;
     // A question answered "Sì", "No" or "Annulla" (also Esc or the close box).
     std::function<answer(const QString& title, const QString& text)> ask_yes_no_cancel;
-    // The chosen file name, empty when the user cancels.
+    // The chosen file name, empty when the user cancels. The dialogs offer
+    // all files beside the question's filter and open in the folder of the
+    // last file chosen, at first in the user's documents.
     std::function<QString(const file_question&)> open_file_name;
     std::function<QString(const file_question&)> save_file_name;
     // Largest client area of a form whose frame fits the screen's available

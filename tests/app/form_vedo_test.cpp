@@ -132,7 +132,7 @@ TEST_F(viewer, save_appends_rtf_unless_the_name_ends_in_it)
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5);
     ASSERT_FALSE(asked.empty());
-    EXPECT_TRUE(asked.back().filter.isEmpty());
+    EXPECT_EQ(asked.back().filter, QStringLiteral("Documenti RTF (*.rtf)"));
     EXPECT_TRUE(messages.empty());
 }
 

@@ -2,15 +2,20 @@
 #include "app/forms.h"
 #include "app/principmenu.h"
 #include "app/program_state.h"
+#include "input/data_entry.h"
 #include "input/dimensiona.h"
 #include "input/scelgo_discont2.h"
+#include "input/scelgo_test.h"
 
 #include "seam_script.h"
 #include "sizing_fixture.h"
 #include "temp_folder.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -75,4 +80,35 @@ TEST_F(forms_test, the_sizing_table_is_saved_as_rtf_and_the_report_stays)
     EXPECT_NE(saved.find("Dimensionamento"), std::string::npos);
     ASSERT_EQ(state->report.lines.size(), 1u);
     EXPECT_EQ(state->report.lines[0].text, "relazione del calcolo");
+}
+
+// Opened from the data entry grid, the outdoor temperature form chooses a locality by keyboard; the project saves it.
+TEST_F(forms_test, the_locality_chosen_for_the_outdoor_temperature_is_the_one_saved)
+{
+    state->archives.climate_archive[1] = {"Agrigento", 230, 3};
+    state->archives.climate_archive[2] = {"Milano", 122, -5};
+    temp_folder folder;
+    script->show_modal = [&](QDialog& form) {
+        form.show();
+        EXPECT_EQ(&form, static_cast<QDialog*>(forms.scelgotest));
+        QTest::keyClicks(forms.scelgotest->ListBox1, QStringLiteral("Mil"));
+        QTest::keyClick(forms.scelgotest->ListBox1, Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(forms.scelgotest->Edit1->text(), QStringLiteral("Milano"));
+        forms.scelgotest->BitBtn1->click();
+        forms.scelgotest->OKButton->click();
+        return form.result();
+    };
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "prova").string()); };
+    forms.data_entry->show();
+    EXPECT_EQ(state->project.project_locality, "Agrigento");
+    QTableWidget& grid = *forms.data_entry->StringGrid1;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(15, 0)).center());
+    // Milano -5 C at 122 m, the example's site at 200 m (no whole 200 m step), less 2 + 2 C of reductions
+    EXPECT_EQ(state->project.outdoor_temperature, -9.0);
+    forms.data_entry->BitBtn2->click();
+
+    const std::string record = folder.read("PROVA.SVL");
+    ASSERT_EQ(record.size(), 384u);
+    EXPECT_EQ(record.substr(240, 7), "\x06Milano") << "the locality, length first";
 }

@@ -165,25 +165,26 @@ TEST_F(archive_editor, typed_names_are_cut_to_the_archive_size)
     const std::string typed = "à" + std::string(59, 'x'); // 60 characters
     struct cut_case {
         QPushButton* Tmenusovelo::*button;
+        int grid_row; // a row whose sizes are given, so that a name may stand on it
         std::size_t size;
         std::function<const ansi_string&()> stored;
     };
     const cut_case cases[] = {
-        {&Tmenusovelo::BitBtn3, 30, [&]() -> const ansi_string& { return state->archives.flue_archive[1].name; }},
-        {&Tmenusovelo::BitBtn6, 30, [&]() -> const ansi_string& { return state->archives.flue_archive[101].name; }},
-        {&Tmenusovelo::BitBtn4, 50,
+        {&Tmenusovelo::BitBtn3, 3, 30, [&]() -> const ansi_string& { return state->archives.flue_archive[4].name; }},
+        {&Tmenusovelo::BitBtn6, 0, 30, [&]() -> const ansi_string& { return state->archives.flue_archive[101].name; }},
+        {&Tmenusovelo::BitBtn4, 0, 50,
          [&]() -> const ansi_string& { return state->archives.discontinuity_archive[1].name; }},
     };
     for (const cut_case& c : cases) {
         while_shown = [&](QDialog&) {
-            type(0, 1, typed.c_str());
+            type(c.grid_row, 1, typed.c_str());
             press_ok();
         };
         click(c.button);
         EXPECT_EQ(c.stored(), "\xE0" + std::string(c.size - 1, 'x')) << c.size;
     }
     const archive_tables loaded = load_both(folder);
-    EXPECT_EQ(loaded.flue_archive[1].name, state->archives.flue_archive[1].name);
+    EXPECT_EQ(loaded.flue_archive[4].name, state->archives.flue_archive[4].name);
     EXPECT_EQ(loaded.flue_archive[101].name, state->archives.flue_archive[101].name);
     EXPECT_EQ(loaded.discontinuity_archive[1].name, state->archives.discontinuity_archive[1].name);
 }
@@ -357,4 +358,89 @@ TEST_F(archive_form_test, an_archive_the_start_up_did_not_load_is_shown_read_onl
     }
     EXPECT_EQ(folder.read(FLUE_ARCHIVE_FILE), file_before);
     EXPECT_FALSE(std::filesystem::exists(folder / DISCONTINUITY_ARCHIVE_FILE));
+}
+
+TEST_F(archive_editor, numbers_read_a_decimal_comma)
+{
+    while_shown = [&](QDialog&) {
+        type(3, 2, "180,5");
+        type(3, 4, " 0,75 ");
+        press_ok();
+    };
+    click(&Tmenusovelo::BitBtn3);
+
+    EXPECT_TRUE(messages.empty());
+    before.flue_archive[4].size_a = 180.5;
+    before.flue_archive[4].thermal_resistance = 0.75;
+    expect_same_rows(state->archives, before);
+    expect_same_rows(load_both(folder), before);
+}
+
+TEST_F(archive_editor, a_value_that_is_not_a_number_or_cannot_be_is_refused_by_row_and_column)
+{
+    script->ask_yes_no = [](const QString&, const QString&) { return true; };
+    struct refusal {
+        QPushButton* Tmenusovelo::*button;
+        int row, column;
+        const char* typed;
+        int refused_column;
+        const char* message;
+    };
+    const refusal cases[] = {
+        {&Tmenusovelo::BitBtn3, 3, 2, "nove", 2, "Valore non numerico nella riga 4, colonna \"Diam int[mm]\": \"nove\""},
+        {&Tmenusovelo::BitBtn3, 3, 2, "1.200,5", 2,
+         "Valore non numerico nella riga 4, colonna \"Diam int[mm]\": \"1.200,5\""},
+        {&Tmenusovelo::BitBtn3, 3, 3, "0", 3,
+         "Valore non ammesso (deve essere maggiore di zero) nella riga 4, colonna \"Diam est[mm]\": \"0\""},
+        {&Tmenusovelo::BitBtn3, 3, 4, "-0,1", 4,
+         "Valore non ammesso (non può essere negativo) nella riga 4, colonna \"RES TERM[   ]\": \"-0,1\""},
+        {&Tmenusovelo::BitBtn3, 3, 5, "-1", 5,
+         "Valore non ammesso (non può essere negativo) nella riga 4, colonna \"Rugos ass[micron]\": \"-1\""},
+        // a name on an empty row puts it in use: its sizes must be given
+        {&Tmenusovelo::BitBtn3, 0, 1, "Nuova", 2,
+         "Valore non ammesso (deve essere maggiore di zero) nella riga 1, colonna \"Diam int[mm]\": \"0.0\""},
+        {&Tmenusovelo::BitBtn6, 0, 4, "-2.5", 4,
+         "Valore non ammesso (non può essere negativo) nella riga 1, colonna \"spess[mm]\": \"-2.5\""},
+        // so does a number on a row without a name
+        {&Tmenusovelo::BitBtn6, 3, 3, "300", 2,
+         "Valore non ammesso (deve essere maggiore di zero) nella riga 4, colonna \"Lato a[mm]\": \"0.0\""},
+        {&Tmenusovelo::BitBtn4, 0, 2, "-0,5", 2,
+         "Valore non ammesso (non può essere negativo) nella riga 1, colonna \"coefficiente\": \"-0,5\""},
+        {&Tmenusovelo::BitBtn4, 50, 2, "abc", 2, "Valore non numerico nella riga 51, colonna \"coefficiente\": \"abc\""},
+    };
+    const std::string flue_file = folder.read(FLUE_ARCHIVE_FILE);
+    const std::string discontinuity_file = folder.read(DISCONTINUITY_ARCHIVE_FILE);
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        while_shown = [&](QDialog& form) {
+            // A good edit on a row in use is not stored either.
+            type(c.button == &Tmenusovelo::BitBtn3 ? 3 : 99, 1, "rinominata");
+            type(c.row, c.column, c.typed);
+            press_ok();
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(grid().currentRow(), c.row) << "the refused cell is selected";
+            EXPECT_EQ(grid().currentColumn(), c.refused_column);
+        };
+        click(c.button);
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.message)});
+        expect_same_rows(state->archives, before);
+    }
+    EXPECT_EQ(folder.read(FLUE_ARCHIVE_FILE), flue_file);
+    EXPECT_EQ(folder.read(DISCONTINUITY_ARCHIVE_FILE), discontinuity_file);
+}
+
+TEST_F(archive_editor, empty_rows_stay_empty_and_a_new_section_goes_into_one)
+{
+    while_shown = [&](QDialog&) {
+        type(0, 1, "Nuova DN80");
+        type(0, 2, "80");
+        type(0, 3, "130");
+        press_ok();
+    };
+    click(&Tmenusovelo::BitBtn3);
+
+    EXPECT_TRUE(messages.empty());
+    before.flue_archive[1] = {"Nuova DN80", 80, 130, 0, 0, 0};
+    expect_same_rows(load_both(folder), before);
 }

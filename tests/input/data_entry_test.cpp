@@ -428,7 +428,7 @@ TEST_F(data_entry, save_reads_the_grid_and_writes_the_named_file)
     form.BitBtn2->click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, "il nome del file non deve avere l'estensione");
-    EXPECT_EQ(asked[0].second, "progetti sovelo (*.svl *.SVL)");
+    EXPECT_EQ(asked[0].second, "Progetti (*.SVL)");
     const std::string record = folder.read("PROVA.SVL");
     ASSERT_EQ(record.size(), 384u);
     EXPECT_EQ(get_double(record.data() + 168), 1.5); // SE

@@ -251,7 +251,8 @@ TEST_F(selection_list, the_typed_number_becomes_a_count_of_one_to_65535)
 {
     const std::pair<const char*, int> cases[] = {
         {"", 1},  {"0", 1},   {"-4", 1},        {"abc", 1},       {"7", 7},          {" 12", 12},
-        {"2.9", 2}, {"65535", 65535}, {"65536", 65535}, {"1e9", 65535}, {"99999999999999999999", 65535},
+        {"2.9", 2}, {"2,9", 2}, {"1,5e1", 15}, {"3 pezzi", 1},
+        {"65535", 65535}, {"65536", 65535}, {"1e9", 65535}, {"99999999999999999999", 65535},
     };
     show(3);
     for (const auto& [typed, count] : cases) {
@@ -301,4 +302,55 @@ TEST_F(selection_list, the_cap_is_the_focus_line_and_the_first_row_when_nothing_
     EXPECT_EQ(project.cap_pressure_loss, 5.0);
     EXPECT_TRUE(captions.empty());
     EXPECT_EQ(choices(PIPE_ROW), words(10, 0));
+}
+
+TEST_F(selection_list, enter_on_a_line_acts_like_a_click_and_leaves_the_form_open_in_every_mode)
+{
+    for (int mode = 1; mode <= 8; ++mode) {
+        SCOPED_TRACE(mode);
+        show(mode);
+        QTest::keyClick(form.ListBox1, Qt::Key_Down);
+        QTest::keyClick(form.ListBox1, Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible()) << "Enter chose a line and closed the form";
+        EXPECT_EQ(selected_rows(), std::vector<int>{2});
+        QTest::keyClick(form.ListBox1, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(list.list_result, 2);
+    }
+}
+
+TEST_F(selection_list, a_keyboard_user_gives_each_chosen_discontinuity_its_count)
+{
+    show(3);
+    QTest::keyClicks(form.Edit1, QStringLiteral("3"));
+    QTest::keyClick(form.ListBox1, Qt::Key_Down);
+    QTest::keyClick(form.ListBox1, Qt::Key_Enter);
+    form.Edit1->clear();
+    QTest::keyClicks(form.Edit1, QStringLiteral("2"));
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(form.ListBox1, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(form.ListBox1, Qt::Key_Return);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(selected_rows(), (std::vector<int>{2, 5}));
+    form.OKButton->click();
+
+    EXPECT_EQ(choices(CHIMNEY_ROW), (words{2, 5, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(counts(CHIMNEY_ROW), (words{3, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(project.chimney_zeta_sum, 3 * 0.5 + 2 * 1.2);
+}
+
+TEST_F(selection_list, a_restore_from_minimized_keeps_the_choice_the_counts_and_the_number)
+{
+    show(1);
+    QTest::keyClicks(form.Edit1, QStringLiteral("4"));
+    click_row(2);
+    click_row(5, Qt::ControlModifier);
+    form.showMinimized();
+    form.showNormal();
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("4"));
+    EXPECT_EQ(selected_rows(), (std::vector<int>{2, 5}));
+    form.OKButton->click();
+    EXPECT_EQ(counts(PIPE_ROW), (words{4, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(list.list_result, 5);
 }

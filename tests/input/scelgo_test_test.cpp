@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -36,13 +37,12 @@ protected:
         ASSERT_TRUE(form.isVisible());
     }
 
-    QStringList visible_lines() const
+    QStringList lines() const
     {
-        QStringList lines;
+        QStringList texts;
         for (int line = 0; line < form.ListBox1->count(); ++line)
-            if (!form.ListBox1->item(line)->isHidden())
-                lines.push_back(form.ListBox1->item(line)->text());
-        return lines;
+            texts.push_back(form.ListBox1->item(line)->text());
+        return texts;
     }
 
     // A click on the shown line that reads text.
@@ -64,6 +64,13 @@ protected:
         return texts;
     }
 
+    // The message boxes shown, to assert on.
+    std::vector<QString> messages;
+    void capture_messages()
+    {
+        seams().message_box = [this](const QString&, const QString& text) { messages.push_back(text); };
+    }
+
     project_variables project;
     archive_tables archives;
     Tscelgotest form{project, archives};
@@ -81,7 +88,7 @@ TEST_F(design_temperature_form, shows_the_localities_with_row_k_on_line_k)
     EXPECT_EQ(form.size(), QSize(1024, 768));
     EXPECT_EQ(form.ListBox1->font().family(), QStringLiteral("courier new"));
     EXPECT_EQ(form.ListBox1->font().pointSize(), 10);
-    EXPECT_EQ(visible_lines(), (QStringList{QStringLiteral("     città             H slm  T inv"),
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("     città             H slm  T inv"),
                                             QStringLiteral("Agrigento              230      3"),
                                             QStringLiteral("Forlì di un nome olt    34     -6"),
                                             QStringLiteral("Bormio                1225    -15")}));
@@ -210,4 +217,137 @@ TEST_F(design_temperature_form, the_locality_and_reductions_carry_over_to_the_ne
     EXPECT_TRUE(form.Edit3->text().isEmpty());
     form.close();
     EXPECT_EQ(project.outdoor_temperature, 5.0) << "nothing computed or typed while the form was shown";
+}
+
+TEST_F(design_temperature_form, the_locality_chosen_is_the_one_shown_and_kept)
+{
+    struct way {
+        const char* how;
+        std::function<void()> choose;
+    };
+    const way ways[] = {
+        {"click", [this] { click_line(QStringLiteral("Bormio")); }},
+        {"typed search", [this] { QTest::keyClicks(form.ListBox1, QStringLiteral("Bor")); }},
+        {"arrow keys", [this] { QTest::keyClick(form.ListBox1, Qt::Key_End); }},
+        {"Enter on the focus line",
+         [this] {
+             form.ListBox1->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+             QTest::keyClick(form.ListBox1, Qt::Key_Return);
+         }},
+    };
+    for (const way& w : ways) {
+        SCOPED_TRACE(w.how);
+        set_project_locality(project, "Agrigento");
+        show();
+        w.choose();
+        ASSERT_TRUE(form.isVisible()) << "choosing a line must not close the form";
+        EXPECT_EQ(form.selected_locality, 4);
+        EXPECT_EQ(form.Edit1->text(), QStringLiteral("Bormio"));
+        EXPECT_EQ(project.altitude, 1225.0);
+        form.OKButton->click();
+        EXPECT_EQ(project.project_locality, "Bormio");
+    }
+}
+
+TEST_F(design_temperature_form, enter_on_a_locality_leaves_the_form_open_to_compute)
+{
+    show();
+    QTest::keyClick(form.ListBox1, Qt::Key_Down);
+    QTest::keyClick(form.ListBox1, Qt::Key_Down);
+    QTest::keyClick(form.ListBox1, Qt::Key_Enter);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.selected_locality, 1);
+    form.Edit2->setText(QStringLiteral("650"));
+    EXPECT_EQ(form.Edit3->text(), QStringLiteral("    1.0"));
+    QTest::keyClick(form.ListBox1, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(project.outdoor_temperature, 1.0);
+    EXPECT_EQ(project.project_locality, "Agrigento");
+}
+
+TEST_F(design_temperature_form, a_restore_from_minimized_keeps_every_field)
+{
+    show();
+    click_line(QStringLiteral("Agrigento"));
+    item(*form.RadioGroup1, 1).click();
+    form.Edit2->clear();
+    QTest::keyClicks(form.Edit2, QStringLiteral("650"));
+    QTest::keyClicks(form.Edit1, QStringLiteral(" centro"));
+    form.showMinimized();
+    form.showNormal();
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("Agrigento centro"));
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("650"));
+    EXPECT_EQ(form.Edit3->text(), QStringLiteral("    0.0"));
+    EXPECT_EQ(form.Label6->text(), QStringLiteral("Pressione aria esterna[pa]: 89682"));
+    EXPECT_TRUE(item(*form.RadioGroup1, 1).isChecked());
+    form.OKButton->click();
+    EXPECT_EQ(project.outdoor_temperature, 0.0);
+    EXPECT_EQ(project.project_locality, "Agrigento centro");
+}
+
+TEST_F(design_temperature_form, numbers_read_a_decimal_comma)
+{
+    show();
+    click_line(QStringLiteral("Agrigento"));
+    form.Edit2->clear();
+    QTest::keyClicks(form.Edit2, QStringLiteral("1100,5"));
+    EXPECT_EQ(project.altitude, 1100.5);
+    EXPECT_EQ(form.Edit3->text(), QStringLiteral("   -1.0"));
+    form.Edit3->clear();
+    QTest::keyClicks(form.Edit3, QStringLiteral("-4,5"));
+    form.OKButton->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(project.outdoor_temperature, -4.5);
+}
+
+TEST_F(design_temperature_form, text_that_is_not_a_number_is_refused_by_field_and_nothing_is_stored)
+{
+    capture_messages();
+    struct refusal {
+        QLineEdit* Tscelgotest::*field;
+        const char* typed;
+        std::function<void(Tscelgotest&)> read;
+        const char* message;
+    };
+    const auto press_ok = [](Tscelgotest& f) { f.OKButton->click(); };
+    const auto press_esc = [](Tscelgotest& f) { QTest::keyClick(&f, Qt::Key_Escape); };
+    const refusal cases[] = {
+        {&Tscelgotest::Edit2, "nove", [](Tscelgotest& f) { f.BitBtn1->click(); },
+         "Valore non numerico nel campo \"ALTEZZA slm\": \"nove\""},
+        {&Tscelgotest::Edit2, "1.200,5", press_ok, "Valore non numerico nel campo \"ALTEZZA slm\": \"1.200,5\""},
+        {&Tscelgotest::Edit3, " -4 gradi", press_ok,
+         "Valore non numerico nel campo \"temperatura esterna\": \"-4 gradi\""},
+        {&Tscelgotest::Edit3, "meno due", press_esc,
+         "Valore non numerico nel campo \"temperatura esterna\": \"meno due\""},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        set_project_locality(project, "Agrigento");
+        project.altitude = 230;
+        project.reduction_height_2c = 0;
+        item(*form.RadioGroup2, 0).click();
+        show();
+        click_line(QStringLiteral("Bormio"));
+        item(*form.RadioGroup2, 2).click();
+        QLineEdit& field = *(form.*c.field);
+        field.setText(QString::fromLatin1(c.typed));
+        const QString shown = form.Edit3->text();
+        const project_variables before = project;
+        c.read(form);
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(field.selectedText(), field.text()) << "the field is selected";
+        EXPECT_EQ(form.Edit3->text(), shown) << "nothing computed";
+        EXPECT_EQ(project.project_locality, before.project_locality);
+        EXPECT_EQ(project.outdoor_temperature, before.outdoor_temperature);
+        EXPECT_EQ(project.reduction_height_2c, before.reduction_height_2c);
+        EXPECT_EQ(before.reduction_height_2c, 0) << "the reduction is taken on computing or closing only";
+
+        field.setText(QStringLiteral("1225"));
+        form.OKButton->click();
+        EXPECT_FALSE(form.isVisible()) << "once mended the form closes";
+        EXPECT_EQ(project.project_locality, "Bormio");
+    }
 }
