@@ -2,7 +2,7 @@
 # Under a real X server and window manager, what is typed in the data entry
 # form reaches the report: 24 typed in row 0 stays after a click on another
 # cell, "9,5" typed in "Lunghezza camino" is 9.5, and a minimize and restore of
-# the form keeps both. The report is saved from the viewer as RTF and read
+# the form keeps them. The report is saved from the viewer as RTF and read
 # with unrtf.
 # Usage: typed_values_test.sh SOVELO ARCHIVE_FOLDER (through xvfb-run with -noreset)
 set -euo pipefail
@@ -57,6 +57,9 @@ wait_for "IMMISSIONE DATI"
 entry=$window
 xdotool type --delay 50 "24"
 click_value 2
+# A chimney no longer than its effective height: both typed with a decimal comma.
+click_value 9
+xdotool type --delay 50 "9,5"
 click_value 11
 xdotool type --delay 50 "9,5"
 xdotool key Tab
