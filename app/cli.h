@@ -12,6 +12,9 @@
 
 inline constexpr const char* RENDERER_NAME = "sovelo-render";
 
+// The exit code of a fault of the program, whatever the command.
+inline constexpr int INTERNAL_ERROR = 3;
+
 struct cli_rendering {
     // Writes the report as a PDF file, as it would be printed.
     std::function<void(const report_document& report, const std::string& file)> write_pdf;

@@ -33,7 +33,8 @@ const char* const CHARTS_HELP =
     "  --format F     svg, png o pdf (predefinito svg)\n"
     "  --help         mostra questo aiuto\n"
     "\n"
-    "Uscita: 0 grafici scritti; 2 uso errato o cartella non scrivibile.\n";
+    "Uscita: 0 grafici scritti; 2 uso errato o cartella non scrivibile; 3 errore interno del\n"
+    "programma.\n";
 
 class usage_error : public std::runtime_error {
 public:

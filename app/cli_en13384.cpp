@@ -1,10 +1,10 @@
 #include "app/cli_en13384.h"
 
-#include "calc/calculation_error.h"
 #include "calc/report_rtf.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "platform/file_io.h"
+#include "platform/titled_error.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +40,7 @@ const char* const EN13384_HELP =
     "\n"
     "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi; 1 una verifica non e'\n"
     "soddisfatta o il calcolo si e' interrotto (messaggio sullo standard error);\n"
-    "2 uso errato, file non leggibile o non valido.\n";
+    "2 uso errato, file non leggibile o non valido; 3 errore interno del programma.\n";
 
 struct en13384_options {
     bool json = false;
@@ -189,14 +189,14 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
     plant p;
     try {
         p = read_project(o.project);
-    } catch (const std::exception& e) { // io_error or input_error: the file cannot be used
+    } catch (const titled_error& e) { // io_error or input_error: the file cannot be used
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
     }
     verification v;
     try {
         v = verify(p);
-    } catch (const std::exception& e) {
+    } catch (const titled_error& e) { // input_error or calculation_error: the calculation stops
         std::cerr << e.what() << '\n';
         return CHECK_FAILED;
     }
@@ -207,7 +207,7 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
             write_file_atomic(o.rtf, report_rtf(report));
         if (!o.pdf.empty())
             rendering->write_pdf(report, o.pdf);
-    } catch (const std::exception& e) {
+    } catch (const titled_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
     }

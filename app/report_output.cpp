@@ -1,6 +1,7 @@
 #include "app/report_output.h"
 
 #include "platform/file_io.h"
+#include "platform/titled_error.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -14,7 +15,6 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
-#include <stdexcept>
 
 namespace {
 
@@ -71,7 +71,7 @@ void print_report(const report_document& report, QPagedPaintDevice& device)
 
     QPainter painter(&device);
     if (!painter.isActive())
-        throw std::runtime_error("Impossibile avviare la stampa.");
+        throw titled_error("Impossibile avviare la stampa.");
     // Each line goes whole onto the page where it fits. QTextDocument::print
     // would also put the text of a line moved to the next page, clipped, at
     // the foot of the page before, where text search and copy find it twice.

@@ -5,7 +5,7 @@
 // sizing need no window library; a PDF is drawn by the rendering program
 // beside this one, which runs this same code with Qt behind it.
 // Exit codes: 0 done; 1 the calculation stopped (size: no section passes);
-// 2 bad usage or a file problem.
+// 2 bad usage or a file problem; 3 an internal error, a fault of the program.
 #include "app/cli.h"
 #include "app/cli_charts.h"
 #include "app/cli_en13384.h"
@@ -20,6 +20,7 @@
 #include "calc/sizing_report.h"
 #include "input/project_file.h"
 #include "platform/file_io.h"
+#include "platform/titled_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,7 +79,7 @@ const char* const REPORT_HELP =
     "\n"
     "Uscita: 0 relazione scritta; 1 calcolo interrotto (messaggio sullo standard error;\n"
     "con --json anche nell'oggetto, alla chiave calculation_error);\n"
-    "2 uso errato o file non leggibile o non scrivibile.\n";
+    "2 uso errato o file non leggibile o non scrivibile; 3 errore interno del programma.\n";
 
 const char* const SIZE_HELP =
     "Uso: sovelo-cli size [--mass-flow-given] [--all-pipes] [--json] PROJECT\n"
@@ -97,7 +98,8 @@ const char* const SIZE_HELP =
     "  --json             scrive un oggetto JSON con i risultati di tutte le prove\n"
     "  --help             mostra questo aiuto\n"
     "\n"
-    "Uscita: 0 almeno una sezione passa; 1 nessuna passa; 2 uso errato o file non leggibile.\n";
+    "Uscita: 0 almeno una sezione passa; 1 nessuna passa; 2 uso errato o file non leggibile;\n"
+    "3 errore interno del programma.\n";
 
 class usage_error : public std::runtime_error {
 public:
@@ -148,13 +150,6 @@ options parse_options(const std::vector<std::string_view>& args, accepted allowe
     if (o.project.empty())
         throw usage_error("manca il file di progetto");
     return o;
-}
-
-// The text of a stopped calculation, with the title of its message box when it has one.
-std::string stop_message(const std::exception& e)
-{
-    const auto* stop = dynamic_cast<const calculation_error*>(&e);
-    return stop ? stop->one_line() : e.what();
 }
 
 // Writes standard output at once and reports a failed write (a full disk, a closed pipe).
@@ -243,8 +238,8 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
     std::string error;
     try {
         calculate_report(report, project, *archives);
-    } catch (const std::exception& e) {
-        error = stop_message(e);
+    } catch (const calculation_error& e) {
+        error = e.one_line();
         empty_text(report);
     }
     if (!error.empty()) {
@@ -259,7 +254,7 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
             write_file_atomic(o.rtf, report_rtf(report));
         if (!o.pdf.empty())
             rendering->write_pdf(report, o.pdf);
-    } catch (const std::exception& e) {
+    } catch (const titled_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
     }
@@ -312,7 +307,9 @@ void hand_over_to_renderer(char** argv)
     std::exit(BAD_USAGE);
 }
 
-int cli_main(int argc, char** argv, const cli_rendering* rendering)
+namespace {
+
+int run_command_line(int argc, char** argv, const cli_rendering* rendering)
 {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
@@ -344,4 +341,19 @@ int cli_main(int argc, char** argv, const cli_rendering* rendering)
     } catch (const usage_error& e) {
         return usage_failure(e.what(), help);
     }
+}
+
+} // namespace
+
+int cli_main(int argc, char** argv, const cli_rendering* rendering)
+{
+    // What no command expects is a fault of the program, never a stop of the calculation.
+    try {
+        return run_command_line(argc, argv, rendering);
+    } catch (const std::exception& e) {
+        std::cerr << "sovelo-cli: errore interno: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "sovelo-cli: errore interno: eccezione sconosciuta\n";
+    }
+    return INTERNAL_ERROR;
 }

@@ -169,14 +169,27 @@ void require_divisor(double divisor, const char* divisor_name, const char* quant
         stop(std::string("divisione per zero nel calcolo ") + quantity + where + ": " + divisor_name + " vale 0.");
 }
 
+[[noreturn, gnu::cold]] void refuse_not_finite(double value, const std::string& quantity)
+{
+    stop("il dato \"" + quantity + "\" " + (std::isnan(value) ? "non è un numero" : "è infinito") +
+         ": correggere il dato.");
+}
+
 // Infinity or NaN read from a file would pass through the steps that only
 // check what they compute and reach the report, so the inputs are checked
-// before the first step.
-void require_finite_input(double value, const std::string& quantity)
+// before the first step. The name is made into text only for a refusal:
+// this runs before every calculation of a sizing.
+void require_finite_input(double value, const char* quantity)
 {
     if (!std::isfinite(value)) [[unlikely]]
-        stop("il dato \"" + quantity + "\" " + (std::isnan(value) ? "non è un numero" : "è infinito") +
-             ": correggere il dato.");
+        refuse_not_finite(value, quantity);
+}
+
+// The same for a value of the flue archive's row, named with the row.
+void require_finite_row_value(double value, const char* quantity, int row)
+{
+    if (!std::isfinite(value)) [[unlikely]]
+        refuse_not_finite(value, quantity + (" della sezione n. " + std::to_string(row) + " dell'archivio"));
 }
 
 struct input_quantity {
@@ -492,11 +505,10 @@ void apply_flue_row(project_variables& project, flue_part section, int row, cons
         stop("la sezione n. " + std::to_string(row) + " scelta per il " + s.name +
              " non esiste: i codici vanno da 1 a " + std::to_string(FLUE_ARCHIVE_SIZE) + ".");
     const flue_section_record& r = archives.flue_archive[row];
-    const std::string of_row = " della sezione n. " + std::to_string(row) + " dell'archivio";
-    require_finite_input(r.size_a, "diametro interno o lato a" + of_row);
-    require_finite_input(r.size_b, "diametro esterno o lato b" + of_row);
-    require_finite_input(r.thermal_resistance, "resistenza termica" + of_row);
-    require_finite_input(r.roughness, "rugosità" + of_row);
+    require_finite_row_value(r.size_a, "diametro interno o lato a", row);
+    require_finite_row_value(r.size_b, "diametro esterno o lato b", row);
+    require_finite_row_value(r.thermal_resistance, "resistenza termica", row);
+    require_finite_row_value(r.roughness, "rugosità", row);
     s.thermal_resistance = r.thermal_resistance;
     s.roughness = r.roughness;
     if (s.shape == 0) {

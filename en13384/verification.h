@@ -5,17 +5,17 @@
 #pragma once
 
 #include "en13384/plant.h"
+#include "platform/titled_error.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace en13384 {
 
 // An input that cannot be calculated; what() names its place and the quantity (Italian).
-class input_error : public std::runtime_error {
+class input_error : public titled_error {
 public:
-    using std::runtime_error::runtime_error;
+    using titled_error::titled_error;
 };
 
 // Refuses the first impossible or unusable input with input_error.

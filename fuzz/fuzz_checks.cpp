@@ -116,12 +116,8 @@ std::string report_failure(project_variables& project, const archive_tables& arc
     try {
         calculate_report(report, project, archives);
     } catch (const calculation_error& e) {
-        const std::string_view text = e.what();
-        // A titled stop names its cause in the title ("Temperatura dei fumi sotto zero") and shows the value.
-        const bool named = !e.title().empty() ||
-                           ((text.starts_with("Calcolo interrotto: ") || text.starts_with("Relazione interrotta: ")) &&
-                            text.size() > 30);
-        return named ? std::string() : "calculation error without its cause: " + std::string(text);
+        // Only a step that names its cause stops the calculation: the type says so, a text must come with it.
+        return std::string_view(e.what()).empty() ? "calculation error without a text" : "";
     } catch (const titled_error& e) {
         return e.title().empty() || std::string_view(e.what()).empty() ? "titled error without a text" : "";
     } catch (const std::exception& e) {

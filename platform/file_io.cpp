@@ -31,17 +31,25 @@ private:
     int fd_;
 };
 
-void write_all(int fd, std::string_view content)
+// The system's error number of the first failing write, 0 when all is written.
+int write_all(int fd, std::string_view content)
 {
     while (!content.empty()) {
         const ssize_t n = ::write(fd, content.data(), content.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw errno;
+            return errno;
         }
         content.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
+}
+
+// The error number of a close, 0 when it succeeded.
+int close_error(fd_guard& fd)
+{
+    return ::close(fd.release()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -141,13 +149,11 @@ void write_in_place(const std::filesystem::path& file, std::string_view content)
     fd_guard fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0)
         throw io_error(failure("Impossibile scrivere il file", file, errno));
-    try {
-        write_all(fd.get(), content);
-        if (::close(fd.release()) != 0)
-            throw errno;
-    } catch (int error_number) {
+    int error_number = write_all(fd.get(), content);
+    if (error_number == 0)
+        error_number = close_error(fd);
+    if (error_number != 0)
         throw io_error(failure("Impossibile scrivere il file", file, error_number));
-    }
 }
 
 std::string absolute_name(const std::filesystem::path& file)
@@ -187,13 +193,22 @@ bool names_system_file(const std::filesystem::path& file)
 
 void write_to_descriptor(int fd, const std::filesystem::path& file, std::string_view content)
 {
-    try {
-        if (::fcntl(fd, F_GETFD) < 0)
-            throw errno;
-        write_all(fd, content);
-    } catch (int error_number) {
+    const int error_number = ::fcntl(fd, F_GETFD) < 0 ? errno : write_all(fd, content);
+    if (error_number != 0)
         throw io_error(failure("Impossibile scrivere il file", file, error_number));
-    }
+}
+
+// Gives the temporary file its mode and content and closes it; the error
+// number of the first step that failed, 0 when all did.
+int fill_temporary(fd_guard& fd, mode_t mode, std::string_view content)
+{
+    if (::fchmod(fd.get(), mode) != 0)
+        return errno;
+    if (const int error_number = write_all(fd.get(), content); error_number != 0)
+        return error_number;
+    if (::fsync(fd.get()) != 0)
+        return errno;
+    return close_error(fd);
 }
 
 } // namespace
@@ -220,17 +235,10 @@ void write_file_atomic(const std::filesystem::path& file, std::string_view conte
     fd_guard fd(::mkstemp(pattern.data()));
     if (fd.get() < 0)
         throw io_error(failure("Impossibile scrivere il file", file, errno));
-    try {
-        if (::fchmod(fd.get(), exists ? (existing.st_mode & 07777) : 0644) != 0)
-            throw errno;
-        write_all(fd.get(), content);
-        if (::fsync(fd.get()) != 0)
-            throw errno;
-        if (::close(fd.release()) != 0)
-            throw errno;
-        if (::rename(pattern.c_str(), file.c_str()) != 0)
-            throw errno;
-    } catch (int error_number) {
+    int error_number = fill_temporary(fd, exists ? (existing.st_mode & 07777) : 0644, content);
+    if (error_number == 0 && ::rename(pattern.c_str(), file.c_str()) != 0)
+        error_number = errno;
+    if (error_number != 0) {
         ::unlink(pattern.c_str());
         throw io_error(failure("Impossibile scrivere il file", file, error_number));
     }

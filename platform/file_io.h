@@ -2,16 +2,17 @@
 // so failures always name the file and the cause, and saves are atomic.
 #pragma once
 
+#include "platform/titled_error.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 // An input/output failure; what() is the Italian text shown to the user.
-class io_error : public std::runtime_error {
+class io_error : public titled_error {
 public:
-    using std::runtime_error::runtime_error;
+    using titled_error::titled_error;
 };
 
 // Italian text for a system error number.

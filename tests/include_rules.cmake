@@ -1,5 +1,8 @@
 # The include rules of the source tree, checked by reading the sources:
-#  - no file outside app/ includes a header of app/ (the tests excepted);
+#  - the layers platform < archives < calc < en13384 < input, charts < app:
+#    a layer includes only its own headers and those of the layers below it
+#    (input and charts sit side by side and include neither the other);
+#  - no other file outside app/ includes a header of app/ (the tests excepted);
 #  - nothing sovelo_core compiles includes Qt, directly or through our headers.
 # cmake -DSOURCE_DIR=<tree> -DCORE_SOURCES=<a.cpp|b.cpp|...> -P include_rules.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -17,15 +20,44 @@ function(included_names file out)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
+# Each layer's rank; a folder missing here is no layer and may include any but app/.
+set(rank_platform 0)
+set(rank_archives 1)
+set(rank_calc 2)
+set(rank_en13384 3)
+set(rank_input 4)
+set(rank_charts 4)
+set(rank_app 5)
+
+# Why the file in folder `from` may not include a header of folder `to`, or nothing.
+function(layer_fault from to out)
+  set(fault)
+  if(from STREQUAL to OR NOT DEFINED rank_${to})
+  elseif(NOT DEFINED rank_${from})
+    if(to STREQUAL "app")
+      set(fault "a header of app/")
+    endif()
+  elseif(rank_${to} GREATER rank_${from})
+    set(fault "a header of ${to}/, above ${from}/ in the layer order")
+  elseif(rank_${to} EQUAL rank_${from})
+    set(fault "a header of ${to}/, beside ${from}/ in the layer order")
+  endif()
+  set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
 set(violations)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
-list(FILTER sources EXCLUDE REGEX "^(app|tests|build[^/]*|\\.[^/]*)/")
+list(FILTER sources EXCLUDE REGEX "^(tests|build[^/]*|\\.[^/]*)/")
 foreach(source IN LISTS sources)
+  string(REGEX REPLACE "/.*" "" from "${source}")
   included_names(${SOURCE_DIR}/${source} names)
   foreach(name IN LISTS names)
-    if(name MATCHES "^app/")
-      list(APPEND violations "${source} includes ${name}, a header of app/")
+    if(name MATCHES "^([A-Za-z0-9_]+)/")
+      layer_fault(${from} ${CMAKE_MATCH_1} fault)
+      if(fault)
+        list(APPEND violations "${source} includes ${name}, ${fault}")
+      endif()
     endif()
   endforeach()
 endforeach()
@@ -52,9 +84,10 @@ while(pending)
 endwhile()
 
 if(violations)
-  list(JOIN violations "\n" text)
-  message(FATAL_ERROR "Include rules broken:\n${text}")
+  # Indented, so that each stays on one line of the message.
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "Include rules broken:\n  ${text}")
 endif()
 list(LENGTH sources source_count)
 list(LENGTH seen core_count)
-message(STATUS "Include rules hold: ${source_count} files outside app/, ${core_count} files of sovelo_core")
+message(STATUS "Include rules hold: ${source_count} files outside the tests, ${core_count} files of sovelo_core")

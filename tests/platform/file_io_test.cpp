@@ -1,4 +1,5 @@
 #include "platform/file_io.h"
+#include "platform/titled_error.h"
 
 #include "error_text.h"
 #include "temp_folder.h"
@@ -109,6 +110,24 @@ TEST(file_io, targets_that_are_not_regular_files_are_written_into)
     write_file_atomic(folder / "collegamento.dat", "nuovo");
     EXPECT_EQ(folder.read("collegamento.dat"), "nuovo");
     EXPECT_EQ(folder.read("vero.dat"), "vecchio");
+}
+
+// Every way of writing reports its system error as a titled error naming the file:
+// a device written into and a descriptor named by its number (a new file: above).
+TEST(file_io, failed_writes_name_the_file_and_the_system_error)
+{
+    const struct {
+        std::filesystem::path file;
+        const char* cause;
+    } cases[] = {
+        {.file = "/dev/full", .cause = "spazio esaurito sul disco"},
+        {.file = "/dev/fd/1000", .cause = "il file non è aperto"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = error_text<titled_error>([&] { write_file_atomic(c.file, "dati"); });
+        EXPECT_NE(error.find("Impossibile scrivere il file \"" + c.file.string() + "\": " + c.cause), std::string::npos)
+            << error;
+    }
 }
 
 TEST(file_io, reads_at_most_the_size_asked_and_only_regular_files)

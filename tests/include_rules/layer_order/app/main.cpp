@@ -1,0 +1,3 @@
+#include "app/cli.h"
+#include "charts/axes.h"
+#include "input/form.h"

@@ -1,0 +1,2 @@
+#include "calc/steps.h"
+#include "charts/axes.h"

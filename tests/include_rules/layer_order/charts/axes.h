@@ -1,0 +1,3 @@
+#pragma once
+#include "calc/steps.h"
+#include "en13384/draught.h"

@@ -1,0 +1,2 @@
+#include "input/form.h"
+#include "app/cli.h"

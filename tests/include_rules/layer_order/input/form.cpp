@@ -1,0 +1,3 @@
+#include "input/form.h"
+#include "charts/axes.h"
+#include "en13384/draught.h"

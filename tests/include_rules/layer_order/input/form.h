@@ -1,0 +1,2 @@
+#pragma once
+#include "en13384/draught.h"
