@@ -78,6 +78,11 @@ std::string number_text(double value)
 
 } // namespace
 
+record_layout<flue_section_record> flue_record_layout()
+{
+    return FLUE_LAYOUT;
+}
+
 std::filesystem::path default_archive_folder()
 {
     std::error_code error;

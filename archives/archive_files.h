@@ -5,6 +5,7 @@
 #pragma once
 
 #include "archives/archive_tables.h"
+#include "platform/record_layout.h"
 
 #include <filesystem>
 #include <string_view>
@@ -15,6 +16,9 @@ inline constexpr const char* CLIMATE_ARCHIVE_FILE = "temp_invernali.txt";
 
 inline constexpr std::size_t FLUE_RECORD_SIZE = 72;
 inline constexpr std::size_t DISCONTINUITY_RECORD_SIZE = 64;
+
+// The fields of a flue archive record, in offset order, for reading and writing.
+record_layout<flue_section_record> flue_record_layout();
 
 // The shipped defaults: share/sovelo beside the program's folder, installed
 // (bin/) or in the build tree (app/).

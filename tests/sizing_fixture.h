@@ -20,13 +20,16 @@ inline constexpr int SQUARE_210 = 101; // 210 x 210, area between DN 200 and DN 
 inline std::unique_ptr<archive_tables> hand_made_archive()
 {
     auto a = std::make_unique<archive_tables>();
-    a->flue_archive[TOO_NARROW] = {"DN60", 60, 160, 0, 1.5, 1000};
-    a->flue_archive[BARE] = {"DN180 nuda", 180, 180, 0, 0, 1000};
-    a->flue_archive[INSULATED_250] = {"DN250", 250, 350, 0, 1.5, 1000};
-    a->flue_archive[NO_SIZES] = {"senza misure", 0, 0, 0, 0, 0};
-    a->flue_archive[TOO_WIDE] = {"DN600", 600, 700, 0, 1.5, 1000};
-    a->flue_archive[INSULATED_200] = {"DN200", 200, 300, 0, 1.5, 1000};
-    a->flue_archive[SQUARE_210] = {"210x210", 210, 210, 50, 1.5, 1000};
+    auto& flue = a->flue_archive;
+    // Round rows leave the wall thickness at 0: only rectangular rows use it.
+    flue[TOO_NARROW] = {.name = "DN60", .size_a = 60, .size_b = 160, .thermal_resistance = 1.5, .roughness = 1000};
+    flue[BARE] = {.name = "DN180 nuda", .size_a = 180, .size_b = 180, .thermal_resistance = 0, .roughness = 1000};
+    flue[INSULATED_250] = {.name = "DN250", .size_a = 250, .size_b = 350, .thermal_resistance = 1.5, .roughness = 1000};
+    flue[NO_SIZES] = {.name = "senza misure"};
+    flue[TOO_WIDE] = {.name = "DN600", .size_a = 600, .size_b = 700, .thermal_resistance = 1.5, .roughness = 1000};
+    flue[INSULATED_200] = {.name = "DN200", .size_a = 200, .size_b = 300, .thermal_resistance = 1.5, .roughness = 1000};
+    flue[SQUARE_210] = {.name = "210x210", .size_a = 210, .size_b = 210, .wall_thickness = 50,
+                        .thermal_resistance = 1.5, .roughness = 1000};
     return a;
 }
 

@@ -64,7 +64,8 @@ TEST(flue_archive_file, writes_all_records_with_zeros_in_unused_bytes)
 {
     temp_folder folder;
     auto tables = fresh_tables();
-    tables->flue_archive[4] = {"Inox DN500", 180.0, 0.0, 0.0, 0.5, 1000.0};
+    tables->flue_archive[4] = {.name = "Inox DN500", .size_a = 180.0, .size_b = 0.0, .wall_thickness = 0.0,
+                               .thermal_resistance = 0.5, .roughness = 1000.0};
     save_flue_archive(*tables, folder / "c.dat");
 
     const std::string bytes = folder.read("c.dat");
@@ -110,8 +111,10 @@ TEST(flue_archive_file, round_trip_keeps_every_bit)
 {
     temp_folder folder;
     auto tables = fresh_tables();
-    tables->flue_archive[1] = {"a", 0.1, 1e300, -0.0, 5e-324, 1.0 / 3};
-    tables->flue_archive[156] = {std::string(30, 'z'), 600, 850, 125, 0.23, 5000};
+    tables->flue_archive[1] = {.name = "a", .size_a = 0.1, .size_b = 1e300, .wall_thickness = -0.0,
+                               .thermal_resistance = 5e-324, .roughness = 1.0 / 3};
+    tables->flue_archive[156] = {.name = std::string(30, 'z'), .size_a = 600, .size_b = 850, .wall_thickness = 125,
+                                 .thermal_resistance = 0.23, .roughness = 5000};
     save_flue_archive(*tables, folder / "c.dat");
     auto back = fresh_tables();
     load_flue_archive(*back, folder / "c.dat");

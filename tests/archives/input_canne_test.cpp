@@ -3,6 +3,7 @@
 #include "platform/binary.h"
 
 #include "archive_form_fixture.h"
+#include "record_field_of.h"
 
 #include <QTest>
 
@@ -17,9 +18,11 @@ protected:
     {
         archive_form_test::SetUp();
         auto& flue = state->archives.flue_archive;
-        flue[4] = {"Inox DN200 doppia parete", 200, 250, 50, 0.7333, 1.4};
-        flue[101] = {"Rettangolare 200x300 \xE0", 200, 300, 2.5, 0.35, 1.4};
-        flue[200] = {"Ultima rettangolare", 1234.56, 0.04, 0, 0, 0};
+        flue[4] = {.name = "Inox DN200 doppia parete", .size_a = 200, .size_b = 250, .wall_thickness = 50,
+                   .thermal_resistance = 0.7333, .roughness = 1.4};
+        flue[101] = {.name = "Rettangolare 200x300 \xE0", .size_a = 200, .size_b = 300, .wall_thickness = 2.5,
+                     .thermal_resistance = 0.35, .roughness = 1.4};
+        flue[200] = {.name = "Ultima rettangolare", .size_a = 1234.56, .size_b = 0.04};
         auto& discontinuities = state->archives.discontinuity_archive;
         discontinuities[1] = {"Curva 90\xB0 r/d=0.5", 0.123};
         discontinuities[100] = {"Ultima", 12.5};
@@ -122,10 +125,11 @@ TEST_F(archive_editor, each_archive_button_shows_its_table)
 
 TEST_F(archive_editor, ok_saves_an_edited_diameter_and_rewrites_all_records)
 {
-    // Garbage in the unused byte of every record shows which records were rewritten.
+    // Garbage in the unused byte after the name of every record shows which records were rewritten.
+    const std::size_t unused = end_of_field(flue_record_layout(), &flue_section_record::name);
     std::string bytes = folder.read(FLUE_ARCHIVE_FILE);
     for (std::size_t k = 0; k < FLUE_ARCHIVE_SIZE; ++k)
-        bytes[k * FLUE_RECORD_SIZE + 31] = '\xAA';
+        bytes[k * FLUE_RECORD_SIZE + unused] = '\xAA';
     folder.write(FLUE_ARCHIVE_FILE, bytes);
 
     while_shown = [&](QDialog&) {
@@ -140,8 +144,10 @@ TEST_F(archive_editor, ok_saves_an_edited_diameter_and_rewrites_all_records)
     bytes = folder.read(FLUE_ARCHIVE_FILE);
     ASSERT_EQ(bytes.size(), 14400u);
     for (std::size_t k = 0; k < FLUE_ARCHIVE_SIZE; ++k)
-        ASSERT_EQ(bytes[k * FLUE_RECORD_SIZE + 31], '\0') << "record " << k + 1;
-    EXPECT_EQ(get_double(bytes.data() + 3 * 72 + 32), 180);
+        ASSERT_EQ(bytes[k * FLUE_RECORD_SIZE + unused], '\0') << "record " << k + 1;
+    const std::size_t record_4 = 3 * FLUE_RECORD_SIZE;
+    EXPECT_EQ(get_double(bytes.data() + record_4 + field_of(flue_record_layout(), &flue_section_record::size_a).offset),
+              180);
     before.flue_archive[4].size_a = 180;
     expect_same_rows(load_both(folder), before);
 }
@@ -324,7 +330,8 @@ TEST_F(archive_form_test, an_archive_the_start_up_did_not_load_is_shown_read_onl
 {
     // A good flue archive, but the start-up stops at the missing discontinuity archive before it.
     archive_tables good;
-    good.flue_archive[4] = {"Inox DN200 doppia parete", 200, 250, 50, 0.7333, 1.4};
+    good.flue_archive[4] = {.name = "Inox DN200 doppia parete", .size_a = 200, .size_b = 250, .wall_thickness = 50,
+                            .thermal_resistance = 0.7333, .roughness = 1.4};
     save_flue_archive(good, folder / FLUE_ARCHIVE_FILE);
     const std::string file_before = folder.read(FLUE_ARCHIVE_FILE);
     {

@@ -7,9 +7,9 @@
 TEST_F(archive_form_test, climate_table_shows_the_archive_read_only)
 {
     auto& climate = state->archives.climate_archive;
-    climate[1] = {"Agrigento", 230, 3};
-    climate[2] = {"Forl\xEC", 34, -5.6};
-    climate[200] = {"Ultima", 1000, -12.4};
+    climate[1] = {.locality = "Agrigento", .altitude = 230, .winter_temperature = 3};
+    climate[2] = {.locality = "Forl\xEC", .altitude = 34, .winter_temperature = -5.6};
+    climate[200] = {.locality = "Ultima", .altitude = 1000, .winter_temperature = -12.4};
     QTableWidget& grid = *forms.inputtest->StringGrid1;
 
     while_shown = [&](QDialog& form) {

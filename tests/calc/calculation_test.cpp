@@ -40,11 +40,14 @@ namespace {
 std::unique_ptr<archive_tables> test_archives()
 {
     auto tables = std::make_unique<archive_tables>();
-    tables->flue_archive[1] = {"tondo 200", 200, 250, 0, 0.5, 1000};
-    tables->flue_archive[2] = {"tondo 250", 250, 300, 0, 0.5, 1000};
-    tables->flue_archive[4] = {"tondo ruvido negativo", 200, 250, 0, 0.5, -1000};
-    tables->flue_archive[5] = {"tondo rovesciato", -200, 250, 0, 0.5, 1000};
-    tables->flue_archive[101] = {"rettangolare 200x300", 200, 300, 25, 0.4, 1500};
+    auto& flue = tables->flue_archive;
+    flue[1] = {.name = "tondo 200", .size_a = 200, .size_b = 250, .thermal_resistance = 0.5, .roughness = 1000};
+    flue[2] = {.name = "tondo 250", .size_a = 250, .size_b = 300, .thermal_resistance = 0.5, .roughness = 1000};
+    flue[4] = {.name = "tondo ruvido negativo", .size_a = 200, .size_b = 250, .thermal_resistance = 0.5,
+               .roughness = -1000};
+    flue[5] = {.name = "tondo rovesciato", .size_a = -200, .size_b = 250, .thermal_resistance = 0.5, .roughness = 1000};
+    flue[101] = {.name = "rettangolare 200x300", .size_a = 200, .size_b = 300, .wall_thickness = 25,
+                 .thermal_resistance = 0.4, .roughness = 1500};
     return tables;
 }
 
@@ -90,7 +93,9 @@ void expect_close(double actual, double expected)
 
 } // namespace
 
-TEST(calculation, example_converges_with_a_positive_verification)
+// The report of this example is pinned line by line by the whole-report fixture;
+// here, what the report's rounding cannot show.
+TEST(calculation, example_by_hand_and_its_last_iteration)
 {
     const auto archives = default_archives();
     project_variables p = example_project();
@@ -108,16 +113,6 @@ TEST(calculation, example_converges_with_a_positive_verification)
 
     EXPECT_GE(p.iteration, 1);
     EXPECT_LE(p.iteration, 10);
-    EXPECT_LE(std::abs(p.pipe_delta_t) + std::abs(p.chimney_delta_t), 1);
-    EXPECT_GT(p.pze, p.pz);
-    EXPECT_GT(p.pipe_velocity, 3);
-    EXPECT_LT(p.pipe_velocity, 10);
-    EXPECT_GT(p.chimney_velocity, 3);
-    EXPECT_LT(p.chimney_velocity, 10);
-    // The gas cools along its path and the wall is colder than the gas.
-    EXPECT_LT(p.pipe_outlet_temperature, p.assumed_gas_temperature);
-    EXPECT_LT(p.chimney_outlet_temperature, p.pipe_outlet_temperature);
-    EXPECT_LT(p.chimney_wall_temperature, p.chimney_outlet_temperature);
     // The last iteration evaluated each section at its mean temperature of the one before.
     ASSERT_EQ(p.iteration, 2);
     const double last_pipe_temperature = p.pipe_calc_temperature - p.pipe_delta_t;

@@ -6,6 +6,7 @@
 #include "platform/binary.h"
 
 #include "project_record.h"
+#include "record_field_of.h"
 #include "seam_script.h"
 #include "sizing_fixture.h"
 #include "temp_folder.h"
@@ -430,10 +431,12 @@ TEST_F(data_entry, save_reads_the_grid_and_writes_the_named_file)
     EXPECT_EQ(asked[0].first, "il nome del file non deve avere l'estensione");
     EXPECT_EQ(asked[0].second, "Progetti (*.SVL)");
     const std::string record = folder.read("PROVA.SVL");
-    ASSERT_EQ(record.size(), 384u);
-    EXPECT_EQ(get_double(record.data() + 168), 1.5); // SE
-    EXPECT_EQ(get_double(record.data() + 160), 1.2); // SH
-    EXPECT_EQ(get_double(record.data() + 80), 2.0);  // the cap row
+    ASSERT_EQ(record.size(), PROJECT_RECORD_SIZE);
+    project_variables saved;
+    read_project_record(saved, record, "PROVA.SVL");
+    EXPECT_EQ(saved.safety_factor_se, 1.5);
+    EXPECT_EQ(saved.safety_factor_sh, 1.2);
+    EXPECT_EQ(saved.cap_pressure_loss, 2.0); // the cap row
     EXPECT_TRUE(messages.empty());
 }
 
@@ -446,9 +449,9 @@ TEST_F(data_entry, load_refills_the_grid_and_a_failing_load_keeps_project_and_gr
     EXPECT_EQ(cell(2, 1), "333");
 
     std::string bad = project_record(state.project);
-    put_word(bad.data() + 2, 300);
+    put_word(bad.data() + field_of(project_record_layout(), &project_variables::chimney_shape).offset, 300);
     folder.write("BAD.SVL", bad);
-    folder.write("SHORT.SVL", bad.substr(0, 383));
+    folder.write("SHORT.SVL", bad.substr(0, PROJECT_RECORD_SIZE - 1));
     for (const char* name : {"BAD.SVL", "SHORT.SVL"}) {
         type(2, "333");
         const std::string before = project_record_bytes(state.project);
@@ -702,8 +705,10 @@ TEST_F(typed_entry, leaving_with_unsaved_edits_asks_to_save_them)
             EXPECT_EQ(form.isVisible(), !a.leaves) << w.how << " " << int(a.given);
             EXPECT_TRUE(file_answers.empty());
         }
-        ASSERT_EQ(folder.read("KEPT.SVL").size(), 384u);
-        EXPECT_EQ(get_double(folder.read("KEPT.SVL").data() + 32), 180);
+        ASSERT_EQ(folder.read("KEPT.SVL").size(), PROJECT_RECORD_SIZE);
+        project_variables kept;
+        read_project_file(kept, folder / "KEPT.SVL");
+        EXPECT_EQ(kept.assumed_gas_temperature, 180);
         std::filesystem::remove(folder / "KEPT.SVL");
     }
     // A choice is an edit too; a save makes the form clean again.
@@ -763,7 +768,7 @@ TEST_F(typed_entry, saving_over_a_file_asks_with_the_name_written_and_a_short_na
     script->ask_yes_no = [](const QString&, const QString&) { return true; };
     file_answers = {(folder / "prova").string()};
     form.BitBtn2->click();
-    EXPECT_EQ(folder.read("PROVA.SVL").size(), 384u);
+    EXPECT_EQ(folder.read("PROVA.SVL").size(), PROJECT_RECORD_SIZE);
 }
 
 TEST_F(typed_entry, the_grid_never_scrolls_sideways_and_no_label_is_cut)

@@ -24,10 +24,11 @@ protected:
     void SetUp() override
     {
         seams().screen_size = [] { return QSize(1024, 768); };
-        archives.climate_archive[1] = {"Agrigento", 230, 3};
-        archives.climate_archive[2] = {"", 0, 0};
-        archives.climate_archive[3] = {"Forl\xEC di un nome oltre venti", 34, -5.6};
-        archives.climate_archive[4] = {"Bormio", 1225, -15};
+        archives.climate_archive[1] = {.locality = "Agrigento", .altitude = 230, .winter_temperature = 3};
+        archives.climate_archive[2] = {.locality = "", .altitude = 0, .winter_temperature = 0};
+        archives.climate_archive[3] = {
+            .locality = "Forl\xEC di un nome oltre venti", .altitude = 34, .winter_temperature = -5.6};
+        archives.climate_archive[4] = {.locality = "Bormio", .altitude = 1225, .winter_temperature = -15};
         project.outdoor_temperature = -7.5;
     }
 
