@@ -5,13 +5,12 @@
 #include "platform/controls.h"
 #include "platform/file_io.h"
 #include "platform/guard.h"
+#include "platform/printing.h"
 
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextEdit>
 
-#include <stdexcept>
 
 namespace {
 
@@ -87,17 +86,10 @@ void Tvedotesto::vai_stampa()
 
 void Tvedotesto::stampa(const report_document& text)
 {
-    const QString name = seams().default_printer();
-    if (name.isEmpty())
-        throw std::runtime_error("Nessuna stampante predefinita: impossibile stampare il testo.");
-    const QPrinterInfo installed = QPrinterInfo::printerInfo(name);
-    if (installed.isNull())
-        throw std::runtime_error("La stampante \"" + name.toStdString() + "\" non è disponibile: testo non stampato.");
-    QPrinter printer(installed, QPrinter::HighResolution);
-    printer.setDocName(QString());
-    print_report(text, printer);
-    if (printer.printerState() == QPrinter::Error)
-        throw std::runtime_error("Stampa non riuscita sulla stampante \"" + name.toStdString() + "\".");
+    const std::unique_ptr<QPrinter> printer = default_printer_for(QStringLiteral("testo"));
+    printer->setDocName(QString());
+    print_report(text, *printer);
+    check_printed(*printer);
 }
 
 void Tvedotesto::salvaconnome()

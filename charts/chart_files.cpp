@@ -3,6 +3,7 @@
 #include "charts/grafgen.h"
 #include "charts/painter_canvas.h"
 #include "charts/recording_canvas.h"
+#include "platform/titled_error.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -11,7 +12,6 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-#include <stdexcept>
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int SCREEN_DPI = 96;
 void draw_picture(QPainter& painter, const chart_procedure& definition, std::uint8_t fuel_index, QSize screen)
 {
     if (!painter.isActive())
-        throw std::runtime_error("Impossibile disegnare il grafico.");
+        throw titled_error("Impossibile disegnare il grafico.");
     painter.fillRect(QRect(QPoint(0, 0), chart_picture_size(screen)), Qt::white);
     chart_state chart;
     painter_canvas canvas(painter, screen_page(screen.width(), screen.height()));

@@ -4,14 +4,14 @@
 #include "charts/painter_canvas.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
+#include "platform/printing.h"
 #include "platform/seams.h"
+#include "platform/titled_error.h"
 
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -115,23 +115,16 @@ void TForm8::paintEvent(QPaintEvent*)
 
 void TForm8::stampagrafico()
 {
-    const QString name = seams().default_printer();
-    if (name.isEmpty())
-        throw std::runtime_error("Nessuna stampante predefinita: impossibile stampare il grafico.");
-    const QPrinterInfo installed = QPrinterInfo::printerInfo(name);
-    if (installed.isNull())
-        throw std::runtime_error("La stampante \"" + name.toStdString() + "\" non è disponibile: grafico non stampato.");
-    QPrinter printer(installed, QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
+    const std::unique_ptr<QPrinter> printer = default_printer_for(QStringLiteral("grafico"));
+    printer->setDocName(windowTitle());
     {
-        QPainter painter(&printer);
+        QPainter painter(printer.get());
         if (!painter.isActive())
-            throw std::runtime_error("Impossibile avviare la stampa.");
-        painter_canvas canvas(painter, printer_page(printer.width(), printer.height()));
+            throw titled_error("Impossibile avviare la stampa.");
+        painter_canvas canvas(painter, printer_page(printer->width(), printer->height()));
         draw_chart(chart_, canvas, chart_definition, project_.fuel_index);
     }
-    if (printer.printerState() == QPrinter::Error)
-        throw std::runtime_error("Stampa non riuscita sulla stampante \"" + name.toStdString() + "\".");
+    check_printed(*printer);
 }
 
 namespace {
@@ -156,7 +149,7 @@ void show_supply_pressure_chart(TForm8& form) { show_chart(form, supply_pressure
 void show_property_charts(TForm8& form, const project_variables& project)
 {
     if (project.fuel_index >= FUEL_COUNT)
-        throw std::runtime_error("Combustibile n. " + std::to_string(project.fuel_index + 1) +
+        throw titled_error("Combustibile n. " + std::to_string(project.fuel_index + 1) +
                                  " inesistente: scegliere un combustibile da 1 a 5.");
     for (void (*selector)(TForm8&) :
          {show_mass_flow_chart, show_excess_air_chart, show_dew_point_chart, show_specific_heat_chart,

@@ -9,6 +9,7 @@
 #include "platform/filled_cell.h"
 #include "platform/guard.h"
 #include "platform/text.h"
+#include "platform/titled_error.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -20,7 +21,6 @@
 #include <QTableWidget>
 
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -423,7 +423,7 @@ double TBtnBottomDlg::typed_value(int row)
     refused_ = true;
     const QString text = QStringLiteral("Valore non numerico nella riga \"%1\": \"%2\"")
                              .arg(row_name(StringGrid1->item(row, LABEL_COLUMN)->text()), cell.text().trimmed());
-    throw std::runtime_error(text.toStdString());
+    throw titled_error(text.toStdString());
 }
 
 void TBtnBottomDlg::read_row(int row, double& variable)
@@ -463,7 +463,7 @@ void TBtnBottomDlg::propose_supply_pressure()
     project_.heat_input = typed_value(HEAT_ROW);
     // The fuel the grid shows, which may be newer than the last calculation's.
     if (project_.fuel < 1 || project_.fuel > FUEL_COUNT)
-        throw std::runtime_error("Per proporre la pressione di alimentazione del generatore occorre prima scegliere "
+        throw titled_error("Per proporre la pressione di alimentazione del generatore occorre prima scegliere "
                                  "il combustibile.");
     const double pressure = generator_supply_pressure(static_cast<std::uint8_t>(project_.fuel - 1), project_.heat_input);
     set_row(SUPPLY_PRESSURE_ROW, "pressione alimentazione generatore     [pa]:", 5, 1, pressure);
