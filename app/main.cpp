@@ -1,14 +1,16 @@
-// The windowed program: creates the forms, the main form first, and runs
-// the message loop until the main form closes.
+// The windowed program: Qt's own texts in Italian, then the forms, the main
+// form first, and the message loop until the main form closes.
 #include "app/forms.h"
 #include "app/principmenu.h"
 #include "app/program_state.h"
+#include "app/qt_translations.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    load_qt_translations(application);
     program_state state;
     form_set forms;
     const auto menu = create_forms(state, forms);

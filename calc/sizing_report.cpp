@@ -28,7 +28,8 @@ ansi_string table_line(const std::array<std::string, SIZING_COLUMNS.size()>& cel
             line += right_aligned(text, column.width);
         } else {
             const ansi_string cell = " " + text;
-            line += cell + std::string(cell.size() < std::size_t(column.width) ? column.width - cell.size() : 0, ' ');
+            const std::size_t width = std::size_t(column.width);
+            line += cell + std::string(cell.size() < width ? width - cell.size() : 0, ' ');
         }
     }
     line.erase(line.find_last_not_of(' ') + 1);

@@ -22,7 +22,9 @@ constexpr std::size_t X_CAPTION_DRAWN_CHARS = 8;
 constexpr double BOTTOM_ROWS = 4;
 constexpr double COLUMN_CHARS = 9;
 constexpr int LABEL_EVERY = 2;
-constexpr double CAPTION_CLEARANCE_ROWS = 3.5;
+// The height of a line of text in character heights: the screen font is
+// about 12.3 dots high where char_height is 6.
+constexpr double TEXT_ROWS = 2.25;
 constexpr int SAMPLE_INTERVALS = SAMPLE_POINTS - 1;
 
 bool integral(double v)
@@ -195,9 +197,7 @@ void draw_y_axis(chart_state& chart)
 
     const double lx = std::max(0.0, yx - 7 * cw - chart.tick_length);
     const double dy = 1.05 * cw;
-    // Numbers stay clear of the caption at the top: a number whose top would
-    // stand within the caption's line is left out (its tick is still drawn).
-    const double highest_number = chart.page.page_height - CAPTION_CLEARANCE_ROWS * ch;
+    double top_number = 0;
     for (int i = 0; i <= n; ++i) {
         const double yd = chart.scale_y * chart.step_y * i + chart.origin_y;
         const double v = i * chart.step_y + chart.y_min;
@@ -206,13 +206,24 @@ void draw_y_axis(chart_state& chart)
         } else if (i < n) {
             const std::string s = format_axis_number(chart_axis::vertical, v, chart.step_y);
             draw_line(chart, yx, yd, yx - chart.tick_length, yd);
-            if (yd + dy <= highest_number)
-                chart_text(chart, s.substr(1, 7), lx, yd + dy);
+            chart_text(chart, s.substr(1, 7), lx, yd + dy);
+            top_number = yd + dy;
         }
     }
-    // Kept on the page, like the numbers below it.
-    chart_text(chart, chart.y_caption, std::max(0.0, yx - 7 * cw - chart.tick_length - 1.5 * cw),
-               chart.page.page_height - 1.5 * ch);
+    // The caption shares the numbers' column, kept on the page like them. When
+    // the highest number reaches into the caption's line, every number keeps
+    // its place and the caption moves: up to the page's top edge if that
+    // clears the number, else right of the arrowhead.
+    const double page_top = chart.page.page_height;
+    double caption_x = std::max(0.0, lx - 1.5 * cw);
+    double caption_y = page_top - 1.5 * ch;
+    if (top_number > caption_y - TEXT_ROWS * ch) {
+        if (top_number <= page_top - TEXT_ROWS * ch)
+            caption_y = page_top;
+        else
+            caption_x = yx + cw;
+    }
+    chart_text(chart, chart.y_caption, caption_x, caption_y);
 }
 
 std::string format_axis_number(chart_axis axis, double v, double step)

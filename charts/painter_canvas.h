@@ -11,7 +11,7 @@
 
 class QPainter;
 
-inline const QString CHART_FONT = QStringLiteral("Times New Roman");
+inline const QString CHART_FONT = QStringLiteral("TIMES NEW ROMAN");
 
 class painter_canvas : public chart_canvas {
 public:

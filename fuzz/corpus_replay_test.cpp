@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,17 +21,15 @@ std::string bytes_of(const fs::path& file)
 
 } // namespace
 
+using check = std::string (*)(std::string_view);
+
+// Every target of fuzz/targets.txt with its check.
+constexpr std::pair<const char*, check> targets[] = {
+#include "fuzz_targets.inc"
+};
+
 TEST(fuzz_corpus, every_file_passes_its_check)
 {
-    using check = std::string (*)(std::string_view);
-    const std::pair<const char*, check> targets[] = {
-        {"project_record", check_project_record},
-        {"flue_archive", check_flue_archive},
-        {"discontinuity_archive", check_discontinuity_archive},
-        {"climate_text", check_climate_text},
-        {"number_text", check_number_text},
-        {"report_path", check_report_path},
-    };
     for (const auto& [name, run_check] : targets) {
         const fs::path folder = fs::path(SOVELO_CORPUS_DIR) / name;
         int files = 0;
@@ -39,5 +38,14 @@ TEST(fuzz_corpus, every_file_passes_its_check)
             ++files;
         }
         EXPECT_GT(files, 0) << name;
+    }
+}
+
+TEST(fuzz_corpus, every_folder_belongs_to_a_listed_target)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(SOVELO_CORPUS_DIR)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(std::ranges::any_of(targets, [&](const auto& t) { return name == t.first; }))
+            << name << " is not in fuzz/targets.txt, so its files are never replayed";
     }
 }

@@ -1,4 +1,4 @@
-#include "fuzz/en13384_check.h"
+#include "fuzz/fuzz_checks.h"
 
 #include "calc/calculation_error.h"
 #include "calc/report_rtf.h"

@@ -32,3 +32,8 @@ std::string check_number_text(std::string_view bytes);
 // the program's readers, calculated and reported. The files are refused, or
 // the calculation stops with a message, or every report line is sound.
 std::string check_report_path(std::string_view bytes);
+
+// An EN 13384-1 project file: refused with a message that names a place, or
+// read, verified (or stopped with a message), reported without a NaN and
+// written again to the same project.
+std::string check_en13384_project(std::string_view bytes);

@@ -188,16 +188,46 @@ TEST_F(chart_on_screen, vertical_numbers_are_right_aligned_in_seven_characters_b
     EXPECT_EQ(text_of("    54.5"), nullptr);
 }
 
-TEST_F(chart_on_screen, a_vertical_number_that_would_run_into_the_caption_is_left_out)
+TEST_F(chart_on_screen, the_top_number_keeps_its_place_and_the_caption_rises_above_it)
 {
-    // y 1060..1142.5 in steps of 2.5: 1140 (i = 32) would stand at the top of the page, under the caption.
+    // y 1060..1142.5 in steps of 2.5: 1140 (i = 32) stands at the top of the
+    // page, in the caption's line. 688 - (32 x 2.5 x 664 / 82.5 + 24 + 6.3) = 13.8
     chart_axes(chart, "t[C]", "j/(kg K)", 0, 100, 1060, 400, 1140);
     EXPECT_NE(text_of("    1135"), nullptr);
-    EXPECT_EQ(text_of("    1140"), nullptr);
-    int ticks_at_1140 = 0;
-    for (const canvas_segment& s : canvas.segments())
-        ticks_at_1140 += s.from == canvas_point{54, 20} && s.to == canvas_point{48, 20} ? 1 : 0;
-    EXPECT_EQ(ticks_at_1140, 1); // 688 - (32 x 2.5 x 664 / 82.5 + 24) = 20.1
+    ASSERT_NE(text_of("    1140"), nullptr);
+    EXPECT_EQ(text_of("    1140")->at, (canvas_point{6, 13}));
+    ASSERT_NE(text_of(" j/(kg K)"), nullptr);
+    EXPECT_EQ(text_of(" j/(kg K)")->at, (canvas_point{0, 0}));
+}
+
+TEST_F(chart_on_screen, the_caption_moves_only_when_the_top_number_reaches_into_its_line)
+{
+    // A line of text is 2.25 rows (13.5) high. The caption's line starts 1.5
+    // rows (9) under the page top and so reaches 22.5 down; moved to the top
+    // edge it reaches 13.5, and a number higher still sends it right of the
+    // arrowhead (x 54 + 6). Canvas y of the top number = 688 - (yd + 6.3).
+    const struct {
+        double y_lo, y_hi;
+        const char* top_number;
+        int top_number_y;
+        canvas_point caption;
+    } cases[] = {
+        {10, 327, "     310", 35, {0, 9}},  // 10..330 step 10: yd = 30 x 10 x 664 / 320 + 24
+        {0, 20, "      20", 25, {0, 9}},    // 0..21 step 1: yd = 20 x 664 / 21 + 24
+        {0, 24, "      24", 20, {0, 0}},    // 0..25 step 1: yd = 24 x 664 / 25 + 24
+        {25, 686, "     675", 18, {0, 0}},  // 25..700 step 25: yd = 26 x 25 x 664 / 675 + 24
+        {0, 80, "      80", 13, {0, 0}},    // 0..82.5 step 2.5: yd = 32 x 2.5 x 664 / 82.5 + 24
+        {0, 40, "      40", 9, {60, 9}},    // 0..41 step 1: yd = 40 x 664 / 41 + 24
+    };
+    for (const auto& c : cases) {
+        canvas.clear();
+        chart_axes(chart, "x", "cap", 0, 10, c.y_lo, 120, c.y_hi);
+        const canvas_text* top = text_of(c.top_number);
+        ASSERT_NE(top, nullptr) << c.top_number;
+        EXPECT_EQ(top->at, (canvas_point{6, c.top_number_y})) << c.top_number;
+        ASSERT_NE(text_of(" cap"), nullptr) << c.top_number;
+        EXPECT_EQ(text_of(" cap")->at, c.caption) << c.top_number;
+    }
 }
 
 TEST(format_axis_number, labels_of_tick_values)

@@ -1,3 +1,4 @@
+#include "calc/fuels.h"
 #include "charts/chart_engine.h"
 #include "charts/property_charts.h"
 #include "charts/recording_canvas.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -184,4 +186,24 @@ TEST(property_charts, drawing_twice_gives_the_same_picture)
         EXPECT_EQ(d.canvas.segments().size(), segments) << c.name;
         EXPECT_EQ(d.canvas.texts().size(), texts) << c.name;
     }
+}
+
+TEST(property_charts, every_even_tick_below_the_top_carries_its_number)
+{
+    // The top numbers by hand: supply pressure 0..82.5 in steps of 2.5 for
+    // every fuel, Carbone's mass flow 25..700 in steps of 25.
+    for (std::uint8_t fuel = 0; fuel < FUEL_COUNT; ++fuel)
+        EXPECT_NE(drawn_chart(supply_pressure_chart, fuel).text("      80"), nullptr) << int{fuel};
+    EXPECT_NE(drawn_chart(mass_flow_chart, CARBONE).text("     675"), nullptr);
+
+    // In all 40 charts: numbers at i = 0, 2, ... below n, all in the column
+    // left of the axis (x 6 on this page).
+    for (const property_chart& c : property_charts)
+        for (std::uint8_t fuel = 0; fuel < FUEL_COUNT; ++fuel) {
+            const drawn_chart d(c.draw, fuel);
+            const int n = static_cast<int>(std::trunc((d.chart.y_max - d.chart.y_min) / d.chart.step_y));
+            const auto numbers = std::count_if(d.canvas.texts().begin(), d.canvas.texts().end(),
+                                               [](const canvas_text& t) { return t.at.x == 6; });
+            EXPECT_EQ(numbers, (n + 1) / 2) << c.name << " fuel " << int{fuel};
+        }
 }

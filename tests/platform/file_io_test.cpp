@@ -146,7 +146,7 @@ TEST(file_io, reads_at_most_the_size_asked_and_only_regular_files)
         {folder / "giro", "troppi collegamenti simbolici"},
     };
     for (const auto& [file, cause] : refused) {
-        const std::string error = error_text<io_error>([&] { read_file(file, 384); });
+        const std::string error = error_text<io_error>([&file = file] { read_file(file, 384); });
         EXPECT_NE(error.find("\"" + file.string() + "\": " + cause), std::string::npos) << error;
     }
 }
