@@ -26,6 +26,12 @@ struct cli_rendering {
         draw_charts;
 };
 
+// Writes standard output at once and reports a failed write (a full disk, a closed pipe).
+bool write_out(const std::string& text);
+
+// The report's lines as UTF-8 text, one a line.
+std::string utf8_lines(const report_document& report);
+
 // Runs one command line; rendering is null in sovelo-cli.
 int cli_main(int argc, char** argv, const cli_rendering* rendering);
 

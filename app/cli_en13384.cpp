@@ -154,23 +154,6 @@ json load_json(const load_result& r, pressure_mode mode)
     return out;
 }
 
-std::string utf8_text(const report_document& report)
-{
-    std::string out;
-    for (const report_line& line : report.lines)
-        out += cp1252_to_utf8(line.text) + "\n";
-    return out;
-}
-
-bool write_out(const std::string& text)
-{
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::cerr << "sovelo-cli: impossibile scrivere sullo standard output: " << system_error_text(errno) << '\n';
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int run_en13384_command(const std::vector<std::string_view>& args, const cli_rendering* rendering, char** argv)
@@ -226,7 +209,7 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
         };
         out = result.dump(2) + "\n";
     } else {
-        out = utf8_text(report);
+        out = utf8_lines(report);
     }
     if (!write_out(out))
         return BAD_USAGE;

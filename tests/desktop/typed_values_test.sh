@@ -12,34 +12,7 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$archives"/cannefumarie.dat "$archives"/discontinuita.dat "$archives"/temp_invernali.txt "$work"
 
-fail() {
-  echo "$1; the named windows are:"
-  xwininfo -root -tree | grep -E '^ +0x' | grep -v '(has no name)' | head -20 || true
-  exit 1
-}
-
-openbox >"$work/openbox.log" 2>&1 &
-for _ in $(seq 300); do
-  [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
-  sleep 0.1
-done
-[[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] || fail "openbox did not start"
-unset QT_QPA_PLATFORM
-(cd "$work" && exec "$sovelo") >/dev/null 2>&1 &
-
-window=
-wait_for() {
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-    if [ -n "$window" ]; then
-      sleep 0.5
-      xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-      return
-    fi
-    sleep 0.1
-  done
-  fail "no window \"$1\""
-}
+source "$(dirname "$0")/x_session.sh"
 
 # Clicks the value cell of a row of the data entry grid (rows 24 pixels high,
 # the label column half the form wide).
