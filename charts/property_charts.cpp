@@ -41,10 +41,13 @@ void single_curve_chart(chart_state& chart, const axes& a, std::string title, Fu
     plot_function(chart, f, BLUE_PEN, a.x_min, a.x_max);
 }
 
+// A text at a point of the curves; the coordinate mode is left as it was found.
 void legend(chart_state& chart, std::string_view text, double x, double y)
 {
+    const bool was_world = chart.world_coordinates;
     chart.world_coordinates = true;
     chart_text(chart, text, x, y);
+    chart.world_coordinates = was_world;
 }
 
 // One curve of a family for a CO2 content, with its pen and its legend.
@@ -90,7 +93,7 @@ void mass_flow_chart(chart_state& chart, std::uint8_t fuel_index)
     co2_curves(chart, a, flow, {{6, BLUE_PEN, "co2%=6", 15}, {8, GREEN_PEN, "co2%=8", 25}, {10, RED_PEN, "co2%=10", 35}},
                15);
     set_pen(chart, BLACK_PEN);
-    chart_text(chart, fuel_table[fuel_index].name, a.x_min + 65, a.y_min + 15);
+    legend(chart, fuel_table[fuel_index].name, a.x_min + 65, a.y_min + 15);
 }
 
 void excess_air_chart(chart_state& chart, std::uint8_t fuel_index)
