@@ -127,32 +127,13 @@ void TForm8::stampagrafico()
     check_printed(*printer);
 }
 
-namespace {
-
-void show_chart(TForm8& form, chart_definition_function definition)
-{
-    form.chart_definition = definition;
-    form.visualizza();
-}
-
-} // namespace
-
-void show_mass_flow_chart(TForm8& form) { show_chart(form, mass_flow_chart); }
-void show_excess_air_chart(TForm8& form) { show_chart(form, excess_air_chart); }
-void show_dew_point_chart(TForm8& form) { show_chart(form, dew_point_chart); }
-void show_specific_heat_chart(TForm8& form) { show_chart(form, specific_heat_chart); }
-void show_viscosity_chart(TForm8& form) { show_chart(form, viscosity_chart); }
-void show_conductivity_chart(TForm8& form) { show_chart(form, conductivity_chart); }
-void show_atmospheric_pressure_chart(TForm8& form) { show_chart(form, atmospheric_pressure_chart); }
-void show_supply_pressure_chart(TForm8& form) { show_chart(form, supply_pressure_chart); }
-
 void show_property_charts(TForm8& form, const project_variables& project)
 {
     if (project.fuel_index >= FUEL_COUNT)
         throw titled_error("Combustibile n. " + std::to_string(project.fuel_index + 1) +
                                  " inesistente: scegliere un combustibile da 1 a 5.");
-    for (void (*selector)(TForm8&) :
-         {show_mass_flow_chart, show_excess_air_chart, show_dew_point_chart, show_specific_heat_chart,
-          show_viscosity_chart, show_conductivity_chart, show_atmospheric_pressure_chart, show_supply_pressure_chart})
-        selector(form);
+    for (const property_chart& c : property_charts) {
+        form.chart_definition = c.draw;
+        form.visualizza();
+    }
 }

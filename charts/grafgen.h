@@ -44,16 +44,7 @@ private:
     chart_state chart_;
 };
 
-// Chart selectors: each sets the window's chart and shows it.
-void show_mass_flow_chart(TForm8& form);
-void show_excess_air_chart(TForm8& form);
-void show_dew_point_chart(TForm8& form);
-void show_specific_heat_chart(TForm8& form);
-void show_viscosity_chart(TForm8& form);
-void show_conductivity_chart(TForm8& form);
-void show_atmospheric_pressure_chart(TForm8& form);
-void show_supply_pressure_chart(TForm8& form);
-
-// The eight charts one after another, each shown until the user goes on,
-// for the fuel of the project; throws when the fuel is none of the five.
+// The charts of the property chart table one after another, in its order,
+// each shown until the user goes on, for the fuel of the project; throws
+// when the fuel is none of the five.
 void show_property_charts(TForm8& form, const project_variables& project);
