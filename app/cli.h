@@ -32,6 +32,11 @@ bool write_out(const std::string& text);
 // The report's lines as UTF-8 text, one a line.
 std::string utf8_lines(const report_document& report);
 
+// Writes the report as RTF and as PDF where a file is named; false, with the
+// reason on standard error, when one cannot be written.
+bool write_report_files(const report_document& report, const std::string& rtf, const std::string& pdf,
+                        const cli_rendering* rendering);
+
 // Runs one command line; rendering is null in sovelo-cli.
 int cli_main(int argc, char** argv, const cli_rendering* rendering);
 

@@ -185,15 +185,8 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
     }
     report_document report;
     write_verification_report(report, p, v);
-    try {
-        if (!o.rtf.empty())
-            write_file_atomic(o.rtf, report_rtf(report));
-        if (!o.pdf.empty())
-            rendering->write_pdf(report, o.pdf);
-    } catch (const titled_error& e) {
-        std::cerr << e.what() << '\n';
+    if (!write_report_files(report, o.rtf, o.pdf, rendering))
         return BAD_USAGE;
-    }
     std::string out;
     if (o.json) {
         json lines = json::array();

@@ -1,7 +1,9 @@
 #include "app/cli.h"
 
+#include "calc/report_rtf.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "platform/titled_error.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,4 +27,19 @@ std::string utf8_lines(const report_document& report)
         out += '\n';
     }
     return out;
+}
+
+bool write_report_files(const report_document& report, const std::string& rtf, const std::string& pdf,
+                        const cli_rendering* rendering)
+{
+    try {
+        if (!rtf.empty())
+            write_file_atomic(rtf, report_rtf(report));
+        if (!pdf.empty())
+            rendering->write_pdf(report, pdf);
+    } catch (const titled_error& e) {
+        std::cerr << e.what() << '\n';
+        return false;
+    }
+    return true;
 }

@@ -229,15 +229,8 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
         return CALCULATION_STOPPED;
     }
 
-    try {
-        if (!o.rtf.empty())
-            write_file_atomic(o.rtf, report_rtf(report));
-        if (!o.pdf.empty())
-            rendering->write_pdf(report, o.pdf);
-    } catch (const titled_error& e) {
-        std::cerr << e.what() << '\n';
+    if (!write_report_files(report, o.rtf, o.pdf, rendering))
         return BAD_USAGE;
-    }
     const std::string out =
         o.json ? calculation_json(project, *archives, report, error).dump(2) + "\n" : utf8_lines(report);
     return write_out(out) ? DONE : BAD_USAGE;

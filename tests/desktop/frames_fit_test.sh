@@ -6,14 +6,9 @@
 # (through xvfb-run with -noreset: without it the server resets whenever its
 # last client leaves, and a client connecting then is refused)
 set -euo pipefail
-sovelo=$(realpath "$1")
-archives=$(realpath "$2")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$archives"/cannefumarie.dat "$archives"/discontinuita.dat "$archives"/temp_invernali.txt "$work"
 screen_height=$(xwininfo -root | awk '/Height:/ {print $2}')
 
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/x_session.sh" "$@"
 
 # Fails unless the window found last, named $1, has its frame within the screen.
 check_frame() {

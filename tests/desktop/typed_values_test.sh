@@ -6,13 +6,8 @@
 # with unrtf.
 # Usage: typed_values_test.sh SOVELO ARCHIVE_FOLDER (through xvfb-run with -noreset)
 set -euo pipefail
-sovelo=$(realpath "$1")
-archives=$(realpath "$2")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$archives"/cannefumarie.dat "$archives"/discontinuita.dat "$archives"/temp_invernali.txt "$work"
 
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/x_session.sh" "$@"
 
 # Clicks the value cell of a row of the data entry grid (rows 24 pixels high,
 # the label column half the form wide).

@@ -1,7 +1,13 @@
-# The desktop the tests share: sourced by each test script after it has set
-# $sovelo and $work (holding the archives). Starts openbox, then the program
-# under it in $work; wait_for finds a window by name.
+# The desktop the tests share, sourced with the test's arguments SOVELO
+# ARCHIVE_FOLDER: copies the archives into a fresh folder $work, starts
+# openbox, then the program under it in $work; wait_for finds a window by name.
 # shellcheck shell=bash
+
+sovelo=$(realpath "$1")
+archives=$(realpath "$2")
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$archives"/cannefumarie.dat "$archives"/discontinuita.dat "$archives"/temp_invernali.txt "$work"
 
 fail() {
   echo "$1; the named windows are:"
