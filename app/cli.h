@@ -12,7 +12,10 @@
 
 inline constexpr const char* RENDERER_NAME = "sovelo-render";
 
-// The exit code of a fault of the program, whatever the command.
+// Exit codes every command shares; 1 is each command's own "no" (a stop, a
+// failed check, no passing section).
+inline constexpr int DONE = 0;
+inline constexpr int BAD_USAGE = 2;
 inline constexpr int INTERNAL_ERROR = 3;
 
 struct cli_rendering {

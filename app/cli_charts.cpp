@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int DONE = 0;
-constexpr int BAD_USAGE = 2;
-
 constexpr int SMALLEST_WIDTH = 320, SMALLEST_HEIGHT = 240;
 constexpr int LARGEST_SIDE = 4000;
 

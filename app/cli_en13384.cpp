@@ -17,9 +17,7 @@ namespace {
 using json = nlohmann::ordered_json;
 using namespace en13384;
 
-constexpr int ALL_PASS = 0;
 constexpr int CHECK_FAILED = 1;
-constexpr int BAD_USAGE = 2;
 
 const char* const EN13384_HELP =
     "Uso: sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
@@ -160,7 +158,7 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
 {
     for (const std::string_view arg : args)
         if (arg == "--help" || arg == "-h")
-            return write_out(EN13384_HELP) ? ALL_PASS : BAD_USAGE;
+            return write_out(EN13384_HELP) ? DONE : BAD_USAGE;
     en13384_options o;
     if (const std::string reason = parse(args, o); !reason.empty()) {
         std::cerr << "sovelo-cli: " << reason << "\n\n" << EN13384_HELP;
@@ -206,5 +204,5 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
     }
     if (!write_out(out))
         return BAD_USAGE;
-    return v.passed() ? ALL_PASS : CHECK_FAILED;
+    return v.passed() ? DONE : CHECK_FAILED;
 }

@@ -38,10 +38,8 @@
 
 namespace {
 
-constexpr int DONE = 0;
 constexpr int CALCULATION_STOPPED = 1;
 constexpr int NONE_PASSES = 1;
-constexpr int BAD_USAGE = 2;
 
 const char* const GENERAL_HELP =
     "Uso: sovelo-cli COMANDO [OPZIONI]\n"
