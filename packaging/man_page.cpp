@@ -195,7 +195,7 @@ void replace_all(std::string& text, std::string_view placeholder, std::string_vi
 // The three placeholders a program's --help texts fill in.
 std::vector<std::pair<std::string, std::string>> help_values(const std::string& program)
 {
-    std::vector<block> general = blocks_of(help_of(program, ""));
+    const std::vector<block> general = blocks_of(help_of(program, ""));
     std::string usage;
     std::string commands;
     std::vector<block> rest;
