@@ -1,15 +1,21 @@
 #include "app/cli_en13384.h"
 
+#include "archives/archive_files.h"
 #include "calc/report_rtf.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
+#include "en13384/sizing.h"
+#include "en13384/sizing_report.h"
 #include "platform/file_io.h"
 #include "platform/titled_error.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <span>
 #include <string>
 
 namespace {
@@ -18,9 +24,11 @@ using json = nlohmann::ordered_json;
 using namespace en13384;
 
 constexpr int CHECK_FAILED = 1;
+constexpr int NONE_PASSES = 1;
 
 const char* const EN13384_HELP =
     "Uso: sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
+    "     sovelo-cli en13384 --size [--all-connectors] [--json] PROGETTO.json\n"
     "\n"
     "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON\n"
     "(formato \"sovelo-en13384\", versione 1): carico nominale e minimo, tiraggio\n"
@@ -31,17 +39,31 @@ const char* const EN13384_HELP =
     "  --json      scrive, al posto del testo, un oggetto JSON: il progetto con ogni\n"
     "              valore predefinito, il combustibile usato e la fonte dei coefficienti,\n"
     "              i risultati di ogni carico e stato, le avvertenze e le righe della relazione\n"
+    "              (con --size: i margini di ogni prova a ciascun carico e le verifiche\n"
+    "              che non passano)\n"
     "  --rtf FILE  salva anche la relazione in formato RTF\n"
     "  --pdf FILE  scrive anche la relazione in PDF, come verrebbe stampata\n"
+    "  --size      dimensiona: prova come camino ogni sezione non vuota dell'archivio\n"
+    "              cannefumarie.dat (cercato come per report), con la sua misura, la sua\n"
+    "              rugosita' e la sua resistenza termica al posto di quelle di ogni tratto\n"
+    "              del camino (lunghezze, zone e zeta restano); verifica ogni prova a\n"
+    "              entrambi i carichi e scrive la tabella di quelle che passano, dalla piu'\n"
+    "              piccola (area interna), con i margini P_Z-P_Ze, P_Zemax-P_Zmax e\n"
+    "              T_iob-T_ig; se nessuna passa, le piu' vicine e la verifica che manca\n"
+    "  --all-connectors  con --size, prova anche ogni sezione come canale da fumo\n"
+    "              (ogni coppia camino x canale)\n"
     "  --help      mostra questo aiuto\n"
     "  --          fine delle opzioni: quel che segue e' il file di progetto\n"
     "\n"
-    "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi; 1 una verifica non e'\n"
-    "soddisfatta o il calcolo si e' interrotto (messaggio sullo standard error);\n"
-    "2 uso errato, file non leggibile o non valido; 3 errore interno del programma.\n";
+    "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una\n"
+    "prova passa); 1 una verifica non e' soddisfatta o il calcolo si e' interrotto\n"
+    "(messaggio sullo standard error; --size: nessuna prova passa); 2 uso errato, file\n"
+    "non leggibile o non valido; 3 errore interno del programma.\n";
 
 struct en13384_options {
     bool json = false;
+    bool size = false;
+    bool all_connectors = false;
     std::string rtf, pdf, project;
 };
 
@@ -59,6 +81,10 @@ std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
             options_ended = true;
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--size") {
+            o.size = true;
+        } else if (arg == "--all-connectors") {
+            o.all_connectors = true;
         } else if (arg == "--rtf" || arg == "--pdf") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return "manca il nome del file dopo " + std::string(arg);
@@ -67,6 +93,10 @@ std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
             return "opzione sconosciuta: " + std::string(arg);
         }
     }
+    if (o.all_connectors && !o.size)
+        return "--all-connectors vale solo con --size";
+    if (o.size && !(o.rtf.empty() && o.pdf.empty()))
+        return "--rtf e --pdf non valgono con --size";
     return o.project.empty() ? "manca il file di progetto" : "";
 }
 
@@ -152,28 +182,77 @@ json load_json(const load_result& r, pressure_mode mode)
     return out;
 }
 
-} // namespace
-
-int run_en13384_command(const std::vector<std::string_view>& args, const cli_rendering* rendering, char** argv)
+json section_json(const archive_tables& archives, int row, double area_m2)
 {
-    for (const std::string_view arg : args)
-        if (arg == "--help" || arg == "-h")
-            return write_out(EN13384_HELP) ? DONE : BAD_USAGE;
-    en13384_options o;
-    if (const std::string reason = parse(args, o); !reason.empty()) {
-        std::cerr << "sovelo-cli: " << reason << "\n\n" << EN13384_HELP;
-        return BAD_USAGE;
-    }
-    if (!o.pdf.empty() && rendering == nullptr)
-        hand_over_to_renderer(argv);
+    return {{"row", row}, {"name", cp1252_to_utf8(archives.flue_archive[row].name)}, {"inner_area_m2", area_m2}};
+}
 
-    plant p;
+json margins_json(const check_margins& m)
+{
+    return {{"pressure_pa", m.pressure_pa}, {"max_pressure_pa", m.max_pressure_pa},
+            {"temperature_k", m.temperature_k}};
+}
+
+json candidate_json(const sizing_candidate& c, const archive_tables& archives, pressure_mode mode)
+{
+    json out = {{"chimney", section_json(archives, c.chimney_row, c.chimney_area_m2)},
+                {"connector", c.connector_row == 0 ? json(nullptr)
+                                                   : section_json(archives, c.connector_row, c.connector_area_m2)},
+                {"passes", c.passes()}};
+    if (!c.message.empty()) {
+        out["calculation_error"] = c.message;
+        return out;
+    }
+    out["margins"] = {{"nominal", margins_json(c.nominal)}, {"lowest", margins_json(c.lowest)}};
+    out["what_fails"] = c.passes() ? json(nullptr) : json(failure_text(c, mode));
+    return out;
+}
+
+json sizing_json(const sizing_result& result, const archive_tables& archives, pressure_mode mode)
+{
+    const auto list = [&](std::span<const sizing_candidate> candidates) {
+        json out = json::array();
+        for (const sizing_candidate& c : candidates)
+            out.push_back(candidate_json(c, archives, mode));
+        return out;
+    };
+    return {{"connector_search", result.connectors == connector_search::keep ? "kept" : "every_row"},
+            {"candidates_tried", result.candidates.size()},
+            {"candidates_passing", result.passing_count},
+            {"passing", list(result.passing())},
+            {"failing", list(result.failing())}};
+}
+
+int run_sizing(const plant& p, const en13384_options& o)
+{
+    const auto archives = std::make_unique<archive_tables>();
     try {
-        p = read_project(o.project);
-    } catch (const titled_error& e) { // io_error or input_error: the file cannot be used
+        load_flue_archive(*archives, archive_to_read(FLUE_ARCHIVE_FILE));
+    } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
     }
+    const sizing_result result =
+        size_plant(p, *archives, o.all_connectors ? connector_search::every_row : connector_search::keep);
+    std::string out;
+    if (o.json) {
+        out = sizing_json(result, *archives, p.pressure).dump(2) + "\n";
+    } else {
+        report_document table;
+        write_sizing_report(table, p, result, *archives);
+        out = utf8_lines(table);
+    }
+    if (!write_out(out))
+        return BAD_USAGE;
+    // Every pair stopped: the project stops the calculation, whatever the sections.
+    const auto stopped = [](const sizing_candidate& c) { return !c.message.empty(); };
+    if (!result.candidates.empty() && std::all_of(result.candidates.begin(), result.candidates.end(), stopped))
+        std::cerr << result.candidates.front().message << '\n';
+    return result.passing_count > 0 ? DONE : NONE_PASSES;
+}
+
+int run_verification(const plant& p, const en13384_options& o, const cli_rendering* rendering)
+{
     verification v;
     try {
         v = verify(p);
@@ -205,4 +284,29 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
     if (!write_out(out))
         return BAD_USAGE;
     return v.passed() ? DONE : CHECK_FAILED;
+}
+
+} // namespace
+
+int run_en13384_command(const std::vector<std::string_view>& args, const cli_rendering* rendering, char** argv)
+{
+    for (const std::string_view arg : args)
+        if (arg == "--help" || arg == "-h")
+            return write_out(EN13384_HELP) ? DONE : BAD_USAGE;
+    en13384_options o;
+    if (const std::string reason = parse(args, o); !reason.empty()) {
+        std::cerr << "sovelo-cli: " << reason << "\n\n" << EN13384_HELP;
+        return BAD_USAGE;
+    }
+    if (!o.pdf.empty() && rendering == nullptr)
+        hand_over_to_renderer(argv);
+
+    plant p;
+    try {
+        p = read_project(o.project);
+    } catch (const titled_error& e) { // io_error or input_error: the file cannot be used
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
+    return o.size ? run_sizing(p, o) : run_verification(p, o, rendering);
 }

@@ -35,6 +35,13 @@ std::string place_of(section_kind section, std::size_t index)
     return std::string(section_name(section)) + "[" + std::to_string(index) + "]";
 }
 
+// A segment's place, put into words only for a message.
+struct segment_place {
+    section_kind section;
+    std::size_t index;
+    std::string text() const { return place_of(section, index); }
+};
+
 [[noreturn]] void stop(const std::string& place, const std::string& text)
 {
     throw calculation_error(place + ": " + text);
@@ -135,7 +142,7 @@ struct flow_at {
 // length_term is 1 + (D_h/L_tot)^0.67 of (24).
 // previous: the flow of the pass before, whose friction solutions start the new ones.
 flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t_m_c, double length_term,
-                const std::string& place, const flow_at* previous)
+                const segment_place& place, const flow_at* previous)
 {
     flow_at f{};
     f.cp = flue_gas_specific_heat(g.fuel, g.co2_percent, t_m_c);
@@ -144,7 +151,7 @@ flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t
     const double eta = air_viscosity(t_m_c);
     const double lambda = air_conductivity(t_m_c);
     if (!(f.cp > 0) || !(f.density > 0) || !(eta > 0) || !(lambda > 0))
-        stop(place, "alla temperatura media di " + number(t_m_c, 1) +
+        stop(place.text(), "alla temperatura media di " + number(t_m_c, 1) +
                         " °C le proprietà dei fumi (c_p, densità, viscosità, conducibilità) non sono positive");
     f.reynolds = f.velocity * c.hydraulic_diameter_m * f.density / eta;
     f.nu_reynolds =
@@ -161,17 +168,18 @@ flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t
     return f;
 }
 
-void warn_about(const flow_at& f, const std::string& place, std::vector<std::string>& warnings)
+void warn_about(const flow_at& f, const segment_place& where, std::vector<std::string>& warnings)
 {
+    const auto warn = [&](const std::string& text) { warnings.push_back(where.text() + ": " + text); };
     if (f.reynolds < MIN_REYNOLDS || f.velocity < MIN_NU_VELOCITY)
-        warnings.push_back(place + ": velocità " + number(f.velocity, 2) + " m/s, Re " + number(f.reynolds, 0) +
-                           ": il calcolo usa i minimi della norma (0,5 m/s, Re 2300)");
+        warn("velocità " + number(f.velocity, 2) + " m/s, Re " + number(f.reynolds, 0) +
+             ": il calcolo usa i minimi della norma (0,5 m/s, Re 2300)");
     if (f.nu_reynolds >= MAX_NU_REYNOLDS)
-        warnings.push_back(place + ": Re " + number(f.nu_reynolds, 0) + " oltre 10^7, fuori dal campo di Nu");
+        warn("Re " + number(f.nu_reynolds, 0) + " oltre 10^7, fuori dal campo di Nu");
     if (f.prandtl <= 0.6 || f.prandtl >= 1.5)
-        warnings.push_back(place + ": Pr " + number(f.prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
+        warn("Pr " + number(f.prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
     if (f.roughness_ratio >= 3)
-        warnings.push_back(place + ": psi/psi_liscio " + number(f.roughness_ratio, 2) + " non inferiore a 3");
+        warn("psi/psi_liscio " + number(f.roughness_ratio, 2) + " non inferiore a 3");
 }
 
 double k_of(const flow_at& f, const wall_model& wall, const cross_section& c, double t_gap_c, double s_h,
@@ -208,24 +216,32 @@ section_run run_section(std::span<const segment> segments, section_kind kind, co
     flow_at f{};
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const segment& s = segments[i];
-        const std::string place = place_of(kind, i);
+        const segment_place place{kind, i};
         const cross_section c = section_of(s);
         const wall_model wall = wall_model_of(s);
         const double length_term = 1 + std::pow(c.hydraulic_diameter_m / total_length, 0.67);
         const surrounding u = surrounding_of(s, rules);
-        double t_m = t_e, big_k = 0, k = 0;
+        // T_m is the fixed point of T -> T_m(K(T)). K changes little with T, so
+        // T_m(K(T)) - T falls almost linearly and the secant on it settles in
+        // fewer passes than taking each T_m as the next T.
+        double t = t_e, t_m = t_e, big_k = 0, k = 0;
+        double t_before = 0, change_before = 0;
         for (int pass = 0;; ++pass) {
             if (pass == MAX_PASSES)
-                stop(place, "la temperatura media dei fumi non converge");
+                stop(place.text(), "la temperatura media dei fumi non converge");
             // Each friction solution starts from the one before, of the previous pass or segment.
-            f = flow_of(g, s, c, t_m, length_term, place, pass == 0 && i == 0 ? nullptr : &f);
-            k = k_of(f, wall, c, t_m, rules.s_h, u.alpha);
+            f = flow_of(g, s, c, t, length_term, place, pass == 0 && i == 0 ? nullptr : &f);
+            k = k_of(f, wall, c, t, rules.s_h, u.alpha);
             big_k = c.perimeter_m * k * s.length_m / (g.mass_flow_kg_s * f.cp);
-            const double next = u.t_c + (t_e - u.t_c) * (big_k > 0 ? -std::expm1(-big_k) / big_k : 1);
-            const bool settled = std::abs(next - t_m) < TEMPERATURE_TOLERANCE;
-            t_m = next;
-            if (settled)
+            t_m = u.t_c + (t_e - u.t_c) * (big_k > 0 ? -std::expm1(-big_k) / big_k : 1);
+            const double change = t_m - t;
+            if (std::abs(change) < TEMPERATURE_TOLERANCE)
                 break;
+            const double secant = t - change * (t - t_before) / (change - change_before);
+            const bool usable = pass > 0 && change != change_before && std::isfinite(secant);
+            t_before = t;
+            change_before = change;
+            t = usable ? secant : t_m;
         }
         // The figures are those of the last pass, less than the tolerance away from T_m.
         if (warnings != nullptr)
@@ -387,19 +403,21 @@ void add_checks(const plant& p, load_result& r)
                                                                                              : r.temperature_ok) &= c.ok;
 }
 
+// warnings: null when nobody reads them.
 load_result run_load(const plant& p, const appliance_load& load, const std::string& load_name,
-                     std::vector<std::string>& warnings)
+                     std::vector<std::string>* warnings)
 {
     std::vector<std::string> found;
+    std::vector<std::string>* finding = warnings == nullptr ? nullptr : &found;
     load_result r;
     r.appliance = load;
-    r.minimum = run_state(p, load, draught_state::minimum, &found);
-    r.maximum = run_state(p, load, draught_state::maximum, &found);
+    r.minimum = run_state(p, load, draught_state::minimum, finding);
+    r.maximum = run_state(p, load, draught_state::maximum, finding);
     add_checks(p, r);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     for (const std::string& w : found)
-        warnings.push_back(load_name + ", " + w);
+        warnings->push_back(load_name + ", " + w);
     return r;
 }
 
@@ -514,17 +532,19 @@ plant with_defaults(const plant& p)
     return filled;
 }
 
-verification verify(const plant& p)
+verification verify(const plant& p, warnings_wanted warnings)
 {
     check_plant(p);
     verification v;
-    if (p.fuel.source == fuel_source::derived)
+    const bool wanted = warnings == warnings_wanted::yes;
+    if (wanted && p.fuel.source == fuel_source::derived)
         v.warnings.push_back("I coefficienti del combustibile \"" + p.fuel.row.name +
                              "\" sono ricavati dalla sua composizione, non pubblicati nella tabella B.1.");
-    if (p.fuel.source == fuel_source::derived && p.fuel.row.dew_point_rise_k == 0)
+    if (wanted && p.fuel.source == fuel_source::derived && p.fuel.row.dew_point_rise_k == 0)
         v.warnings.push_back("L'innalzamento del punto di rugiada DT_sp = 0 K non è un valore pubblicato.");
-    v.nominal = run_load(p, resolve_nominal(p), "Carico nominale", v.warnings);
-    v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", v.warnings);
+    std::vector<std::string>* found = wanted ? &v.warnings : nullptr;
+    v.nominal = run_load(p, resolve_nominal(p), "Carico nominale", found);
+    v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", found);
     require_finite(v.nominal, "Carico nominale");
     require_finite(v.lowest, "Carico minimo");
     return v;

@@ -91,9 +91,12 @@ appliance_load resolve_lowest(const plant& p);
 // The plant with every default filled in: the lowest load, the mass flows.
 plant with_defaults(const plant& p);
 
+enum class warnings_wanted { yes, no };
+
 // Checks the plant (input_error), then calculates; a step that cannot be
 // carried out throws calculation_error with the quantity and the segment.
-verification verify(const plant& p);
+// Without warnings (a search over many plants) the warnings stay empty.
+verification verify(const plant& p, warnings_wanted warnings = warnings_wanted::yes);
 
 const char* section_name(section_kind section); // the file's name: "connector"...
 

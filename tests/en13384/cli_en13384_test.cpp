@@ -1,5 +1,6 @@
 // sovelo-cli en13384 as a script meets it: text, JSON, RTF and PDF of the
-// shipped examples, and the exit codes.
+// shipped examples, sizing over the default archive, and the exit codes.
+#include "archives/archive_files.h"
 #include "command_output.h"
 #include "platform/text.h"
 #include "temp_folder.h"
@@ -8,7 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +28,31 @@ const std::string PELLETS = std::string(SOVELO_EXAMPLES_DIR) + "/pellet_stove_ou
 command_result cli(const temp_folder& folder, const std::string& args)
 {
     return run_in(folder.path().string(), shell_quoted(SOVELO_CLI) + " en13384 " + args);
+}
+
+json read_json(const std::string& file)
+{
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+// The default flue archive in the folder, as the command finds it first there.
+void with_default_archive(const temp_folder& folder)
+{
+    std::filesystem::copy_file(std::filesystem::path(SOVELO_ARCHIVE_DIR) / FLUE_ARCHIVE_FILE,
+                               folder / FLUE_ARCHIVE_FILE);
+}
+
+// The lines of a sizing table that hold candidates: those that start with a
+// row number right-aligned in 4 characters.
+std::vector<std::string> table_rows(const std::string& out)
+{
+    std::vector<std::string> rows;
+    for (const std::string& line : split_lines(out))
+        if (line.size() > 5 && line[4] == ' ' && line.find_first_not_of(' ') < 4 &&
+            std::isdigit(static_cast<unsigned char>(line[3])))
+            rows.push_back(line);
+    return rows;
 }
 
 } // namespace
@@ -105,6 +138,7 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
                        {"f_r1", 0.004}, {"f_r2", -0.0035}, {"f_c0", -1000}, {"f_c1", 0}, {"f_c2", 0},
                        {"f_c3", 0.015}, {"dew_point_rise_k", 0}};
     folder.write("stops.json", project.dump()); // c_p below zero
+    with_default_archive(folder);
 
     struct exit_case {
         std::string args;
@@ -121,6 +155,10 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         {"--rtf", 2, "", "manca il nome del file dopo --rtf"},
         {"a.json b.json", 2, "", "un solo file di progetto"},
         {"--help", 0, "Uso: sovelo-cli en13384", ""},
+        {"--size stops.json", 1, "nessuno passa", "connector[0]: alla temperatura media di"},
+        {"--size invalid.json", 2, "", "invalid.json: chimney[1].zones"},
+        {"--all-connectors " + shell_quoted(GAS), 2, "", "--all-connectors vale solo con --size"},
+        {"--size --rtf out.rtf " + shell_quoted(GAS), 2, "", "--rtf e --pdf non valgono con --size"},
     };
     for (const exit_case& c : cases) {
         const command_result r = cli(folder, c.args);
@@ -128,4 +166,115 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         EXPECT_NE(r.out.find(c.in_out), std::string::npos) << c.args;
         EXPECT_NE(r.err.find(c.in_err), std::string::npos) << c.args << "\n" << r.err;
     }
+}
+
+TEST(en13384_cli, size_lists_the_passing_chimneys_of_the_archive_smallest_first)
+{
+    temp_folder folder;
+    with_default_archive(folder);
+    const command_result text = cli(folder, "--size " + shell_quoted(GAS));
+    ASSERT_EQ(text.exit_code, 0) << text.err;
+    const std::vector<std::string> lines = split_lines(text.out);
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "DIMENSIONAMENTO SECONDO UNI EN 13384-1");
+    EXPECT_NE(lines[4].find("P_Z-P_Ze"), std::string::npos) << lines[4];
+    const std::vector<std::string> rows = table_rows(text.out);
+
+    const command_result out = cli(folder, "--size --json " + shell_quoted(GAS));
+    ASSERT_EQ(out.exit_code, 0) << out.err;
+    const json j = json::parse(out.out);
+    EXPECT_EQ(j["connector_search"], "kept");
+    const json& passing = j["passing"];
+    ASSERT_GT(passing.size(), 0u);
+    ASSERT_EQ(rows.size(), passing.size());
+    EXPECT_EQ(lines[1], std::to_string(j["candidates_tried"].get<int>()) + " camini provati, " +
+                            std::to_string(passing.size()) + " passano, dal più piccolo");
+    EXPECT_EQ(j["candidates_tried"], passing.size() + j["failing"].size());
+    for (std::size_t i = 0; i < passing.size(); ++i) {
+        EXPECT_EQ(rows[i].substr(0, 4), right_aligned(std::to_string(passing[i]["chimney"]["row"].get<int>()), 4));
+        EXPECT_TRUE(rows[i].ends_with(" passa")) << rows[i];
+        EXPECT_TRUE(passing[i]["connector"].is_null());
+        if (i > 0) {
+            EXPECT_LE(passing[i - 1]["chimney"]["inner_area_m2"], passing[i]["chimney"]["inner_area_m2"]);
+        }
+    }
+
+    // The smallest, written by hand into the project as one declared wall
+    // layer, verifies with the margins the sizing gave it.
+    const json& first = passing[0];
+    auto archive = std::make_unique<archive_tables>();
+    load_flue_archive(*archive, folder / FLUE_ARCHIVE_FILE);
+    const flue_section_record& row = archive->flue_archive[first["chimney"]["row"].get<int>()];
+    ASSERT_LE(first["chimney"]["row"].get<int>(), 100); // a round row
+    json project = read_json(GAS);
+    for (json& segment : project["chimney"]) {
+        segment["diameter_m"] = row.size_a / 1000;
+        segment["roughness_m"] = row.roughness / 1e6;
+        segment["wall"] = json::array({{{"thickness_m", (row.size_b - row.size_a) / 2000},
+                                        {"resistance_m2k_w", row.thermal_resistance}}});
+    }
+    folder.write("smallest.json", project.dump());
+    const command_result verified = cli(folder, "--json smallest.json");
+    ASSERT_EQ(verified.exit_code, 0) << verified.err;
+    const json results = json::parse(verified.out)["results"];
+    for (const char* load : {"nominal", "lowest"}) {
+        const json& r = results[load];
+        const json& m = first["margins"][load];
+        EXPECT_NEAR(m["pressure_pa"].get<double>(), r["p_z_pa"].get<double>() - r["p_ze_pa"].get<double>(), 1e-9);
+        EXPECT_NEAR(m["max_pressure_pa"].get<double>(), r["p_zemax_pa"].get<double>() - r["p_zmax_pa"].get<double>(),
+                    1e-9);
+        EXPECT_NEAR(m["temperature_k"].get<double>(), r["t_iob_c"].get<double>() - r["t_ig_c"].get<double>(), 1e-9);
+    }
+}
+
+TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
+{
+    temp_folder folder;
+    with_default_archive(folder);
+    json project = read_json(GAS);
+    project["nominal"]["draught_pa"] = 500; // no chimney of 10 m draws that much
+    folder.write("demanding.json", project.dump());
+
+    const command_result text = cli(folder, "--size --all-connectors demanding.json");
+    ASSERT_EQ(text.exit_code, 1) << text.err;
+    EXPECT_EQ(text.err, "");
+    const std::vector<std::string> lines = split_lines(text.out);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_TRUE(lines[1].ends_with(" coppie provate, nessuno passa: i più vicini, dal più vicino")) << lines[1];
+    EXPECT_NE(lines[4].find("canale da fumo"), std::string::npos) << lines[4];
+    const std::vector<std::string> rows = table_rows(text.out);
+    ASSERT_EQ(rows.size(), 10u);
+    for (const std::string& row : rows)
+        EXPECT_NE(row.find("pressione al carico nominale"), std::string::npos) << row;
+
+    const command_result out = cli(folder, "--size --all-connectors --json demanding.json");
+    ASSERT_EQ(out.exit_code, 1) << out.err;
+    const json j = json::parse(out.out);
+    EXPECT_EQ(j["connector_search"], "every_row");
+    const auto chimneys = static_cast<std::size_t>(std::sqrt(j["candidates_tried"].get<double>()));
+    EXPECT_EQ(chimneys * chimneys, j["candidates_tried"].get<std::size_t>()); // every pair
+    EXPECT_TRUE(j["passing"].empty());
+    // Closest first: the shortfall of the worst check grows down the list.
+    double shortfall = 0;
+    for (std::size_t i = 0; i < 10; ++i) {
+        const json& c = j["failing"][i];
+        EXPECT_FALSE(c["connector"].is_null());
+        double worst = 0;
+        for (const char* load : {"nominal", "lowest"})
+            for (const auto& [check, margin] : c["margins"][load].items())
+                worst = std::min(worst, margin.get<double>());
+        EXPECT_GE(-worst, shortfall);
+        shortfall = -worst;
+        EXPECT_NE(c["what_fails"].get<std::string>().find("pressione al carico nominale"), std::string::npos);
+    }
+}
+
+TEST(en13384_cli, size_refuses_an_archive_it_cannot_read_and_names_it)
+{
+    temp_folder folder;
+    folder.write(FLUE_ARCHIVE_FILE, "troppo corto");
+    const command_result r = cli(folder, "--size " + shell_quoted(GAS));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(FLUE_ARCHIVE_FILE), std::string::npos) << r.err;
 }

@@ -1,0 +1,72 @@
+// Sizing over the flue archive: every row of cannefumarie.dat tried as the
+// chimney, and with connector_search::every_row every row as the connecting
+// pipe too, each pair verified at both loads (verify()). The project is not
+// changed. Entry points: size_plant(), with_sections().
+//
+// A row replaces, in every segment of its section, the size, the roughness
+// and the whole wall: the row's thermal resistance is the 1/Λ of a complete
+// flue product (liner, insulation, casing), so the segment's own layers and
+// outer diameter go, and one declared layer of the row's resistance stands
+// in their place, relative to the inner D_h. Its thickness (half the
+// difference of the diameters of a round row, the wall thickness of a
+// rectangular one) gives D_ha. Length, rise, zones, ζ and 1/Λ_o stay.
+//
+// Smallest: the chimney's inner area, then the connecting pipe's, then the
+// row numbers. Closest, when a pair fails: the least shortfall of its worst
+// check (Pa for pressures, K for the wall temperature, on one scale).
+#pragma once
+
+#include "archives/archive_tables.h"
+#include "en13384/verification.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace en13384 {
+
+enum class connector_search { keep, every_row };
+
+// Each check's margin, positive when it passes, the smaller of its
+// inequalities where the kind has two (P_ZO against P_ZOe and P_Zexcess):
+// P_Z − P_Ze, P_Zemax − P_Zmax, T_iob − T_ig (positive pressure:
+// P_ZOe − P_ZO, P_ZOmin − P_ZOemin).
+struct check_margins {
+    double pressure_pa = 0;
+    double max_pressure_pa = 0;
+    double temperature_k = 0;
+};
+
+struct sizing_candidate {
+    int chimney_row = 0;
+    int connector_row = 0;          // 0: the project's own connecting pipe
+    double chimney_area_m2 = 0;
+    double connector_area_m2 = 0;   // 0 when the project's pipe is kept
+    check_margins nominal, lowest;
+    std::string message;            // why the calculation stopped (Italian, UTF-8); empty when it ended
+    bool passes() const;
+    // The least margin of any check at either load; negative: the worst shortfall.
+    double worst_margin() const;
+};
+
+struct sizing_result {
+    // The passing candidates, smallest first, then the failing ones, closest
+    // first; those whose calculation stopped last.
+    std::vector<sizing_candidate> candidates;
+    std::size_t passing_count = 0;
+    connector_search connectors = connector_search::keep; // every_row only where the plant has a connecting pipe
+    std::span<const sizing_candidate> passing() const { return {candidates.data(), passing_count}; }
+    std::span<const sizing_candidate> failing() const { return std::span(candidates).subspan(passing_count); }
+};
+
+// The plant with the archive's rows as its chimney and, when connector_row is
+// not 0, as its connecting pipe.
+plant with_sections(const plant& p, const archive_tables& archives, int chimney_row, int connector_row);
+
+sizing_result size_plant(const plant& p, const archive_tables& archives, connector_search connectors);
+
+// What fails, in Italian: the calculation's message, or each failing check
+// with its load ("pressione al carico minimo"), joined by ", ".
+std::string failure_text(const sizing_candidate& c, pressure_mode mode);
+
+} // namespace en13384

@@ -1,0 +1,164 @@
+// Sizing over a small flue archive whose rows' fates are plain from their
+// build, for the fixture's gas boiler (wet operation, so T_ig = 0 °C).
+#include "en13384/sizing.h"
+#include "en13384/wall.h"
+
+#include "plant_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace en13384_fixture;
+
+constexpr int NARROW = 1;      // DN 60: losses far above the draught
+constexpr int ROUND_130 = 2;
+constexpr int ROUND_150 = 4;
+constexpr int NO_SIZES = 5;    // a name only: nothing to calculate with
+constexpr int BARE_130 = 6;    // no insulation: the wall at the outlet ends below 0 °C
+constexpr int ROUND_400 = 7;
+constexpr int SQUARE_200 = 101;
+
+archive_tables small_archive()
+{
+    archive_tables a;
+    auto& flue = a.flue_archive;
+    flue[NARROW] = {.name = "DN60", .size_a = 60, .size_b = 160, .thermal_resistance = 1.0, .roughness = 1000};
+    flue[ROUND_130] = {.name = "DN130", .size_a = 130, .size_b = 230, .thermal_resistance = 1.0, .roughness = 1000};
+    flue[ROUND_150] = {.name = "DN150", .size_a = 150, .size_b = 250, .thermal_resistance = 1.0, .roughness = 1000};
+    flue[NO_SIZES] = {.name = "senza misure"};
+    flue[BARE_130] = {.name = "DN130 nuda", .size_a = 130, .size_b = 131, .thermal_resistance = 0, .roughness = 1000};
+    flue[ROUND_400] = {.name = "DN400", .size_a = 400, .size_b = 500, .thermal_resistance = 1.0, .roughness = 1000};
+    flue[SQUARE_200] = {.name = "20x20", .size_a = 200, .size_b = 200, .wall_thickness = 50,
+                        .thermal_resistance = 1.0, .roughness = 1000};
+    return a;
+}
+
+plant wet_boiler()
+{
+    plant p = gas_boiler();
+    p.site.wet = true;
+    p.nominal.max_draught_pa = 60;
+    return p;
+}
+
+std::vector<int> chimney_rows(std::span<const sizing_candidate> candidates)
+{
+    std::vector<int> rows;
+    for (const sizing_candidate& c : candidates)
+        rows.push_back(c.chimney_row);
+    return rows;
+}
+
+} // namespace
+
+TEST(en13384_sizing, a_row_replaces_size_roughness_and_the_whole_wall_and_keeps_the_rest)
+{
+    const archive_tables archives = small_archive();
+    plant p = wet_boiler();
+    p.chimney[1].roof_insulation_m2k_w = 0.3;
+    struct row_case {
+        int row;
+        double hydraulic_diameter_m, outer_diameter_m, area_m2;
+    } cases[] = {
+        {ROUND_150, 0.150, 0.250, 0.0176715},
+        {SQUARE_200, 0.200, 0.300, 0.04}, // D_ha = D_h + 2 x 50 mm
+    };
+    for (const row_case& c : cases) {
+        const plant sized = with_sections(p, archives, c.row, 0);
+        ASSERT_EQ(sized.chimney.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const segment& s = sized.chimney[i];
+            const cross_section x = section_of(s);
+            EXPECT_NEAR(x.hydraulic_diameter_m, c.hydraulic_diameter_m, 1e-12) << c.row;
+            EXPECT_NEAR(x.outer_diameter_m, c.outer_diameter_m, 1e-12) << c.row;
+            EXPECT_NEAR(x.area_m2, c.area_m2, 1e-7) << c.row;
+            EXPECT_DOUBLE_EQ(s.roughness_m, 0.001);
+            // The row's resistance is the whole wall's 1/Λ, whatever the gas temperature.
+            EXPECT_DOUBLE_EQ(wall_resistance(s, 40), 1.0);
+            EXPECT_DOUBLE_EQ(wall_resistance(s, 200), 1.0);
+            EXPECT_EQ(s.length_m, p.chimney[i].length_m);
+            EXPECT_EQ(s.height_m, p.chimney[i].height_m);
+            EXPECT_EQ(s.zones.outside, p.chimney[i].zones.outside);
+            EXPECT_EQ(s.zetas, p.chimney[i].zetas);
+            EXPECT_EQ(s.roof_insulation_m2k_w, p.chimney[i].roof_insulation_m2k_w);
+        }
+        EXPECT_EQ(std::get<double>(sized.connector[0].size_m), 0.10); // the project's pipe stays
+        EXPECT_NEAR(section_of(with_sections(p, archives, c.row, c.row).connector[0]).outer_diameter_m,
+                    c.outer_diameter_m, 1e-12);
+    }
+}
+
+TEST(en13384_sizing, passing_chimneys_come_smallest_first_with_the_margins_of_their_verification)
+{
+    const archive_tables archives = small_archive();
+    const plant p = wet_boiler();
+    const sizing_result r = size_plant(p, archives, connector_search::keep);
+    EXPECT_EQ(r.candidates.size(), 7u); // the empty rows are not tried
+    EXPECT_EQ(r.connectors, connector_search::keep);
+    EXPECT_EQ(chimney_rows(r.passing()), (std::vector<int>{ROUND_130, ROUND_150, SQUARE_200, ROUND_400}));
+    for (const sizing_candidate& c : r.passing()) {
+        EXPECT_EQ(c.connector_row, 0);
+        EXPECT_GT(c.worst_margin(), 0);
+        EXPECT_EQ(failure_text(c, p.pressure), "");
+    }
+    // The margins are both sides of each check of that chimney's own verification.
+    const sizing_candidate& first = r.passing()[0];
+    const verification v = verify(with_sections(p, archives, ROUND_130, 0));
+    const load_result& lowest = v.lowest;
+    EXPECT_DOUBLE_EQ(first.lowest.pressure_pa, lowest.checks[0].left - lowest.checks[0].right); // P_Z − P_Ze
+    EXPECT_DOUBLE_EQ(first.lowest.max_pressure_pa, lowest.checks[1].right - lowest.checks[1].left); // P_Zemax − P_Zmax
+    EXPECT_DOUBLE_EQ(first.lowest.temperature_k, lowest.maximum.t_iob_c - lowest.maximum.t_ig_c);
+    EXPECT_DOUBLE_EQ(first.chimney_area_m2, 0.25 * 3.141592653589793 * 0.13 * 0.13);
+}
+
+TEST(en13384_sizing, failing_chimneys_come_closest_first_with_what_fails_and_stopped_ones_last)
+{
+    const archive_tables archives = small_archive();
+    const plant p = wet_boiler();
+    const sizing_result r = size_plant(p, archives, connector_search::keep);
+    EXPECT_EQ(chimney_rows(r.failing()), (std::vector<int>{BARE_130, NARROW, NO_SIZES}));
+    const sizing_candidate& bare = r.failing()[0];
+    EXPECT_LT(bare.nominal.temperature_k, 0);
+    EXPECT_EQ(failure_text(bare, p.pressure), "temperatura al carico nominale, temperatura al carico minimo");
+    const sizing_candidate& narrow = r.failing()[1];
+    EXPECT_LT(narrow.worst_margin(), bare.worst_margin());
+    EXPECT_EQ(narrow.worst_margin(), narrow.nominal.pressure_pa);
+    EXPECT_EQ(failure_text(narrow, p.pressure), "pressione al carico nominale, pressione al carico minimo");
+    const sizing_candidate& stopped = r.failing()[2];
+    EXPECT_FALSE(stopped.passes());
+    EXPECT_EQ(failure_text(stopped, p.pressure), stopped.message);
+    EXPECT_NE(stopped.message.find("chimney[0].diameter_m"), std::string::npos) << stopped.message;
+
+    plant positive = p;
+    positive.pressure = pressure_mode::positive;
+    positive.nominal.pressure_pa = 50;
+    positive.nominal.min_pressure_pa = 200; // asks more than any chimney loses at maximum draught
+    const sizing_result none = size_plant(positive, archives, connector_search::keep);
+    EXPECT_EQ(none.passing_count, 0u);
+    EXPECT_NE(failure_text(none.failing()[0], positive.pressure).find("pressione minima al carico nominale"),
+              std::string::npos);
+}
+
+TEST(en13384_sizing, every_connector_row_meets_every_chimney_row)
+{
+    const archive_tables archives = small_archive();
+    const sizing_result r = size_plant(wet_boiler(), archives, connector_search::every_row);
+    EXPECT_EQ(r.candidates.size(), 49u);
+    EXPECT_EQ(r.connectors, connector_search::every_row);
+    EXPECT_TRUE(std::is_sorted(r.passing().begin(), r.passing().end(), [](const auto& a, const auto& b) {
+        return std::tuple(a.chimney_area_m2, a.connector_area_m2) < std::tuple(b.chimney_area_m2, b.connector_area_m2);
+    }));
+    const auto narrow_pipe = std::find_if(r.candidates.begin(), r.candidates.end(),
+                                          [](const auto& c) { return c.connector_row == NARROW; });
+    ASSERT_NE(narrow_pipe, r.candidates.end());
+    EXPECT_NEAR(narrow_pipe->connector_area_m2, 0.25 * 3.141592653589793 * 0.06 * 0.06, 1e-12);
+
+    plant no_pipe = wet_boiler();
+    no_pipe.connector.clear();
+    const sizing_result chimneys_only = size_plant(no_pipe, archives, connector_search::every_row);
+    EXPECT_EQ(chimneys_only.candidates.size(), 7u);
+    EXPECT_EQ(chimneys_only.connectors, connector_search::keep);
+}
