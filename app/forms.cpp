@@ -1,39 +1,39 @@
 #include "app/forms.h"
 
-#include "app/form_vedo.h"
-#include "app/principmenu.h"
+#include "app/main_menu.h"
 #include "app/program_state.h"
+#include "app/report_viewer.h"
 #include "app/run_calculation.h"
-#include "archives/input_canne.h"
-#include "archives/input_tempest.h"
-#include "charts/grafgen.h"
+#include "archives/archive_editor.h"
+#include "archives/climate_table.h"
+#include "charts/chart_window.h"
 #include "input/data_entry.h"
-#include "input/dimensiona.h"
-#include "input/scelgo_discont2.h"
-#include "input/scelgo_test.h"
+#include "input/design_temperature_form.h"
+#include "input/selection_list.h"
+#include "input/sizing_window.h"
 #include "platform/seams.h"
 
-std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms)
+std::unique_ptr<main_menu> create_forms(program_state& state, form_set& forms)
 {
-    auto menu = std::make_unique<Tmenusovelo>(state, forms);
-    forms.menusovelo = menu.get();
-    forms.inputcanne = new Tinputcanne(state.archives, state.editor_mode, menu.get());
-    forms.inputtest = new Tinputtest(state.archives, menu.get());
-    forms.scelta_k = new Tscelta_k(state.project, state.archives, state.list, state.report,
-                                   [&forms](const QString& caption) {
-                                       forms.vedotesto->setWindowTitle(caption);
-                                       seams().show_modal(*forms.vedotesto);
-                                   },
-                                   menu.get());
-    forms.scelgotest = new Tscelgotest(state.project, state.archives, menu.get());
-    forms.vedotesto = new Tvedotesto(state.report, menu.get());
-    forms.form8 = new TForm8(state.project, menu.get());
+    auto menu = std::make_unique<main_menu>(state, forms);
+    forms.menu = menu.get();
+    forms.editor = new archive_editor(state.archives, state.editor_mode, menu.get());
+    forms.climate = new climate_table(state.archives, menu.get());
+    forms.chooser = new selection_list(state.project, state.archives, state.list, state.report,
+                                       [&forms](const QString& caption) {
+                                           forms.viewer->setWindowTitle(caption);
+                                           seams().show_modal(*forms.viewer);
+                                       },
+                                       menu.get());
+    forms.temperature = new design_temperature_form(state.project, state.archives, menu.get());
+    forms.viewer = new report_viewer(state.report, menu.get());
+    forms.charts = new chart_window(state.project, menu.get());
     // The sizing table is printed and saved by the viewer's own printing and saving.
-    forms.dimensiona = new Tdimensiona(
-        state.project, state.archives, [&forms](const report_document& table) { forms.vedotesto->stampa(table); },
-        [&forms](const report_document& table) { forms.vedotesto->salva(table); }, menu.get());
-    forms.data_entry = new TBtnBottomDlg(state.project, state.archives, state.list, *forms.scelta_k, *forms.scelgotest,
-                                         *forms.dimensiona,
-                                         [&state, &forms] { run_calculation(state, *forms.vedotesto); }, menu.get());
+    forms.sizing = new sizing_window(
+        state.project, state.archives, [&forms](const report_document& table) { forms.viewer->print_document(table); },
+        [&forms](const report_document& table) { forms.viewer->save_document(table); }, menu.get());
+    forms.data_entry = new data_entry_form(state.project, state.archives, state.list, *forms.chooser,
+                                           *forms.temperature, *forms.sizing,
+                                           [&state, &forms] { run_calculation(state, *forms.viewer); }, menu.get());
     return menu;
 }

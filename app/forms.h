@@ -4,28 +4,28 @@
 
 #include <memory>
 
-class TBtnBottomDlg;
-class Tdimensiona;
-class TForm8;
-class Tinputcanne;
-class Tinputtest;
-class Tmenusovelo;
-class Tscelgotest;
-class Tscelta_k;
-class Tvedotesto;
+class archive_editor;
+class chart_window;
+class climate_table;
+class data_entry_form;
+class design_temperature_form;
+class main_menu;
+class report_viewer;
+class selection_list;
+class sizing_window;
 struct program_state;
 
 struct form_set {
-    Tmenusovelo* menusovelo = nullptr;
-    Tinputcanne* inputcanne = nullptr;
-    Tinputtest* inputtest = nullptr;
-    Tscelta_k* scelta_k = nullptr;
-    Tscelgotest* scelgotest = nullptr;
-    Tvedotesto* vedotesto = nullptr;
-    TForm8* form8 = nullptr;
-    TBtnBottomDlg* data_entry = nullptr;
-    Tdimensiona* dimensiona = nullptr;
+    main_menu* menu = nullptr;
+    archive_editor* editor = nullptr;
+    climate_table* climate = nullptr;
+    selection_list* chooser = nullptr;
+    design_temperature_form* temperature = nullptr;
+    report_viewer* viewer = nullptr;
+    chart_window* charts = nullptr;
+    data_entry_form* data_entry = nullptr;
+    sizing_window* sizing = nullptr;
 };
 
 // Creates the main form and the other forms in their order; the main form owns them.
-std::unique_ptr<Tmenusovelo> create_forms(program_state& state, form_set& forms);
+std::unique_ptr<main_menu> create_forms(program_state& state, form_set& forms);

@@ -1,7 +1,7 @@
 // The windowed program: Qt's own texts in Italian, then the forms, the main
 // form first, and the message loop until the main form closes.
 #include "app/forms.h"
-#include "app/principmenu.h"
+#include "app/main_menu.h"
 #include "app/program_state.h"
 #include "app/qt_translations.h"
 

@@ -1,9 +1,9 @@
 #include "app/run_calculation.h"
 
-#include "app/form_vedo.h"
 #include "app/program_state.h"
+#include "app/report_viewer.h"
 
-void run_calculation(program_state& state, Tvedotesto& viewer)
+void run_calculation(program_state& state, report_viewer& viewer)
 {
     calculate_report(state.report, state.project, state.archives);
     // The discontinuity summary shown before may have left its own caption.

@@ -4,6 +4,6 @@
 #pragma once
 
 struct program_state;
-class Tvedotesto;
+class report_viewer;
 
-void run_calculation(program_state& state, Tvedotesto& viewer);
+void run_calculation(program_state& state, report_viewer& viewer);

@@ -1,6 +1,6 @@
 #include "charts/chart_files.h"
 
-#include "charts/grafgen.h"
+#include "charts/chart_window.h"
 #include "charts/painter_canvas.h"
 #include "charts/recording_canvas.h"
 #include "platform/titled_error.h"

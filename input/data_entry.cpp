@@ -1,10 +1,10 @@
 #include "input/data_entry.h"
 
 #include "calc/fuels.h"
-#include "input/dimensiona.h"
+#include "input/design_temperature_form.h"
 #include "input/project_file.h"
-#include "input/scelgo_discont2.h"
-#include "input/scelgo_test.h"
+#include "input/selection_list.h"
+#include "input/sizing_window.h"
 #include "platform/controls.h"
 #include "platform/filled_cell.h"
 #include "platform/guard.h"
@@ -216,99 +216,99 @@ QTableWidgetItem* label_cell(const QTableWidget& grid)
 
 } // namespace
 
-TBtnBottomDlg::TBtnBottomDlg(project_variables& project, const archive_tables&, list_state& list,
-                             Tscelta_k& chooser, Tscelgotest& temperature_form, Tdimensiona& sizing_form,
-                             std::function<void()> calculate, QWidget* parent)
+data_entry_form::data_entry_form(project_variables& project, const archive_tables&, list_state& list,
+                                 selection_list& chooser, design_temperature_form& temperature_form,
+                                 sizing_window& sizing_form, std::function<void()> calculate, QWidget* parent)
     : QDialog(parent), project_(project), list_(list), chooser_(chooser), temperature_form_(temperature_form),
       sizing_form_(sizing_form), calculate_(std::move(calculate))
 {
-    setObjectName(QStringLiteral("BtnBottomDlg"));
+    setObjectName(QStringLiteral("data_entry_form"));
     setWindowTitle(QStringLiteral("IMMISSIONE DATI"));
 
-    StringGrid1 = named_control<QTableWidget>(this, "StringGrid1", DATA_ENTRY_ROWS, 2);
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setMinimumSectionSize(ROW_HEIGHT);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
+    project_grid_ = named_control<QTableWidget>(this, "project_grid", DATA_ENTRY_ROWS, 2);
+    project_grid_->horizontalHeader()->hide();
+    project_grid_->verticalHeader()->hide();
+    project_grid_->verticalHeader()->setMinimumSectionSize(ROW_HEIGHT);
+    project_grid_->verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
     QFont font(QStringLiteral("Courier New"));
     font.setPixelSize(12);
     font.setBold(true);
-    StringGrid1->setFont(font);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    project_grid_->setFont(font);
+    project_grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int row = 0; row < DATA_ENTRY_ROWS; ++row) {
-        StringGrid1->setItem(row, LABEL_COLUMN, label_cell(*StringGrid1));
+        project_grid_->setItem(row, LABEL_COLUMN, label_cell(*project_grid_));
         // Values start at the left: their fixed-point text already aligns them in the monospaced font.
         auto* value = new QTableWidgetItem;
         if (chosen_only(row))
             value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        StringGrid1->setItem(row, VALUE_COLUMN, value);
+        project_grid_->setItem(row, VALUE_COLUMN, value);
     }
     // The value column takes what the labels leave, so the grid never scrolls sideways.
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
+    project_grid_->horizontalHeader()->setStretchLastSection(true);
+    connect(project_grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
         if (cell->column() == VALUE_COLUMN && edited_text(*cell))
             unsaved_ = true;
     });
-    StringGrid1->viewport()->installEventFilter(this);
-    StringGrid1->installEventFilter(this);
+    project_grid_->viewport()->installEventFilter(this);
+    project_grid_->installEventFilter(this);
 
-    Memo1 = named_control<QPlainTextEdit>(this, "Memo1");
-    Memo1->setReadOnly(true);
+    info_panel_ = named_control<QPlainTextEdit>(this, "info_panel");
+    info_panel_->setReadOnly(true);
 
-    BitBtn1 = named_control<QPushButton>(this, "BitBtn1", QStringLiteral("&Calcola"));
-    BitBtn2 = named_control<QPushButton>(this, "BitBtn2");
-    BitBtn3 = named_control<QPushButton>(this, "BitBtn3");
-    BitBtn4 = named_control<QPushButton>(this, "BitBtn4", QStringLiteral("&Dimensiona"));
+    calculate_button_ = named_control<QPushButton>(this, "calculate_button", QStringLiteral("&Calcola"));
+    save_button_ = named_control<QPushButton>(this, "save_button");
+    load_button_ = named_control<QPushButton>(this, "load_button");
+    sizing_button_ = named_control<QPushButton>(this, "sizing_button", QStringLiteral("&Dimensiona"));
     // A right click on it explains it in the panel, as on the grid's rows.
-    BitBtn4->setContextMenuPolicy(Qt::CustomContextMenu);
-    CancelBtn = named_control<QPushButton>(this, "CancelBtn", QStringLiteral("&Uscita"));
-    stacked_buttons_ = {BitBtn1, BitBtn2, BitBtn3, BitBtn4};
+    sizing_button_->setContextMenuPolicy(Qt::CustomContextMenu);
+    exit_button_ = named_control<QPushButton>(this, "exit_button", QStringLiteral("&Uscita"));
+    stacked_buttons_ = {calculate_button_, save_button_, load_button_, sizing_button_};
     // Enter confirms a cell; it must not press a button.
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, CancelBtn})
+    for (QPushButton* button : {calculate_button_, save_button_, load_button_, sizing_button_, exit_button_})
         button->setAutoDefault(false);
-    OpenDialog1.parent = this;
-    SaveDialog1.parent = this;
-    SaveDialog1.confirm_overwrite = false; // saving asks itself, naming the file actually written
+    open_question_.parent = this;
+    save_question_.parent = this;
+    save_question_.confirm_overwrite = false; // saving asks itself, naming the file actually written
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { vai_calcolo(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { vai_salva(); }); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { vai_leggi(); }); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { guarded([this] { vai_dimensiona(); }); });
-    connect(BitBtn4, &QWidget::customContextMenuRequested, this,
-            [this] { Memo1->setPlainText(QString::fromUtf8(SIZING_HELP)); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { guarded([this] { CancelBtnClick(); }); });
+    connect(calculate_button_, &QPushButton::clicked, this, [this] { guarded([this] { calculate_from_grid(); }); });
+    connect(save_button_, &QPushButton::clicked, this, [this] { guarded([this] { save_data(); }); });
+    connect(load_button_, &QPushButton::clicked, this, [this] { guarded([this] { load_data(); }); });
+    connect(sizing_button_, &QPushButton::clicked, this, [this] { guarded([this] { open_sizing(); }); });
+    connect(sizing_button_, &QWidget::customContextMenuRequested, this,
+            [this] { info_panel_->setPlainText(QString::fromUtf8(SIZING_HELP)); });
+    connect(exit_button_, &QPushButton::clicked, this, [this] { guarded([this] { leave(); }); });
 }
 
-void TBtnBottomDlg::showEvent(QShowEvent* e)
+void data_entry_form::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    on_opening(*e, [this] { inizia(); });
+    on_opening(*e, [this] { start_afresh(); });
 }
 
-bool TBtnBottomDlg::eventFilter(QObject* watched, QEvent* e)
+bool data_entry_form::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == StringGrid1->viewport() && e->type() == QEvent::MouseButtonPress) {
+    if (watched == project_grid_->viewport() && e->type() == QEvent::MouseButtonPress) {
         const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
-        int row = StringGrid1->rowAt(at.y());
-        int column = StringGrid1->columnAt(at.x());
+        int row = project_grid_->rowAt(at.y());
+        int column = project_grid_->columnAt(at.x());
         if (row < 0 || column < 0)
             row = column = -1;
         const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
         refused_ = false;
-        guarded([&] { esamina(button, column, row); });
+        guarded([&] { press_cell(button, column, row); });
         // The refused cell stays selected: the press goes no further.
         if (refused_)
             return true;
-    } else if (watched == StringGrid1 && e->type() == QEvent::KeyPress) {
+    } else if (watched == project_grid_ && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         return key_pressed(key->key(), key->modifiers());
     }
     return QDialog::eventFilter(watched, e);
 }
 
-bool TBtnBottomDlg::key_pressed(int key, Qt::KeyboardModifiers modifiers)
+bool data_entry_form::key_pressed(int key, Qt::KeyboardModifiers modifiers)
 {
-    const int row = StringGrid1->currentRow();
+    const int row = project_grid_->currentRow();
     int column = -1;
     if ((key == Qt::Key_F4 && modifiers == Qt::NoModifier) || (key == Qt::Key_Down && modifiers == Qt::AltModifier))
         column = chooser_column(row);
@@ -316,62 +316,63 @@ bool TBtnBottomDlg::key_pressed(int key, Qt::KeyboardModifiers modifiers)
         column = LABEL_COLUMN;
     if (column < 0)
         return false;
-    guarded([&] { esamina(Qt::LeftButton, column, row); });
+    guarded([&] { press_cell(Qt::LeftButton, column, row); });
     return true;
 }
 
-void TBtnBottomDlg::inizia()
+void data_entry_form::start_afresh()
 {
     cover_screen(*this);
     set_default_project(project_);
-    Memo1->setPlainText(QString::fromUtf8(PANEL_TEXT));
+    info_panel_->setPlainText(QString::fromUtf8(PANEL_TEXT));
     lay_out();
-    BitBtn2->setText(QStringLiteral("&Salva i dati"));
-    BitBtn3->setText(QStringLiteral("&Leggi i dati"));
+    save_button_->setText(QStringLiteral("&Salva i dati"));
+    load_button_->setText(QStringLiteral("&Leggi i dati"));
     fill_grid();
-    StringGrid1->setCurrentCell(0, VALUE_COLUMN);
-    StringGrid1->setFocus();
+    project_grid_->setCurrentCell(0, VALUE_COLUMN);
+    project_grid_->setFocus();
     unsaved_ = false;
 }
 
-void TBtnBottomDlg::lay_out()
+void data_entry_form::lay_out()
 {
     const int w = width();
     const int h = height();
-    StringGrid1->setGeometry(1, 1, trunc_of(0.7, w), trunc_of(0.91, h));
-    StringGrid1->setColumnWidth(LABEL_COLUMN, trunc_of(0.5, w));
-    const int left = StringGrid1->width() + BUTTON_GAP;
+    project_grid_->setGeometry(1, 1, trunc_of(0.7, w), trunc_of(0.91, h));
+    project_grid_->setColumnWidth(LABEL_COLUMN, trunc_of(0.5, w));
+    const int left = project_grid_->width() + BUTTON_GAP;
     const int panel_width = trunc_of(0.25, w);
-    Memo1->setGeometry(left, BUTTON_GAP, panel_width, trunc_of(0.4, h));
-    int top = Memo1->y() + Memo1->height() + BUTTON_GAP;
+    info_panel_->setGeometry(left, BUTTON_GAP, panel_width, trunc_of(0.4, h));
+    int top = info_panel_->y() + info_panel_->height() + BUTTON_GAP;
     for (QPushButton* button : stacked_buttons_) {
         button->setGeometry(left, top, panel_width, BUTTON_HEIGHT);
         top += BUTTON_HEIGHT + BUTTON_GAP;
     }
-    CancelBtn->setGeometry(left, trunc_of(0.8, h) + BUTTON_GAP, panel_width, CANCEL_HEIGHT);
+    exit_button_->setGeometry(left, trunc_of(0.8, h) + BUTTON_GAP, panel_width, CANCEL_HEIGHT);
 }
 
-void TBtnBottomDlg::set_row(int row, std::string_view label, int width, int decimals, double number)
+void data_entry_form::set_row(int row, std::string_view label, int width, int decimals, double number)
 {
     // Filling is not an edit of the user's.
-    const QSignalBlocker filling(StringGrid1);
-    StringGrid1->item(row, LABEL_COLUMN)->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
-    QTableWidgetItem& value = *StringGrid1->item(row, VALUE_COLUMN);
+    const QSignalBlocker filling(project_grid_);
+    project_grid_->item(row, LABEL_COLUMN)
+        ->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    QTableWidgetItem& value = *project_grid_->item(row, VALUE_COLUMN);
     value.setText(QString::fromStdString(fixed_text(number, width, decimals)));
     remember_filled_number(value, number);
 }
 
-void TBtnBottomDlg::show_text(int row, const QString& text)
+void data_entry_form::show_text(int row, const QString& text)
 {
-    const QSignalBlocker filling(StringGrid1);
-    QTableWidgetItem& value = *StringGrid1->item(row, VALUE_COLUMN);
+    const QSignalBlocker filling(project_grid_);
+    QTableWidgetItem& value = *project_grid_->item(row, VALUE_COLUMN);
     value.setText(text);
     remember_filled_text(value);
 }
 
-void TBtnBottomDlg::show_fuel()
+void data_entry_form::show_fuel()
 {
-    StringGrid1->item(FUEL_ROW, LABEL_COLUMN)->setText(QStringLiteral("Combustibile     :"));
+    project_grid_->item(FUEL_ROW, LABEL_COLUMN)->setText(QStringLiteral("Combustibile     :"));
     if (project_.fuel == 0)
         return;
     // A fuel outside the table (from a project file) shows no name; the calculation says what is wrong.
@@ -380,7 +381,7 @@ void TBtnBottomDlg::show_fuel()
     show_text(FUEL_ROW, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-void TBtnBottomDlg::fill_grid()
+void data_entry_form::fill_grid()
 {
     const project_variables& p = project_;
     set_row(AIR_ROW, p.co2_given == 1 ? "CO2%                       :" : "eccesso aria %             :", 3, 1,
@@ -392,20 +393,20 @@ void TBtnBottomDlg::fill_grid()
     show_mode_rows();
 }
 
-void TBtnBottomDlg::show_mode_rows()
+void data_entry_form::show_mode_rows()
 {
     show_section_rows();
     show_heat_row();
 }
 
-void TBtnBottomDlg::show_section_rows()
+void data_entry_form::show_section_rows()
 {
     const project_variables& p = project_;
     set_row(PIPE_ROW_OF_GRID, pipe_label(p.pipe_shape), 3, 0, p.pipe_code);
     set_row(CHIMNEY_ROW_OF_GRID, chimney_label(p.chimney_shape), 3, 0, p.chimney_code);
 }
 
-void TBtnBottomDlg::show_heat_row()
+void data_entry_form::show_heat_row()
 {
     const project_variables& p = project_;
     if (p.mass_flow_given == 1)
@@ -414,24 +415,24 @@ void TBtnBottomDlg::show_heat_row()
         set_row(HEAT_ROW, "potenza al focolare   [kw] :", 6, 0, p.heat_input);
 }
 
-double TBtnBottomDlg::typed_value(int row)
+double data_entry_form::typed_value(int row)
 {
-    QTableWidgetItem& cell = *StringGrid1->item(row, VALUE_COLUMN);
+    QTableWidgetItem& cell = *project_grid_->item(row, VALUE_COLUMN);
     if (const std::optional<double> value = take_number(cell))
         return *value;
-    StringGrid1->setCurrentCell(row, VALUE_COLUMN);
+    project_grid_->setCurrentCell(row, VALUE_COLUMN);
     refused_ = true;
     const QString text = QStringLiteral("Valore non numerico nella riga \"%1\": \"%2\"")
-                             .arg(row_name(StringGrid1->item(row, LABEL_COLUMN)->text()), cell.text().trimmed());
+                             .arg(row_name(project_grid_->item(row, LABEL_COLUMN)->text()), cell.text().trimmed());
     throw titled_error(text.toStdString());
 }
 
-void TBtnBottomDlg::read_row(int row, double& variable)
+void data_entry_form::read_row(int row, double& variable)
 {
     variable = typed_value(row);
 }
 
-void TBtnBottomDlg::read_grid()
+void data_entry_form::read_grid()
 {
     // Read into a copy: a refused cell leaves the project as it was.
     project_variables read = project_;
@@ -443,13 +444,13 @@ void TBtnBottomDlg::read_grid()
     project_ = std::move(read);
 }
 
-void TBtnBottomDlg::choose(int mode)
+void data_entry_form::choose(int mode)
 {
     list_.list_mode = mode;
     seams().show_modal(chooser_);
 }
 
-void TBtnBottomDlg::choose_section(word& code, byte shape, int circular_mode, int rectangular_mode)
+void data_entry_form::choose_section(word& code, byte shape, int circular_mode, int rectangular_mode)
 {
     choose(rectangular(shape) ? rectangular_mode : circular_mode);
     // Closed without a choice: the section chosen before stays.
@@ -458,7 +459,7 @@ void TBtnBottomDlg::choose_section(word& code, byte shape, int circular_mode, in
     code = static_cast<word>(list_.list_result + (rectangular(shape) ? RECTANGULAR_CODE_OFFSET : 0));
 }
 
-void TBtnBottomDlg::propose_supply_pressure()
+void data_entry_form::propose_supply_pressure()
 {
     project_.heat_input = typed_value(HEAT_ROW);
     // The fuel the grid shows, which may be newer than the last calculation's.
@@ -469,7 +470,7 @@ void TBtnBottomDlg::propose_supply_pressure()
     set_row(SUPPLY_PRESSURE_ROW, "pressione alimentazione generatore     [pa]:", 5, 1, pressure);
 }
 
-void TBtnBottomDlg::toggle_co2_given()
+void data_entry_form::toggle_co2_given()
 {
     project_.co2_given = project_.co2_given == 1 ? 0 : 1;
     if (project_.co2_given == 0)
@@ -478,7 +479,7 @@ void TBtnBottomDlg::toggle_co2_given()
         set_row(AIR_ROW, "CO2  %          :", 3, 1, 7);
 }
 
-void TBtnBottomDlg::toggle_mass_flow_given()
+void data_entry_form::toggle_mass_flow_given()
 {
     // What was typed stays with the variable it was typed for; the row shows the other one.
     read_row(HEAT_ROW, heat_variable(project_));
@@ -486,18 +487,18 @@ void TBtnBottomDlg::toggle_mass_flow_given()
     show_heat_row();
 }
 
-void TBtnBottomDlg::esamina(Qt::MouseButton button, int column, int row)
+void data_entry_form::press_cell(Qt::MouseButton button, int column, int row)
 {
-    Memo1->clear();
+    info_panel_->clear();
     if (button == Qt::RightButton) {
-        Memo1->setPlainText(help_of(row));
+        info_panel_->setPlainText(help_of(row));
         return;
     }
-    Memo1->setPlainText(QString::fromUtf8(PANEL_TEXT));
+    info_panel_->setPlainText(QString::fromUtf8(PANEL_TEXT));
     noting_changes([&] { choose_in_row(column, row); });
 }
 
-void TBtnBottomDlg::choose_in_row(int column, int row)
+void data_entry_form::choose_in_row(int column, int row)
 {
     project_variables& p = project_;
     const auto at = [&](int r, int c) { return row == r && column == c; };
@@ -542,13 +543,13 @@ void TBtnBottomDlg::choose_in_row(int column, int row)
     show_section_rows();
 }
 
-void TBtnBottomDlg::noting_changes(const std::function<void()>& action)
+void data_entry_form::noting_changes(const std::function<void()>& action)
 {
     const auto shown = [this] {
         std::string state = project_record_bytes(project_);
         for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
             for (int column : {LABEL_COLUMN, VALUE_COLUMN})
-                state += StringGrid1->item(row, column)->text().toStdString() + '\n';
+                state += project_grid_->item(row, column)->text().toStdString() + '\n';
         return state;
     };
     const std::string before = shown();
@@ -562,35 +563,36 @@ void TBtnBottomDlg::noting_changes(const std::function<void()>& action)
     unsaved_ = unsaved_ || shown() != before;
 }
 
-void TBtnBottomDlg::commit_open_editor()
+void data_entry_form::commit_open_editor()
 {
     // A cell being typed in is confirmed as the delegate confirms it on Enter:
     // a button pressed by its Alt key moves no focus, and a window made
     // inactive meanwhile gets no focus change that would confirm it.
     QWidget* editor = focusWidget();
-    if (!editor || !editor->isVisible() || editor == StringGrid1 || !StringGrid1->isAncestorOf(editor))
+    if (!editor || !editor->isVisible() || editor == project_grid_ || !project_grid_->isAncestorOf(editor))
         return;
-    QAbstractItemDelegate& delegate = *StringGrid1->itemDelegate();
+    QAbstractItemDelegate& delegate = *project_grid_->itemDelegate();
     emit delegate.commitData(editor);
     emit delegate.closeEditor(editor);
 }
 
-void TBtnBottomDlg::vai_calcolo()
+void data_entry_form::calculate_from_grid()
 {
     commit_open_editor();
     read_grid();
     calculate_();
 }
 
-bool TBtnBottomDlg::save()
+bool data_entry_form::save()
 {
     commit_open_editor();
     read_grid();
     const bool saved = save_project(
         project_, {.ask = [this](const project_file_question& q) {
-                       SaveDialog1.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
-                       SaveDialog1.filter = QString::fromUtf8(q.filter.data(), static_cast<qsizetype>(q.filter.size()));
-                       return seams().save_file_name(SaveDialog1).toStdString();
+                       save_question_.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
+                       save_question_.filter =
+                           QString::fromUtf8(q.filter.data(), static_cast<qsizetype>(q.filter.size()));
+                       return seams().save_file_name(save_question_).toStdString();
                    },
                    .tell = [](const std::string& message) { show_error(QString::fromStdString(message)); },
                    .confirm = [](const std::string& question) {
@@ -601,12 +603,12 @@ bool TBtnBottomDlg::save()
     return saved;
 }
 
-void TBtnBottomDlg::vai_salva()
+void data_entry_form::save_data()
 {
     save();
 }
 
-bool TBtnBottomDlg::may_drop_edits()
+bool data_entry_form::may_drop_edits()
 {
     commit_open_editor();
     if (!unsaved_)
@@ -622,14 +624,14 @@ bool TBtnBottomDlg::may_drop_edits()
     return false;
 }
 
-void TBtnBottomDlg::vai_leggi()
+void data_entry_form::load_data()
 {
     if (!may_drop_edits())
         return;
     const bool loaded = load_project(project_, [this](const project_file_question& q) {
-        OpenDialog1.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
-        OpenDialog1.filter = QString::fromUtf8(q.filter.data(), static_cast<qsizetype>(q.filter.size()));
-        return seams().open_file_name(OpenDialog1).toStdString();
+        open_question_.title = QString::fromUtf8(q.title.data(), static_cast<qsizetype>(q.title.size()));
+        open_question_.filter = QString::fromUtf8(q.filter.data(), static_cast<qsizetype>(q.filter.size()));
+        return seams().open_file_name(open_question_).toStdString();
     });
     // A cancelled question leaves the grid as typed.
     if (!loaded)
@@ -638,7 +640,7 @@ void TBtnBottomDlg::vai_leggi()
     unsaved_ = false;
 }
 
-void TBtnBottomDlg::vai_dimensiona()
+void data_entry_form::open_sizing()
 {
     commit_open_editor();
     read_grid();
@@ -648,12 +650,12 @@ void TBtnBottomDlg::vai_dimensiona()
     });
 }
 
-void TBtnBottomDlg::CancelBtnClick()
+void data_entry_form::leave()
 {
     reject();
 }
 
-void TBtnBottomDlg::reject()
+void data_entry_form::reject()
 {
     guarded([this] {
         if (may_drop_edits())

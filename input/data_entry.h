@@ -2,6 +2,7 @@
 // information panel and the buttons that calculate, save, load and leave.
 // Every showing starts from the example project. A cell the user left as it
 // was filled keeps the exact value behind its rounded text.
+// Form `TBtnBottomDlg` of the old program.
 #pragma once
 
 #include "archives/archive_tables.h"
@@ -20,40 +21,30 @@ class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
 class QTableWidget;
-class Tdimensiona;
-class Tscelgotest;
-class Tscelta_k;
+class design_temperature_form;
+class selection_list;
+class sizing_window;
 
 inline constexpr int DATA_ENTRY_ROWS = 23;
 
-class TBtnBottomDlg : public QDialog {
+class data_entry_form : public QDialog {
     Q_OBJECT
 public:
-    TBtnBottomDlg(project_variables& project, const archive_tables& archives, list_state& list,
-                  Tscelta_k& chooser, Tscelgotest& temperature_form, Tdimensiona& sizing_form,
-                  std::function<void()> calculate, QWidget* parent = nullptr);
-
-    QTableWidget* StringGrid1;
-    QPlainTextEdit* Memo1;
-    QPushButton* BitBtn1;   // "&Calcola"
-    QPushButton* BitBtn2;   // "&Salva i dati"
-    QPushButton* BitBtn3;   // "&Leggi i dati"
-    QPushButton* BitBtn4;   // "&Dimensiona"
-    QPushButton* CancelBtn; // "&Uscita"
-    file_question OpenDialog1;
-    file_question SaveDialog1;
+    data_entry_form(project_variables& project, const archive_tables& archives, list_state& list,
+                    selection_list& chooser, design_temperature_form& temperature_form, sizing_window& sizing_form,
+                    std::function<void()> calculate, QWidget* parent = nullptr);
 
     // Layout, the example project, the panel text and the grid: at every showing.
-    void inizia();
+    void start_afresh();
     // A mouse press on cell (column, row) of the grid; -1, -1 outside the cells.
-    void esamina(Qt::MouseButton button, int column, int row);
-    void vai_calcolo();
-    void vai_salva();
-    void vai_leggi();
+    void press_cell(Qt::MouseButton button, int column, int row);
+    void calculate_from_grid();
+    void save_data();
+    void load_data();
     // Reads the grid, shows the sizing window and, when a section pair was
     // taken from it, shows the new sections in rows 4 and 5.
-    void vai_dimensiona();
-    void CancelBtnClick();
+    void open_sizing();
+    void leave();
     // "&Uscita", Esc and the close box: with unsaved edits, asks whether to save first.
     void reject() override;
 
@@ -92,11 +83,21 @@ private:
     // False when the user chose to stay (or a save asked for did not happen).
     bool may_drop_edits();
 
+    QTableWidget* project_grid_;
+    QPlainTextEdit* info_panel_;
+    QPushButton* calculate_button_; // "&Calcola"
+    QPushButton* save_button_;      // "&Salva i dati"
+    QPushButton* load_button_;      // "&Leggi i dati"
+    QPushButton* sizing_button_;    // "&Dimensiona"
+    QPushButton* exit_button_;      // "&Uscita"
+    file_question open_question_;
+    file_question save_question_;
+
     project_variables& project_;
     list_state& list_;
-    Tscelta_k& chooser_;
-    Tscelgotest& temperature_form_;
-    Tdimensiona& sizing_form_;
+    selection_list& chooser_;
+    design_temperature_form& temperature_form_;
+    sizing_window& sizing_form_;
     std::function<void()> calculate_;
     // The buttons stacked under the panel, top to bottom.
     std::vector<QPushButton*> stacked_buttons_;

@@ -1,5 +1,5 @@
-// Controls carry their form-description names as object names, so tests and
-// the forms find them by the same name.
+// Controls carry their role names (use_button, project_grid) as object names,
+// so tests find them by the same name the form gives them.
 #pragma once
 
 #include <QString>

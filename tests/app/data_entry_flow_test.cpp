@@ -1,12 +1,13 @@
-#include "app/form_vedo.h"
 #include "app/forms.h"
-#include "app/principmenu.h"
+#include "app/main_menu.h"
 #include "app/program_state.h"
+#include "app/report_viewer.h"
 #include "archives/archive_files.h"
 #include "input/data_entry.h"
-#include "input/scelgo_discont2.h"
+#include "input/selection_list.h"
 
 #include "command_output.h"
+#include "form_child.h"
 #include "seam_script.h"
 #include "temp_folder.h"
 
@@ -63,39 +64,39 @@ protected:
         script->open_file_name = [this](const file_question&) {
             return QString::fromStdString((folder / "PROGETTO.SVL").string());
         };
-        menu->inizia();
+        menu->start_up_once();
     }
     void TearDown() override
     {
         EXPECT_TRUE(steps.empty());
     }
 
-    TBtnBottomDlg& entry() { return *forms.data_entry; }
-    Tscelta_k& chooser() { return *forms.scelta_k; }
+    data_entry_form& entry() { return *forms.data_entry; }
+    selection_list& chooser() { return *forms.chooser; }
 
     void click_cell(int row, int column)
     {
-        QTableWidget& grid = *entry().StringGrid1;
+        QTableWidget& grid = *child<QTableWidget>(entry(), "project_grid");
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(row, column)).center());
     }
     // The chooser's step: pick the lines (counted from 0) and press OK.
     void pick(std::vector<int> lines, const char* count = nullptr)
     {
         steps.push_back([this, lines, count](QDialog&) {
-            QListWidget& list = *chooser().ListBox1;
+            QListWidget& list = *child<QListWidget>(chooser(), "choice_list");
             if (count)
-                chooser().Edit1->setText(QString::fromLatin1(count));
+                child<QLineEdit>(chooser(), "count_field")->setText(QString::fromLatin1(count));
             for (int line : lines)
                 QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
                                   list.visualItemRect(list.item(line)).center());
-            chooser().OKButton->click();
+            child<QPushButton>(chooser(), "ok_button")->click();
         });
     }
     void expect_viewer(strings& shown)
     {
         steps.push_back([this, &shown](QDialog&) {
-            shown = split_lines(forms.vedotesto->RichEdit1->toPlainText().toStdString());
-            forms.vedotesto->OKButton->click();
+            shown = split_lines(child<QTextEdit>(*forms.viewer, "report_text")->toPlainText().toStdString());
+            child<QPushButton>(*forms.viewer, "ok_button")->click();
         });
     }
     // The data entry form's step: what the user does in it, then "&Uscita".
@@ -103,7 +104,7 @@ protected:
     {
         steps.push_back([this, actions](QDialog&) {
             actions();
-            entry().CancelBtn->click();
+            child<QPushButton>(entry(), "exit_button")->click();
         });
     }
 
@@ -112,7 +113,7 @@ protected:
     current_directory here{folder.path()};
     std::unique_ptr<program_state> state = std::make_unique<program_state>();
     form_set forms;
-    std::unique_ptr<Tmenusovelo> menu = create_forms(*state, forms);
+    std::unique_ptr<main_menu> menu = create_forms(*state, forms);
     std::deque<std::function<void(QDialog&)>> steps;
 };
 
@@ -140,10 +141,10 @@ TEST_F(data_entry_flow, a_project_entered_saved_and_loaded_again_gives_the_same_
         expect_viewer(summary);
         click_cell(13, 0); // two discontinuities of the chimney
         expect_viewer(first_report);
-        entry().BitBtn1->click();
-        entry().BitBtn2->click();
+        child<QPushButton>(entry(), "calculate_button")->click();
+        child<QPushButton>(entry(), "save_button")->click();
     });
-    menu->BitBtn2->click();
+    child<QPushButton>(*menu, "data_entry_button")->click();
     ASSERT_TRUE(std::filesystem::exists(folder / "PROGETTO.SVL"));
     EXPECT_EQ(state->project.fuel, 4);
     EXPECT_EQ(state->project.chimney_code, 2);
@@ -153,13 +154,13 @@ TEST_F(data_entry_flow, a_project_entered_saved_and_loaded_again_gives_the_same_
     EXPECT_EQ(summary.back().rfind("Totale:", 0), 0u) << summary.back();
 
     in_data_entry([&] {
-        EXPECT_EQ(entry().StringGrid1->item(3, 1)->text(), QStringLiteral("gasolio"));
-        entry().BitBtn3->click();
-        EXPECT_EQ(entry().StringGrid1->item(3, 1)->text(), QStringLiteral("Gas naturale"));
+        EXPECT_EQ(child<QTableWidget>(entry(), "project_grid")->item(3, 1)->text(), QStringLiteral("gasolio"));
+        child<QPushButton>(entry(), "load_button")->click();
+        EXPECT_EQ(child<QTableWidget>(entry(), "project_grid")->item(3, 1)->text(), QStringLiteral("Gas naturale"));
         expect_viewer(second_report);
-        entry().BitBtn1->click();
+        child<QPushButton>(entry(), "calculate_button")->click();
     });
-    menu->BitBtn2->click();
+    child<QPushButton>(*menu, "data_entry_button")->click();
 
     ASSERT_GT(first_report.size(), 90u);
     EXPECT_EQ(without_date(second_report), without_date(first_report));
@@ -208,14 +209,14 @@ TEST_F(data_entry_flow, a_project_typed_saved_and_read_in_a_fresh_program_and_by
     QString report_caption;
     const auto viewer_step = [this](strings& shown, QString* caption) {
         steps.push_back([this, &shown, caption](QDialog&) {
-            shown = split_lines(forms.vedotesto->RichEdit1->toPlainText().toStdString());
+            shown = split_lines(child<QTextEdit>(*forms.viewer, "report_text")->toPlainText().toStdString());
             if (caption)
-                *caption = forms.vedotesto->windowTitle();
-            forms.vedotesto->OKButton->click();
+                *caption = forms.viewer->windowTitle();
+            child<QPushButton>(*forms.viewer, "ok_button")->click();
         });
     };
     in_data_entry([&] {
-        QTableWidget& grid = *entry().StringGrid1;
+        QTableWidget& grid = *child<QTableWidget>(entry(), "project_grid");
         ASSERT_TRUE(QTest::qWaitForWindowActive(&entry()));
         type_cell(grid, 0, QStringLiteral("24"));
         pick({3});
@@ -229,12 +230,12 @@ TEST_F(data_entry_flow, a_project_typed_saved_and_read_in_a_fresh_program_and_by
         grid.setCurrentCell(12, 1);
         QTest::keyClick(&grid, Qt::Key_F4); // one discontinuity of the flue pipe, counted once
         viewer_step(first_report, &report_caption);
-        QTest::mouseClick(entry().BitBtn1, Qt::LeftButton);
-        QTest::mouseClick(entry().BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(entry(), "calculate_button"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(entry(), "save_button"), Qt::LeftButton);
     });
-    menu->BitBtn2->click();
+    child<QPushButton>(*menu, "data_entry_button")->click();
     ASSERT_TRUE(std::filesystem::exists(folder / "PROGETTO.SVL"));
-    EXPECT_EQ(forms.vedotesto->windowTitle(), REPORT_CAPTION);
+    EXPECT_EQ(forms.viewer->windowTitle(), REPORT_CAPTION);
     EXPECT_EQ(report_caption, QStringLiteral("About")) << "not the caption the summary left";
     const auto has_line = [&](const std::string& line) {
         return std::find(first_report.begin(), first_report.end(), line) != first_report.end();
@@ -247,13 +248,13 @@ TEST_F(data_entry_flow, a_project_typed_saved_and_read_in_a_fresh_program_and_by
     forms = {};
     state = std::make_unique<program_state>();
     menu = create_forms(*state, forms);
-    menu->inizia();
+    menu->start_up_once();
     in_data_entry([&] {
-        entry().BitBtn3->click();
+        child<QPushButton>(entry(), "load_button")->click();
         viewer_step(second_report, nullptr);
-        entry().BitBtn1->click();
+        child<QPushButton>(entry(), "calculate_button")->click();
     });
-    menu->BitBtn2->click();
+    child<QPushButton>(*menu, "data_entry_button")->click();
     ASSERT_GT(first_report.size(), 90u);
     EXPECT_EQ(without_date(second_report), without_date(first_report));
     const strings cli = split_lines(command_output(std::string(SOVELO_CLI) + " report " +

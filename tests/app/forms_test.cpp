@@ -1,12 +1,13 @@
-#include "app/form_vedo.h"
 #include "app/forms.h"
-#include "app/principmenu.h"
+#include "app/main_menu.h"
 #include "app/program_state.h"
+#include "app/report_viewer.h"
 #include "input/data_entry.h"
-#include "input/dimensiona.h"
-#include "input/scelgo_discont2.h"
-#include "input/scelgo_test.h"
+#include "input/design_temperature_form.h"
+#include "input/selection_list.h"
+#include "input/sizing_window.h"
 
+#include "form_child.h"
 #include "seam_script.h"
 #include "sizing_fixture.h"
 #include "temp_folder.h"
@@ -33,7 +34,7 @@ protected:
     seam_script script;
     std::unique_ptr<program_state> state = std::make_unique<program_state>();
     form_set forms;
-    std::unique_ptr<Tmenusovelo> menu = create_forms(*state, forms);
+    std::unique_ptr<main_menu> menu = create_forms(*state, forms);
 };
 
 } // namespace
@@ -45,17 +46,17 @@ TEST_F(forms_test, a_discontinuity_choice_shows_its_summary_in_the_report_viewer
     seams().show_modal = [&](QDialog& form) {
         form.show();
         shown.push_back(form.windowTitle());
-        if (&form == forms.scelta_k) {
-            forms.scelta_k->ListBox1->item(3)->setSelected(true);
+        if (&form == forms.chooser) {
+            child<QListWidget>(*forms.chooser, "choice_list")->item(3)->setSelected(true);
             form.close();
         } else {
-            shown.push_back(forms.vedotesto->RichEdit1->toPlainText());
+            shown.push_back(child<QTextEdit>(*forms.viewer, "report_text")->toPlainText());
             form.close();
         }
         return 0;
     };
     state->list.list_mode = 3;
-    seams().show_modal(*forms.scelta_k);
+    seams().show_modal(*forms.chooser);
 
     EXPECT_EQ(shown, (QStringList{QStringLiteral("scelta discontinuità CAMINO"),
                                   QStringLiteral("Discontinuità selezionate CAMINO"),
@@ -72,8 +73,8 @@ TEST_F(forms_test, the_sizing_table_is_saved_as_rtf_and_the_report_stays)
     state->report.lines = {{.text = "relazione del calcolo", .style = {}}};
     temp_folder folder;
     script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "tabella").string()); };
-    forms.dimensiona->show();
-    forms.dimensiona->BitBtn3->click();
+    forms.sizing->show();
+    child<QPushButton>(*forms.sizing, "save_button")->click();
 
     const std::string saved = folder.read("tabella.rtf");
     EXPECT_TRUE(saved.starts_with("{\\rtf1")) << saved.substr(0, 40);
@@ -90,23 +91,23 @@ TEST_F(forms_test, the_locality_chosen_for_the_outdoor_temperature_is_the_one_sa
     temp_folder folder;
     script->show_modal = [&](QDialog& form) {
         form.show();
-        EXPECT_EQ(&form, static_cast<QDialog*>(forms.scelgotest));
-        QTest::keyClicks(forms.scelgotest->ListBox1, QStringLiteral("Mil"));
-        QTest::keyClick(forms.scelgotest->ListBox1, Qt::Key_Return);
+        EXPECT_EQ(&form, static_cast<QDialog*>(forms.temperature));
+        QTest::keyClicks(child<QListWidget>(*forms.temperature, "locality_list"), QStringLiteral("Mil"));
+        QTest::keyClick(child<QListWidget>(*forms.temperature, "locality_list"), Qt::Key_Return);
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(forms.scelgotest->Edit1->text(), QStringLiteral("Milano"));
-        forms.scelgotest->BitBtn1->click();
-        forms.scelgotest->OKButton->click();
+        EXPECT_EQ(child<QLineEdit>(*forms.temperature, "locality_field")->text(), QStringLiteral("Milano"));
+        child<QPushButton>(*forms.temperature, "calculate_button")->click();
+        child<QPushButton>(*forms.temperature, "ok_button")->click();
         return form.result();
     };
     script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "prova").string()); };
     forms.data_entry->show();
     EXPECT_EQ(state->project.project_locality, "Agrigento");
-    QTableWidget& grid = *forms.data_entry->StringGrid1;
+    QTableWidget& grid = *child<QTableWidget>(*forms.data_entry, "project_grid");
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(15, 0)).center());
     // Milano -5 C at 122 m, the example's site at 200 m (no whole 200 m step), less 2 + 2 C of reductions
     EXPECT_EQ(state->project.outdoor_temperature, -9.0);
-    forms.data_entry->BitBtn2->click();
+    child<QPushButton>(*forms.data_entry, "save_button")->click();
 
     const std::string record = folder.read("PROVA.SVL");
     ASSERT_EQ(record.size(), 384u);

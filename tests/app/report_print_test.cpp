@@ -1,7 +1,8 @@
-#include "app/form_vedo.h"
+#include "app/report_viewer.h"
 
 #include "command_output.h"
 #include "cups_pdf.h"
+#include "form_child.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -30,8 +31,8 @@ TEST(printing, a_report_goes_to_the_default_printer_as_one_job_with_its_pages)
     add_report_line(text, "&      CAMINO");
     add_report_line(text, "Pze>Pz verifica positiva");
 
-    Tvedotesto form(text);
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    report_viewer form(text);
+    QTest::mouseClick(child<QPushButton>(form, "print_button"), Qt::LeftButton);
 
     const std::vector<printed_pdf> ours = wait_for_printed(folder, before, token, "-layout");
     ASSERT_EQ(ours.size(), 1u) << "no PDF with the report in " << folder;

@@ -1,9 +1,10 @@
-#include "app/form_vedo.h"
 #include "app/program_state.h"
+#include "app/report_viewer.h"
 #include "app/run_calculation.h"
 #include "archives/archive_files.h"
 #include "platform/guard.h"
 
+#include "form_child.h"
 #include "seam_script.h"
 
 #include <QTextEdit>
@@ -26,7 +27,7 @@ protected:
         script->message_box = [this](const QString&, const QString& text) { messages.push_back(text); };
         script->show_modal = [this](QDialog& form) {
             form.show(); // what exec() does first
-            shown_text = viewer.RichEdit1->toPlainText();
+            shown_text = child<QTextEdit>(viewer, "report_text")->toPlainText();
             form.hide();
             return int(QDialog::Accepted);
         };
@@ -34,7 +35,7 @@ protected:
 
     seam_script script;
     std::unique_ptr<program_state> state = std::make_unique<program_state>();
-    Tvedotesto viewer{state->report};
+    report_viewer viewer{state->report};
     std::vector<QString> messages;
     QString shown_text;
 };

@@ -5,9 +5,10 @@
 #pragma once
 
 #include "app/forms.h"
-#include "app/principmenu.h"
+#include "app/main_menu.h"
 #include "app/program_state.h"
 
+#include "form_child.h"
 #include "seam_script.h"
 #include "temp_folder.h"
 
@@ -39,11 +40,11 @@ protected:
         };
     }
 
-    // Clicks a main-menu button with the archives' folder as the current directory.
-    void click(QPushButton* Tmenusovelo::*button)
+    // Clicks the main-menu button named button with the archives' folder as the current directory.
+    void click(const char* button)
     {
         current_directory here(folder.path());
-        (menu.get()->*button)->click();
+        child<QPushButton>(*menu, button)->click();
     }
 
     seam_script script;
@@ -53,7 +54,7 @@ protected:
     std::function<void(QDialog&)> while_shown;
     std::unique_ptr<program_state> state = std::make_unique<program_state>();
     form_set forms;
-    std::unique_ptr<Tmenusovelo> menu = create_forms(*state, forms);
+    std::unique_ptr<main_menu> menu = create_forms(*state, forms);
 };
 
 using strings = std::vector<std::string>;

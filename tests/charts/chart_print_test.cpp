@@ -1,9 +1,10 @@
 #include "charts/chart_engine.h"
-#include "charts/grafgen.h"
+#include "charts/chart_window.h"
 #include "platform/seams.h"
 
 #include "command_output.h"
 #include "cups_pdf.h"
+#include "form_child.h"
 #include "seam_script.h"
 
 #include <QPushButton>
@@ -27,15 +28,15 @@ TEST(chart_printing, stampa_prints_the_shown_chart_on_one_page_and_the_window_ke
                               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000);
     project_variables project;
     project.fuel_index = 3;
-    TForm8 form(project);
+    chart_window form(project);
     form.chart_definition = [&token](chart_state& chart, std::uint8_t fuel) {
         mass_flow_chart(chart, fuel);
         chart.world_coordinates = false;
         chart_text(chart, token, chart.origin_x + 100, chart.page.page_height / 2.0);
     };
-    form.inizia();
+    form.start_afresh();
     const QImage shown = form.grab().toImage();
-    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(form, "print_button"), Qt::LeftButton);
 
     const std::vector<printed_pdf> found = wait_for_printed(folder, before, token);
     ASSERT_FALSE(found.empty()) << "no PDF with the chart in " << folder;

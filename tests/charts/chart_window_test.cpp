@@ -1,9 +1,10 @@
 #include "calc/fuels.h"
-#include "charts/grafgen.h"
+#include "charts/chart_window.h"
 #include "charts/recording_canvas.h"
 #include "platform/seams.h"
 
 #include "error_text.h"
+#include "form_child.h"
 #include "seam_script.h"
 
 #include <QPushButton>
@@ -15,7 +16,7 @@
 
 namespace {
 
-class chart_window : public testing::Test {
+class chart_window_test : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -27,7 +28,7 @@ protected:
 
     seam_script script;
     project_variables project;
-    std::unique_ptr<TForm8> form = std::make_unique<TForm8>(project);
+    std::unique_ptr<chart_window> form = std::make_unique<chart_window>(project);
 };
 
 bool white(QRgb pixel)
@@ -37,28 +38,28 @@ bool white(QRgb pixel)
 
 } // namespace
 
-TEST_F(chart_window, covers_the_screen_with_the_buttons_above_its_foot)
+TEST_F(chart_window_test, covers_the_screen_with_the_buttons_above_its_foot)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("GRAFICO"));
-    EXPECT_EQ(form->Button1->text(), QStringLiteral("continua"));
-    EXPECT_EQ(form->BitBtn2->text(), QStringLiteral("STAMPA"));
-    EXPECT_FALSE(form->BitBtn2->icon().isNull());
-    form->inizia();
+    EXPECT_EQ(child<QPushButton>(*form, "continue_button")->text(), QStringLiteral("continua"));
+    EXPECT_EQ(child<QPushButton>(*form, "print_button")->text(), QStringLiteral("STAMPA"));
+    EXPECT_FALSE(child<QPushButton>(*form, "print_button")->icon().isNull());
+    form->start_afresh();
     EXPECT_EQ(form->pos(), QPoint(0, 0));
     EXPECT_EQ(form->size(), QSize(1024, 768));
     EXPECT_EQ(form->minimumSize(), form->maximumSize()); // not resizable
-    EXPECT_EQ(form->Button1->geometry(), QRect(224, 705, 145, 33));
-    EXPECT_EQ(form->BitBtn2->geometry(), QRect(392, 705, 129, 33));
+    EXPECT_EQ(child<QPushButton>(*form, "continue_button")->geometry(), QRect(224, 705, 145, 33));
+    EXPECT_EQ(child<QPushButton>(*form, "print_button")->geometry(), QRect(392, 705, 129, 33));
 
     script->screen_size = [] { return QSize(800, 600); };
-    form->inizia();
+    form->start_afresh();
     EXPECT_EQ(form->size(), QSize(800, 600));
-    EXPECT_EQ(form->Button1->y(), 537);
+    EXPECT_EQ(child<QPushButton>(*form, "continue_button")->y(), 537);
 }
 
-TEST_F(chart_window, every_painting_draws_the_chart_as_the_recording_device_sees_it)
+TEST_F(chart_window_test, every_painting_draws_the_chart_as_the_recording_device_sees_it)
 {
-    form->inizia();
+    form->start_afresh();
     const QImage empty = painted();
     EXPECT_TRUE(white(empty.pixel(54, 300)));
 
@@ -84,7 +85,7 @@ TEST_F(chart_window, every_painting_draws_the_chart_as_the_recording_device_sees
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Temperatura di rugiada in funzione co2% per Gas naturale"));
 }
 
-TEST_F(chart_window, the_eight_charts_one_after_another_for_the_fuel)
+TEST_F(chart_window_test, the_eight_charts_one_after_another_for_the_fuel)
 {
     std::vector<QString> shown;
     script->show_modal = [&](QDialog& dialog) {
@@ -107,29 +108,30 @@ TEST_F(chart_window, the_eight_charts_one_after_another_for_the_fuel)
                      }));
 }
 
-TEST_F(chart_window, a_fuel_outside_the_five_stops_before_any_chart)
+TEST_F(chart_window_test, a_fuel_outside_the_five_stops_before_any_chart)
 {
     project.fuel_index = FUEL_COUNT;
     EXPECT_EQ(error_text<std::runtime_error>([&] { show_property_charts(*form, project); }),
               "Combustibile n. 6 inesistente: scegliere un combustibile da 1 a 5.");
 }
 
-TEST_F(chart_window, continua_closes_the_window)
+TEST_F(chart_window_test, continua_closes_the_window)
 {
     script->show_modal = [](QDialog& dialog) { return dialog.exec(); };
     form->chart_definition = supply_pressure_chart;
-    QTimer::singleShot(0, form.get(), [this] { QTest::mouseClick(form->Button1, Qt::LeftButton); });
-    form->visualizza();
+    QTimer::singleShot(0, form.get(),
+                       [this] { QTest::mouseClick(child<QPushButton>(*form, "continue_button"), Qt::LeftButton); });
+    form->show_chart();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(chart_window, printing_without_a_default_printer_says_so)
+TEST_F(chart_window_test, printing_without_a_default_printer_says_so)
 {
     std::vector<QString> messages;
     script->message_box = [&](const QString&, const QString& text) { messages.push_back(text); };
     script->default_printer = [] { return QString(); };
     form->chart_definition = mass_flow_chart;
-    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, "print_button"), Qt::LeftButton);
     EXPECT_EQ(messages, (std::vector<QString>{"Nessuna stampante predefinita: impossibile stampare il grafico."}));
 }

@@ -1,10 +1,11 @@
 #include "input/data_entry.h"
-#include "input/dimensiona.h"
+#include "input/design_temperature_form.h"
 #include "input/project_file.h"
-#include "input/scelgo_discont2.h"
-#include "input/scelgo_test.h"
+#include "input/selection_list.h"
+#include "input/sizing_window.h"
 #include "platform/binary.h"
 
+#include "form_child.h"
 #include "project_record.h"
 #include "record_field_of.h"
 #include "seam_script.h"
@@ -72,11 +73,11 @@ protected:
         EXPECT_TRUE(file_answers.empty()) << "scripted file names left";
     }
 
-    QTableWidget& grid() { return *form.StringGrid1; }
+    QTableWidget& grid() { return *child<QTableWidget>(form, "project_grid"); }
     std::string cell(int row, int column) { return grid().item(row, column)->text().toStdString(); }
     strings row_texts(int row) { return {cell(row, 0), cell(row, 1)}; }
     void type(int row, const char* text) { grid().item(row, 1)->setText(QString::fromUtf8(text)); }
-    std::string memo() { return form.Memo1->toPlainText().toStdString(); }
+    std::string memo() { return child<QPlainTextEdit>(form, "info_panel")->toPlainText().toStdString(); }
 
     void click(int row, int column, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -109,12 +110,12 @@ protected:
         list_state list;
         report_document report;
     } state;
-    Tscelta_k chooser{state.project, state.archives, state.list, state.report, [](const QString&) {}};
-    Tscelgotest temperature_form{state.project, state.archives};
+    selection_list chooser{state.project, state.archives, state.list, state.report, [](const QString&) {}};
+    design_temperature_form temperature_form{state.project, state.archives};
     std::vector<project_variables> calculated; // the project as each calculation saw it
-    Tdimensiona sizing_form{state.project, state.archives, [](const report_document&) {},
+    sizing_window sizing_form{state.project, state.archives, [](const report_document&) {},
                             [](const report_document&) {}};
-    TBtnBottomDlg form{state.project, state.archives, state.list, chooser, temperature_form, sizing_form,
+    data_entry_form form{state.project, state.archives, state.list, chooser, temperature_form, sizing_form,
                        [this] { calculated.push_back(state.project); }};
     std::deque<std::function<void(QDialog&)>> modal_script;
     std::deque<std::string> file_answers;
@@ -162,13 +163,15 @@ TEST_F(data_entry, every_opening_lays_out_the_form_and_shows_the_example_project
         EXPECT_EQ(grid().columnWidth(0), 512);
         EXPECT_EQ(grid().columnWidth(1), grid().viewport()->width() - 512); // what the labels leave
         EXPECT_EQ(grid().rowHeight(22), 24);
-        EXPECT_EQ(form.Memo1->geometry(), QRect(721, 5, 256, 307));
-        EXPECT_EQ(form.BitBtn1->geometry(), QRect(721, 317, 256, 40));
-        EXPECT_EQ(form.BitBtn2->geometry(), QRect(721, 362, 256, 40));
-        EXPECT_EQ(form.BitBtn3->geometry(), QRect(721, 407, 256, 40));
-        EXPECT_EQ(form.CancelBtn->geometry(), QRect(721, 619, 256, 39));
-        const strings captions = {form.BitBtn1->text().toStdString(), form.BitBtn2->text().toStdString(),
-                                  form.BitBtn3->text().toStdString(), form.CancelBtn->text().toStdString()};
+        EXPECT_EQ(child<QPlainTextEdit>(form, "info_panel")->geometry(), QRect(721, 5, 256, 307));
+        EXPECT_EQ(child<QPushButton>(form, "calculate_button")->geometry(), QRect(721, 317, 256, 40));
+        EXPECT_EQ(child<QPushButton>(form, "save_button")->geometry(), QRect(721, 362, 256, 40));
+        EXPECT_EQ(child<QPushButton>(form, "load_button")->geometry(), QRect(721, 407, 256, 40));
+        EXPECT_EQ(child<QPushButton>(form, "exit_button")->geometry(), QRect(721, 619, 256, 39));
+        const strings captions = {child<QPushButton>(form, "calculate_button")->text().toStdString(),
+                                  child<QPushButton>(form, "save_button")->text().toStdString(),
+                                  child<QPushButton>(form, "load_button")->text().toStdString(),
+                                  child<QPushButton>(form, "exit_button")->text().toStdString()};
         EXPECT_EQ(captions, (strings{"&Calcola", "&Salva i dati", "&Leggi i dati", "&Uscita"}));
         EXPECT_EQ(memo(), PANEL);
         for (int row = 0; row < DATA_ENTRY_ROWS; ++row)
@@ -186,7 +189,7 @@ TEST_F(data_entry, every_opening_lays_out_the_form_and_shows_the_example_project
         click(1, 0);
         state.project.pipe_code = 150;
         script->ask_yes_no_cancel = [](const QString&, const QString&) { return answer::no; };
-        form.CancelBtn->click();
+        child<QPushButton>(form, "exit_button")->click();
         EXPECT_FALSE(form.isVisible());
         form.show();
     }
@@ -348,7 +351,7 @@ TEST_F(data_entry, chosen_sums_and_temperatures_reach_the_calculation_exactly)
     EXPECT_EQ(row_texts(13), (strings{"coefficiente perd conc camino    :", "    0.1"}));
     EXPECT_EQ(row_texts(14), (strings{"COEFFICIENTE PERDITA COMIGNOLO:", "    1.3"}));
     EXPECT_EQ(row_texts(15), (strings{"Temperatura esterna               [°C]:", " -3.3"}));
-    form.BitBtn1->click();
+    child<QPushButton>(form, "calculate_button")->click();
     ASSERT_EQ(calculated.size(), 1u);
     EXPECT_EQ(calculated[0].pipe_zeta_sum, 2.75);
     EXPECT_EQ(calculated[0].chimney_zeta_sum, 0.05);
@@ -403,15 +406,15 @@ TEST_F(data_entry, unchanged_cells_keep_the_loaded_values_and_edited_cells_are_r
     stored.cap_pressure_loss = 2.0;
     folder.write("P.SVL", project_record(stored));
     file_answers.push_back((folder / "P.SVL").string());
-    form.BitBtn3->click();
+    child<QPushButton>(form, "load_button")->click();
     EXPECT_EQ(cell(8, 1), "  1");
     EXPECT_EQ(cell(0, 1), "  1235");
 
-    form.BitBtn1->click();
+    child<QPushButton>(form, "calculate_button")->click();
     type(8, " 2.5");
     type(22, "");
-    form.BitBtn1->click();
-    form.BitBtn1->click();
+    child<QPushButton>(form, "calculate_button")->click();
+    child<QPushButton>(form, "calculate_button")->click();
     ASSERT_EQ(calculated.size(), 3u);
     EXPECT_EQ(project_record_bytes(calculated[0]), project_record_bytes(stored));
     EXPECT_EQ(calculated[1].pipe_effective_height, 2.5);
@@ -426,7 +429,7 @@ TEST_F(data_entry, save_reads_the_grid_and_writes_the_named_file)
     type(18, "1.5");
     type(19, "1.2");
     file_answers.push_back((folder / "prova").string());
-    form.BitBtn2->click();
+    child<QPushButton>(form, "save_button")->click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, "il nome del file non deve avere l'estensione");
     EXPECT_EQ(asked[0].second, "Progetti (*.SVL)");
@@ -445,7 +448,7 @@ TEST_F(data_entry, load_refills_the_grid_and_a_failing_load_keeps_project_and_gr
     type(2, "333");
     script->ask_yes_no_cancel = [](const QString&, const QString&) { return answer::no; };
     file_answers.push_back(""); // cancelled: nothing changes
-    form.BitBtn3->click();
+    child<QPushButton>(form, "load_button")->click();
     EXPECT_EQ(cell(2, 1), "333");
 
     std::string bad = project_record(state.project);
@@ -456,7 +459,7 @@ TEST_F(data_entry, load_refills_the_grid_and_a_failing_load_keeps_project_and_gr
         type(2, "333");
         const std::string before = project_record_bytes(state.project);
         file_answers.push_back((folder / name).string());
-        form.BitBtn3->click();
+        child<QPushButton>(form, "load_button")->click();
         ASSERT_EQ(messages.size(), 1u) << name;
         EXPECT_NE(messages[0].find(name), std::string::npos) << messages[0];
         messages.clear();
@@ -467,28 +470,30 @@ TEST_F(data_entry, load_refills_the_grid_and_a_failing_load_keeps_project_and_gr
 
 TEST_F(data_entry, dimensiona_reads_the_grid_and_usa_sets_rows_4_and_5)
 {
-    EXPECT_EQ(form.BitBtn4->text(), "&Dimensiona");
-    EXPECT_EQ(form.BitBtn4->geometry(), QRect(721, 452, 256, 40)); // under "&Leggi i dati", 5 px apart
-    EXPECT_EQ(form.CancelBtn->geometry(), QRect(721, 619, 256, 39));
+    EXPECT_EQ(child<QPushButton>(form, "sizing_button")->text(), "&Dimensiona");
+    // Under "&Leggi i dati", 5 px apart.
+    EXPECT_EQ(child<QPushButton>(form, "sizing_button")->geometry(), QRect(721, 452, 256, 40));
+    EXPECT_EQ(child<QPushButton>(form, "exit_button")->geometry(), QRect(721, 619, 256, 39));
 
-    QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(5, 5), form.BitBtn4->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(form.BitBtn4, &right_click);
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                  child<QPushButton>(form, "sizing_button")->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(child<QPushButton>(form, "sizing_button"), &right_click);
     EXPECT_TRUE(memo().starts_with("Dimensiona: prova come camino ogni sezione")) << memo();
 
     state.archives = *hand_made_archive();
     type(9, "30"); // chimney effective height
     modal_script.push_back([this](QDialog& shown) {
-        auto& sizing = dynamic_cast<Tdimensiona&>(shown);
+        auto& sizing = dynamic_cast<sizing_window&>(shown);
         EXPECT_EQ(state.project.chimney_effective_height, 30); // the search sees the grid as typed
         sizing.show();
-        QTableWidget& table = *sizing.StringGrid1;
+        QTableWidget& table = *child<QTableWidget>(sizing, "section_table");
         for (int r = 0; r < table.rowCount(); ++r)
             if (table.item(r, 0)->text() == "101")
                 table.selectRow(r);
         ASSERT_EQ(table.item(table.currentRow(), 0)->text(), "101");
-        sizing.BitBtn1->click();
+        child<QPushButton>(sizing, "use_button")->click();
     });
-    form.BitBtn4->click();
+    child<QPushButton>(form, "sizing_button")->click();
 
     EXPECT_EQ(state.project.chimney_code, SQUARE_210);
     EXPECT_EQ(state.project.chimney_shape, 1);
@@ -565,7 +570,7 @@ TEST_F(typed_entry, a_typed_row_keeps_its_value_however_the_cell_is_left)
         type_keys(0, "24");
         w.leave();
         EXPECT_EQ(cell(0, 1), "24") << w.how;
-        form.BitBtn1->click();
+        child<QPushButton>(form, "calculate_button")->click();
         ASSERT_FALSE(calculated.empty()) << w.how;
         EXPECT_EQ(calculated.back().heat_input, 24) << w.how;
         EXPECT_TRUE(messages.empty()) << w.how;
@@ -599,7 +604,7 @@ TEST_F(typed_entry, a_minimize_and_restore_keeps_what_was_typed)
     EXPECT_EQ(cell(0, 1), "24");
     EXPECT_EQ(cell(11, 1), "9,5");
     EXPECT_EQ(state.project.pipe_code, 2);
-    form.BitBtn1->click();
+    child<QPushButton>(form, "calculate_button")->click();
     ASSERT_EQ(calculated.size(), 1u);
     EXPECT_EQ(calculated[0].heat_input, 24);
     EXPECT_EQ(calculated[0].chimney_length, 9.5);
@@ -620,7 +625,7 @@ TEST_F(typed_entry, a_number_is_read_with_either_separator_and_other_text_is_ref
 {
     type_keys(11, "9,5");
     press(Qt::Key_Return);
-    form.BitBtn1->click();
+    child<QPushButton>(form, "calculate_button")->click();
     ASSERT_EQ(calculated.size(), 1u);
     EXPECT_EQ(calculated[0].chimney_length, 9.5);
 
@@ -631,12 +636,13 @@ TEST_F(typed_entry, a_number_is_read_with_either_separator_and_other_text_is_ref
         std::string message;
     };
     const refusal cases[] = {
-        {11, " nove ", [&] { form.BitBtn1->click(); },
+        {11, " nove ", [&] { child<QPushButton>(form, "calculate_button")->click(); },
          "Valore non numerico nella riga \"Lunghezza camino [m]\": \"nove\""},
-        {18, "1.5x", [&] { form.BitBtn2->click(); }, "Valore non numerico nella riga \"Fattore di sicurezza SE\": \"1.5x\""},
+        {18, "1.5x", [&] { child<QPushButton>(form, "save_button")->click(); },
+         "Valore non numerico nella riga \"Fattore di sicurezza SE\": \"1.5x\""},
         {0, "ventiquattro", [&] { click(6, 0); },
          "Valore non numerico nella riga \"potenza al focolare [kw]\": \"ventiquattro\""},
-        {22, "0,1,2", [&] { form.BitBtn4->click(); },
+        {22, "0,1,2", [&] { child<QPushButton>(form, "sizing_button")->click(); },
          "Valore non numerico nella riga \"Sezione netta uscita dal generatore m²\": \"0,1,2\""},
     };
     for (const refusal& c : cases) {
@@ -664,7 +670,7 @@ TEST_F(typed_entry, leaving_with_unsaved_edits_asks_to_save_them)
         std::function<void()> leave;
     };
     const leave_case ways[] = {
-        {"Uscita", [&] { form.CancelBtn->click(); }},
+        {"Uscita", [&] { child<QPushButton>(form, "exit_button")->click(); }},
         {"Esc", [&] { QTest::keyClick(&grid(), Qt::Key_Escape); }},
         {"close box", [&] { form.close(); }},
     };
@@ -717,8 +723,8 @@ TEST_F(typed_entry, leaving_with_unsaved_edits_asks_to_save_them)
     click(3, 1);
     EXPECT_TRUE(form.has_unsaved_edits());
     file_answers.push_back((folder / "scelta").string());
-    form.BitBtn2->click();
-    form.CancelBtn->click();
+    child<QPushButton>(form, "save_button")->click();
+    child<QPushButton>(form, "exit_button")->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(asked_questions.empty());
 }
@@ -732,21 +738,21 @@ TEST_F(typed_entry, reading_a_project_asks_first_and_a_cancelled_read_changes_no
     type_keys(0, "24");
     press(Qt::Key_Return);
     script->ask_yes_no_cancel = [](const QString&, const QString&) { return answer::cancel; };
-    form.BitBtn3->click(); // stays: no file question
+    child<QPushButton>(form, "load_button")->click(); // stays: no file question
     EXPECT_EQ(cell(0, 1), "24");
 
     script->ask_yes_no_cancel = [](const QString&, const QString&) { return answer::no; };
     file_answers.push_back("");
-    form.BitBtn3->click();
+    child<QPushButton>(form, "load_button")->click();
     EXPECT_EQ(cell(0, 1), "24");
     EXPECT_TRUE(form.has_unsaved_edits());
 
     file_answers.push_back((folder / "P.SVL").string());
-    form.BitBtn3->click();
+    child<QPushButton>(form, "load_button")->click();
     EXPECT_EQ(cell(0, 1), "    35");
     EXPECT_FALSE(form.has_unsaved_edits());
     file_answers.push_back("");
-    form.BitBtn3->click(); // clean now: no question
+    child<QPushButton>(form, "load_button")->click(); // clean now: no question
 }
 
 TEST_F(typed_entry, saving_over_a_file_asks_with_the_name_written_and_a_short_name_is_refused_aloud)
@@ -758,7 +764,7 @@ TEST_F(typed_entry, saving_over_a_file_asks_with_the_name_written_and_a_short_na
         return false;
     };
     file_answers = {(folder / "ab").string(), (folder / "prova").string(), ""};
-    form.BitBtn2->click();
+    child<QPushButton>(form, "save_button")->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("almeno 3 caratteri"), std::string::npos) << messages[0];
     EXPECT_EQ(questions, std::vector<std::string>{"Il file PROVA.SVL esiste già. Sostituirlo?"});
@@ -767,7 +773,7 @@ TEST_F(typed_entry, saving_over_a_file_asks_with_the_name_written_and_a_short_na
 
     script->ask_yes_no = [](const QString&, const QString&) { return true; };
     file_answers = {(folder / "prova").string()};
-    form.BitBtn2->click();
+    child<QPushButton>(form, "save_button")->click();
     EXPECT_EQ(folder.read("PROVA.SVL").size(), PROJECT_RECORD_SIZE);
 }
 

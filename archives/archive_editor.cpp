@@ -1,4 +1,4 @@
-#include "archives/input_canne.h"
+#include "archives/archive_editor.h"
 
 #include "archives/archive_files.h"
 #include "archives/archive_grid.h"
@@ -143,36 +143,36 @@ void refuse(QTableWidget& grid, int k, const refused_cell& refused)
 
 } // namespace
 
-Tinputcanne::Tinputcanne(archive_tables& archives, const int& editor_mode, QWidget* parent)
+archive_editor::archive_editor(archive_tables& archives, const int& editor_mode, QWidget* parent)
     : QDialog(parent), archives_(archives), editor_mode_(editor_mode)
 {
-    setObjectName(QStringLiteral("inputcanne"));
-    StringGrid1 = named_control<QTableWidget>(this, "StringGrid1");
-    OKButton = named_control<QPushButton>(this, "OKButton", QStringLiteral("OK"));
+    setObjectName(QStringLiteral("archive_editor"));
+    archive_grid_ = named_control<QTableWidget>(this, "archive_grid");
+    ok_button_ = named_control<QPushButton>(this, "ok_button", QStringLiteral("OK"));
     // Enter commits a cell, it must not save the archive.
-    OKButton->setAutoDefault(false);
-    connect(OKButton, &QPushButton::clicked, this, [this] { guarded([this] { finisci(); }); });
+    ok_button_->setAutoDefault(false);
+    connect(ok_button_, &QPushButton::clicked, this, [this] { guarded([this] { store_and_save(); }); });
 }
 
-void Tinputcanne::showEvent(QShowEvent* e)
+void archive_editor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    on_opening(*e, [this] { inizia(); });
+    on_opening(*e, [this] { start_afresh(); });
 }
 
-void Tinputcanne::inizia()
+void archive_editor::start_afresh()
 {
     const int mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
     const bool editable = archive_loaded();
-    lay_out_grid_form(*this, *StringGrid1, *OKButton);
-    set_up_grid(*StringGrid1, columns_of(layout), EDITOR_ROWS, width());
+    lay_out_grid_form(*this, *archive_grid_, *ok_button_);
+    set_up_grid(*archive_grid_, columns_of(layout), EDITOR_ROWS, width());
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
         const row_fields fields = fields_of(archives_, mode, k);
-        StringGrid1->setItem(k - 1, NAME_COLUMN, remembered(text_cell(cp1252_to_utf8(fields.name), editable)));
+        archive_grid_->setItem(k - 1, NAME_COLUMN, remembered(text_cell(cp1252_to_utf8(fields.name), editable)));
         for (std::size_t i = 0; i < fields.numbers.size(); ++i) {
             const number_column& n = layout.numbers[i];
-            StringGrid1->setItem(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i),
+            archive_grid_->setItem(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i),
                                  remembered(number_cell(fixed_text(*fields.numbers[i], n.width, n.decimals), editable)));
         }
     }
@@ -183,7 +183,7 @@ void Tinputcanne::inizia()
                        .arg(QString::fromUtf8(mode == DISCONTINUITIES ? DISCONTINUITY_ARCHIVE_FILE : FLUE_ARCHIVE_FILE)));
 }
 
-void Tinputcanne::finisci()
+void archive_editor::store_and_save()
 {
     if (!archive_loaded()) {
         accept();
@@ -192,18 +192,19 @@ void Tinputcanne::finisci()
     const int mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
-        const std::optional<refused_cell> refused = refusal_in_row(*StringGrid1, layout, fields_of(archives_, mode, k), k);
+        const std::optional<refused_cell> refused =
+            refusal_in_row(*archive_grid_, layout, fields_of(archives_, mode, k), k);
         if (refused) {
-            refuse(*StringGrid1, k, *refused);
+            refuse(*archive_grid_, k, *refused);
             return;
         }
     }
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
         const row_fields fields = fields_of(archives_, mode, k);
-        if (const auto name = take_edit(*StringGrid1->item(k - 1, NAME_COLUMN)))
+        if (const auto name = take_edit(*archive_grid_->item(k - 1, NAME_COLUMN)))
             fields.name = cut_text(utf8_to_cp1252(name->toStdString()), layout.name_size);
         for (std::size_t i = 0; i < fields.numbers.size(); ++i)
-            if (const auto number = take_edit(*StringGrid1->item(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i))))
+            if (const auto number = take_edit(*archive_grid_->item(k - 1, FIRST_NUMBER_COLUMN + static_cast<int>(i))))
                 *fields.numbers[i] = read_typed_number(number->toStdString()).value_or(0); // a number: checked above
     }
     table_unsaved_ = true;
@@ -215,7 +216,7 @@ void Tinputcanne::finisci()
     accept();
 }
 
-void Tinputcanne::reject()
+void archive_editor::reject()
 {
     guarded([this] {
         if (!has_unsaved_edits() ||
@@ -224,18 +225,18 @@ void Tinputcanne::reject()
     });
 }
 
-bool Tinputcanne::archive_loaded() const
+bool archive_editor::archive_loaded() const
 {
     return editor_mode_ == DISCONTINUITIES ? archives_.discontinuity_loaded : archives_.flue_loaded;
 }
 
-bool Tinputcanne::has_unsaved_edits() const
+bool archive_editor::has_unsaved_edits() const
 {
     if (table_unsaved_)
         return true;
-    for (int row = 0; row < StringGrid1->rowCount(); ++row)
-        for (int column = NAME_COLUMN; column < StringGrid1->columnCount(); ++column)
-            if (const QTableWidgetItem* cell = StringGrid1->item(row, column);
+    for (int row = 0; row < archive_grid_->rowCount(); ++row)
+        for (int column = NAME_COLUMN; column < archive_grid_->columnCount(); ++column)
+            if (const QTableWidgetItem* cell = archive_grid_->item(row, column);
                 edited_text(*cell))
                 return true;
     return false;

@@ -3,6 +3,7 @@
 // grid row. "OK" stores the grid in the table and saves the whole file;
 // closing any other way discards the edits, after asking when there are any.
 // An archive that was not loaded at start-up is shown read-only and never saved.
+// Form `Tinputcanne` of the old program.
 #pragma once
 
 #include <QDialog>
@@ -17,22 +18,19 @@ inline constexpr int CIRCULAR_SECTIONS = 1;
 inline constexpr int DISCONTINUITIES = 2;
 inline constexpr int RECTANGULAR_SECTIONS = 3;
 
-class Tinputcanne : public QDialog {
+class archive_editor : public QDialog {
     Q_OBJECT
 public:
     // `editor_mode` is read at every showing: the opener sets it first.
-    Tinputcanne(archive_tables& archives, const int& editor_mode, QWidget* parent = nullptr);
-
-    QTableWidget* StringGrid1;
-    QPushButton* OKButton;
+    archive_editor(archive_tables& archives, const int& editor_mode, QWidget* parent = nullptr);
 
     // Rebuilds the grid from the archive of the editor mode at every showing.
-    void inizia();
+    void start_afresh();
     // Stores the edited cells and saves the archive, then closes the form.
     // A cell that is not a number, or a value that cannot be on a row in use,
     // is refused by row and column, and nothing is stored. A failing save
     // leaves the form open with the edits, to retry.
-    void finisci();
+    void store_and_save();
     // Esc and the close box: with unsaved edits, closes only if the user agrees.
     void reject() override;
 
@@ -42,6 +40,9 @@ protected:
 private:
     bool archive_loaded() const;
     bool has_unsaved_edits() const;
+
+    QTableWidget* archive_grid_;
+    QPushButton* ok_button_;
 
     archive_tables& archives_;
     const int& editor_mode_;

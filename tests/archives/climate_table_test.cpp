@@ -1,4 +1,4 @@
-#include "archives/input_tempest.h"
+#include "archives/climate_table.h"
 
 #include "archive_form_fixture.h"
 
@@ -10,11 +10,11 @@ TEST_F(archive_form_test, climate_table_shows_the_archive_read_only)
     climate[1] = {.locality = "Agrigento", .altitude = 230, .winter_temperature = 3};
     climate[2] = {.locality = "Forl\xEC", .altitude = 34, .winter_temperature = -5.6};
     climate[200] = {.locality = "Ultima", .altitude = 1000, .winter_temperature = -12.4};
-    QTableWidget& grid = *forms.inputtest->StringGrid1;
+    QTableWidget& grid = *child<QTableWidget>(*forms.climate, "climate_grid");
 
     while_shown = [&](QDialog& form) {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Immissione dati temperature esterne di progetto"));
-        expect_grid_form_layout(form, grid, *forms.inputtest->OKButton);
+        expect_grid_form_layout(form, grid, *child<QPushButton>(*forms.climate, "ok_button"));
         EXPECT_EQ(grid.rowCount(), 200);
         EXPECT_EQ(headings(grid), (strings{"cod", "Città", "Alt s.l.m[m]", "T esterna [C]"}));
         EXPECT_EQ(column_widths(grid), (std::vector<int>{40, 256, 102, 102}));
@@ -29,9 +29,9 @@ TEST_F(archive_form_test, climate_table_shows_the_archive_read_only)
         grid.editItem(grid.item(1, 1));
         EXPECT_TRUE(grid.findChildren<QLineEdit*>().empty());
 
-        forms.inputtest->OKButton->click();
+        child<QPushButton>(*forms.climate, "ok_button")->click();
     };
-    click(&Tmenusovelo::BitBtn5);
+    click("climate_archive_button");
 
     EXPECT_EQ(results, std::vector<int>{QDialog::Accepted});
     EXPECT_EQ(climate[2].locality, "Forl\xEC");

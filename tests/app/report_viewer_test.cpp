@@ -1,6 +1,7 @@
-#include "app/form_vedo.h"
+#include "app/report_viewer.h"
 #include "calc/report_rtf.h"
 
+#include "form_child.h"
 #include "seam_script.h"
 #include "temp_folder.h"
 
@@ -36,11 +37,11 @@ protected:
         };
     }
 
-    QStringList shown_lines() const { return form.RichEdit1->toPlainText().split(QChar('\n')); }
+    QStringList shown_lines() const { return child<QTextEdit>(form, "report_text")->toPlainText().split(QChar('\n')); }
 
     seam_script script;
     report_document text = sample_text();
-    Tvedotesto form{text};
+    report_viewer form{text};
     std::vector<QString> messages;
     std::vector<file_question> asked;
     QString answer;
@@ -52,23 +53,21 @@ TEST_F(viewer, controls_captions_and_layout)
 {
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("About"));
-    EXPECT_EQ(form.OKButton->text(), QStringLiteral("&OK"));
-    EXPECT_TRUE(form.OKButton->isDefault());
-    EXPECT_EQ(form.BitBtn1->text(), QStringLiteral("S&tampa"));
-    EXPECT_EQ(form.BitBtn2->text(), QStringLiteral("&Salva"));
-    for (const char* name : {"RichEdit1", "OKButton", "BitBtn1", "BitBtn2"})
-        EXPECT_NE(form.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_EQ(form.RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(form.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(child<QPushButton>(form, "ok_button")->text(), QStringLiteral("&OK"));
+    EXPECT_TRUE(child<QPushButton>(form, "ok_button")->isDefault());
+    EXPECT_EQ(child<QPushButton>(form, "print_button")->text(), QStringLiteral("S&tampa"));
+    EXPECT_EQ(child<QPushButton>(form, "save_button")->text(), QStringLiteral("&Salva"));
+    EXPECT_EQ(child<QTextEdit>(form, "report_text")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(child<QTextEdit>(form, "report_text")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(form.size(), QSize(1000, 800));
-    EXPECT_EQ(form.RichEdit1->geometry(), QRect(0, 0, 1000, 680));
-    EXPECT_EQ(form.OKButton->geometry(), QRect(10, 690, 300, 60));
-    EXPECT_EQ(form.BitBtn1->geometry(), QRect(320, 690, 300, 60));
-    EXPECT_EQ(form.BitBtn2->geometry(), QRect(630, 690, 300, 60));
+    EXPECT_EQ(child<QTextEdit>(form, "report_text")->geometry(), QRect(0, 0, 1000, 680));
+    EXPECT_EQ(child<QPushButton>(form, "ok_button")->geometry(), QRect(10, 690, 300, 60));
+    EXPECT_EQ(child<QPushButton>(form, "print_button")->geometry(), QRect(320, 690, 300, 60));
+    EXPECT_EQ(child<QPushButton>(form, "save_button")->geometry(), QRect(630, 690, 300, 60));
 
-    QTest::mouseClick(form.OKButton, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(form, "ok_button"), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
@@ -87,7 +86,7 @@ TEST_F(viewer, shows_the_lines_in_their_styles)
     };
     const expected_style styles[] = {
         {14, Qt::red, true}, {12, Qt::black, false}, {12, Qt::red, true}, {12, Qt::black, false}};
-    QTextBlock block = form.RichEdit1->document()->firstBlock();
+    QTextBlock block = child<QTextEdit>(form, "report_text")->document()->firstBlock();
     for (const expected_style& s : styles) {
         const QTextCharFormat f = block.begin().fragment().charFormat();
         EXPECT_EQ(f.fontPointSize(), s.size) << block.text().toStdString();
@@ -127,7 +126,7 @@ TEST_F(viewer, save_appends_rtf_unless_the_name_ends_in_it)
     };
     for (const name_case& c : cases) {
         answer = dir + c.chosen;
-        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(form, "save_button"), Qt::LeftButton);
         EXPECT_EQ(folder.read(c.written), report_rtf(text)) << c.chosen.toStdString();
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5);
@@ -142,11 +141,11 @@ TEST_F(viewer, names_of_two_characters_or_fewer_save_nothing)
     current_directory here(folder.path());
     for (const QString& chosen : {QString(), QStringLiteral("a"), QStringLiteral("ab")}) {
         answer = chosen;
-        form.salvaconnome();
+        form.save_shown();
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);
     answer = QStringLiteral("abc");
-    form.salvaconnome();
+    form.save_shown();
     EXPECT_TRUE(std::filesystem::exists(folder / "abc.rtf"));
 }
 
@@ -155,7 +154,7 @@ TEST_F(viewer, a_file_that_cannot_be_written_gives_a_message_and_changes_nothing
     temp_folder folder;
     answer = QString::fromStdString((folder / "missing" / "report").string());
     form.show();
-    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(form, "save_button"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("missing/report.rtf"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("file o cartella inesistente"))) << messages[0].toStdString();
@@ -177,7 +176,7 @@ TEST_F(viewer, printing_without_a_printer_gives_a_message)
     for (const printer_case& c : cases) {
         messages.clear();
         script->default_printer = [&] { return c.name; };
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(form, "print_button"), Qt::LeftButton);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.message_part))) << messages[0].toStdString();
     }

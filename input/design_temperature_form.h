@@ -1,6 +1,7 @@
 // The outdoor design temperature form: derives the project's outdoor design
 // temperature from a reference locality of the climate archive, the site
 // altitude and two reductions.
+// Form `Tscelgotest` of the old program.
 #pragma once
 
 #include "archives/archive_tables.h"
@@ -18,32 +19,22 @@ class QListWidget;
 class QPushButton;
 class QShowEvent;
 
-class Tscelgotest : public QDialog {
+class design_temperature_form : public QDialog {
     Q_OBJECT
 public:
-    Tscelgotest(project_variables& project, const archive_tables& archives, QWidget* parent = nullptr);
-
-    QListWidget* ListBox1;
-    QLineEdit* Edit1; // "Localita"
-    QLineEdit* Edit2; // "ALTEZZA slm"
-    QLineEdit* Edit3; // the temperature
-    QGroupBox* RadioGroup1;
-    QGroupBox* RadioGroup2;
-    QLabel* Label6; // outdoor air pressure
-    QPushButton* BitBtn1;
-    QPushButton* OKButton;
+    design_temperature_form(project_variables& project, const archive_tables& archives, QWidget* parent = nullptr);
 
     // Climate archive row of the reference locality, 0 for none; kept for the run.
     std::uint16_t selected_locality = 0;
 
-    void inizia();
+    void start_afresh();
     // Stores the fields in the project; false, with the form left open, when a
     // number field holds text that is not a number.
-    bool finisci();
+    bool store_fields();
     // A click on a list line: the heading is line 0, the others carry their climate row.
-    void scelgolocalita(int line);
-    void ricalcola();
-    void rivai_ricalcola();
+    void choose_locality(int line);
+    void recompute_quietly();
+    void recompute();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -56,10 +47,20 @@ private:
     // The design temperature for the reference locality, the site altitude and the reductions.
     void compute(double altitude);
 
+    QListWidget* locality_list_;
+    QLineEdit* locality_field_;    // "Localita"
+    QLineEdit* altitude_field_;    // "ALTEZZA slm"
+    QLineEdit* temperature_field_; // the temperature
+    QGroupBox* settlement_group_;
+    QGroupBox* height_group_;
+    QLabel* pressure_label_;       // outdoor air pressure
+    QPushButton* calculate_button_;
+    QPushButton* ok_button_;
+
     project_variables& project_;
     const archive_tables& archives_;
-    QButtonGroup* settlement_ = nullptr;
-    QButtonGroup* height_ = nullptr;
+    QButtonGroup* settlement_buttons_ = nullptr;
+    QButtonGroup* height_buttons_ = nullptr;
     QLabel* locality_label_ = nullptr;
     QLabel* altitude_label_ = nullptr;
     QLabel* temperature_label_ = nullptr;

@@ -2,6 +2,7 @@
 // "continua" to go on and "STAMPA" to print the shown chart on one page. The
 // chart is drawn whenever the window is painted, so a chart covered by
 // another window comes back whole.
+// Form `TForm8` of the old program.
 #pragma once
 
 #include "calc/project.h"
@@ -15,31 +16,31 @@ class QPushButton;
 // Height of the strip under the chart, where the buttons stand.
 inline constexpr int CHART_BUTTON_STRIP = 63;
 
-class TForm8 : public QDialog {
+class chart_window : public QDialog {
     Q_OBJECT
 public:
     // The charts are drawn for the project's current fuel.
-    explicit TForm8(const project_variables& project, QWidget* parent = nullptr);
-
-    QPushButton* Button1; // "continua"
-    QPushButton* BitBtn2; // "STAMPA"
+    explicit chart_window(const project_variables& project, QWidget* parent = nullptr);
 
     // The chart the window draws; it stays set after the window closes.
     chart_procedure chart_definition;
 
     // Shows the window modally and returns when it closes.
-    void visualizza();
+    void show_chart();
     // Each showing: over the whole screen, buttons above the foot, chart redrawn.
-    void inizia();
-    void termina();
+    void start_afresh();
+    void go_on();
     // Prints the shown chart on one page of the default printer.
-    void stampagrafico();
+    void print_chart();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    QPushButton* continue_button_; // "continua"
+    QPushButton* print_button_;    // "STAMPA"
+
     const project_variables& project_;
     chart_state chart_;
 };
@@ -47,4 +48,4 @@ private:
 // The charts of the property chart table one after another, in its order,
 // each shown until the user goes on, for the fuel of the project; throws
 // when the fuel is none of the five.
-void show_property_charts(TForm8& form, const project_variables& project);
+void show_property_charts(chart_window& form, const project_variables& project);

@@ -1,9 +1,10 @@
 #include "app/forms.h"
 #include "app/jpeg_picture.h"
-#include "app/principmenu.h"
+#include "app/main_menu.h"
 #include "app/program_state.h"
 #include "archives/archive_files.h"
 
+#include "form_child.h"
 #include "seam_script.h"
 #include "temp_folder.h"
 
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST_F(main_form, start_up_loads_the_archives_and_lays_out_the_buttons)
     const auto menu = create_forms(*state, forms);
     {
         current_directory here(folder.path());
-        menu->inizia();
+        menu->start_up_once();
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(state->project.discontinuity_choice[1][1], 0);
@@ -61,25 +63,41 @@ TEST_F(main_form, start_up_loads_the_archives_and_lays_out_the_buttons)
 
     EXPECT_EQ(menu->pos(), QPoint(0, 0));
     EXPECT_EQ(menu->size(), QSize(1024, 768));
-    const QPushButton* column[] = {menu->BitBtn2, menu->BitBtn3, menu->BitBtn6,
-                                   menu->BitBtn4, menu->BitBtn5, menu->BitBtn7};
+    const QPushButton* column[] = {child<QPushButton>(*menu, "data_entry_button"),
+                                   child<QPushButton>(*menu, "circular_archive_button"),
+                                   child<QPushButton>(*menu, "rectangular_archive_button"),
+                                   child<QPushButton>(*menu, "discontinuity_archive_button"),
+                                   child<QPushButton>(*menu, "climate_archive_button"),
+                                   child<QPushButton>(*menu, "charts_button")};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(column[i]->geometry(), QRect(1, 76 * i, 256, 76)) << i;
-    EXPECT_EQ(menu->BitBtn1->geometry(), QRect(566, 522, 256, 92));
-    EXPECT_EQ(menu->Image1->geometry(), QRect(1, 0, 1024, 768));
+    EXPECT_EQ(child<QPushButton>(*menu, "exit_button")->geometry(), QRect(566, 522, 256, 92));
+    EXPECT_EQ(child<QLabel>(*menu, "picture")->geometry(), QRect(1, 0, 1024, 768));
 }
 
 TEST_F(main_form, captions_are_the_menu_texts)
 {
     const auto menu = create_forms(*state, forms);
-    EXPECT_EQ(forms.menusovelo, menu.get());
-    EXPECT_EQ(menu->BitBtn2->text(), QStringLiteral("&Immissione dati"));
-    EXPECT_EQ(menu->BitBtn3->text(), QStringLiteral("&Archivio canne fumarie"));
-    EXPECT_EQ(menu->BitBtn6->text(), QStringLiteral("&Canne rettangolari archivio"));
-    EXPECT_EQ(menu->BitBtn4->text(), QStringLiteral("&Discontinuità archivio"));
-    EXPECT_EQ(menu->BitBtn5->text(), QStringLiteral("&Dati climatici archivio"));
-    EXPECT_EQ(menu->BitBtn7->text(), QStringLiteral("GRAFICI"));
-    EXPECT_EQ(menu->BitBtn1->text(), QStringLiteral("&USCITA"));
+    EXPECT_EQ(forms.menu, menu.get());
+    EXPECT_EQ(child<QPushButton>(*menu, "data_entry_button")->text(), QStringLiteral("&Immissione dati"));
+    EXPECT_EQ(child<QPushButton>(*menu, "circular_archive_button")->text(), QStringLiteral("&Archivio canne fumarie"));
+    EXPECT_EQ(child<QPushButton>(*menu, "rectangular_archive_button")->text(),
+              QStringLiteral("&Canne rettangolari archivio"));
+    EXPECT_EQ(child<QPushButton>(*menu, "discontinuity_archive_button")->text(),
+              QStringLiteral("&Discontinuità archivio"));
+    EXPECT_EQ(child<QPushButton>(*menu, "climate_archive_button")->text(), QStringLiteral("&Dati climatici archivio"));
+    EXPECT_EQ(child<QPushButton>(*menu, "charts_button")->text(), QStringLiteral("GRAFICI"));
+    EXPECT_EQ(child<QPushButton>(*menu, "exit_button")->text(), QStringLiteral("&USCITA"));
+}
+
+// The forms the menu owns have an "exit_button" of their own; the menu's is
+// found all the same, and a name that is missing or of another type fails.
+TEST_F(main_form, tests_find_a_control_by_name_in_its_own_form_only)
+{
+    const auto menu = create_forms(*state, forms);
+    EXPECT_EQ(child<QPushButton>(*menu, "exit_button")->parentWidget(), menu.get());
+    EXPECT_THROW(child<QPushButton>(*menu, "ok_button"), std::logic_error);
+    EXPECT_THROW(child<QLabel>(*menu, "exit_button"), std::logic_error);
 }
 
 TEST_F(main_form, missing_discontinuity_file_stops_the_start_up_there)
@@ -87,17 +105,17 @@ TEST_F(main_form, missing_discontinuity_file_stops_the_start_up_there)
     copy_default(CLIMATE_ARCHIVE_FILE);
     copy_default(FLUE_ARCHIVE_FILE);
     const auto menu = create_forms(*state, forms);
-    const QRect designed = menu->BitBtn1->geometry();
+    const QRect designed = child<QPushButton>(*menu, "exit_button")->geometry();
     {
         current_directory here(folder.path());
-        menu->inizia();
-        menu->inizia(); // runs once only
+        menu->start_up_once();
+        menu->start_up_once(); // runs once only
     }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("discontinuita.dat"))) << messages[0].toStdString();
     EXPECT_TRUE(state->archives.climate_archive[1].locality.empty());
     EXPECT_TRUE(state->archives.flue_archive[3].name.empty());
-    EXPECT_EQ(menu->BitBtn1->geometry(), designed);
+    EXPECT_EQ(child<QPushButton>(*menu, "exit_button")->geometry(), designed);
 }
 
 TEST_F(main_form, missing_flue_file_keeps_the_archives_loaded_before)
@@ -107,7 +125,7 @@ TEST_F(main_form, missing_flue_file_keeps_the_archives_loaded_before)
     const auto menu = create_forms(*state, forms);
     {
         current_directory here(folder.path());
-        menu->inizia();
+        menu->start_up_once();
     }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("cannefumarie.dat")));
@@ -144,6 +162,6 @@ TEST_F(main_form, first_showing_starts_up_and_uscita_closes)
     EXPECT_EQ(menu->pos(), QPoint(0, 0));
     EXPECT_EQ(menu->size(), QSize(1024, 768));
 
-    QTest::mouseClick(menu->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*menu, "exit_button"), Qt::LeftButton);
     EXPECT_FALSE(menu->isVisible());
 }

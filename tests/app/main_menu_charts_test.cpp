@@ -1,10 +1,11 @@
 #include "app/forms.h"
-#include "app/principmenu.h"
+#include "app/main_menu.h"
 #include "app/program_state.h"
-#include "charts/grafgen.h"
-#include "input/scelgo_discont2.h"
+#include "charts/chart_window.h"
+#include "input/selection_list.h"
 #include "platform/seams.h"
 
+#include "form_child.h"
 #include "seam_script.h"
 
 #include <QPushButton>
@@ -15,7 +16,7 @@
 
 // The fuel list comes first; its choice (or, closed without one, the fuel
 // already set) is the fuel of all eight charts.
-TEST(grafici, shows_the_fuel_list_then_the_eight_charts_for_the_chosen_fuel)
+TEST(main_menu_charts, shows_the_fuel_list_then_the_eight_charts_for_the_chosen_fuel)
 {
     struct fuel_case {
         int chosen_line; // 0: the list closed without a choice
@@ -34,18 +35,18 @@ TEST(grafici, shows_the_fuel_list_then_the_eight_charts_for_the_chosen_fuel)
         std::vector<QString> titles;
         int lists_shown = 0;
         script->show_modal = [&](QDialog& form) {
-            if (&form == forms.scelta_k) {
+            if (&form == forms.chooser) {
                 ++lists_shown;
                 EXPECT_EQ(state->list.list_mode, 2);
                 state->list.list_result = static_cast<std::uint16_t>(c.chosen_line);
                 return int(QDialog::Accepted);
             }
-            EXPECT_EQ(&form, forms.form8);
+            EXPECT_EQ(&form, forms.charts);
             form.grab();
             titles.push_back(form.windowTitle());
             return int(QDialog::Accepted);
         };
-        QTest::mouseClick(menu->BitBtn7, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*menu, "charts_button"), Qt::LeftButton);
 
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(lists_shown, 1);

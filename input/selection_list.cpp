@@ -1,4 +1,4 @@
-#include "input/scelgo_discont2.h"
+#include "input/selection_list.h"
 
 #include "calc/fuels.h"
 #include "platform/controls.h"
@@ -67,134 +67,134 @@ ansi_string padded(std::string_view name, std::size_t width)
 
 } // namespace
 
-Tscelta_k::Tscelta_k(project_variables& project, const archive_tables& archives, list_state& list,
-                     report_document& report, std::function<void(const QString& caption)> show_report,
-                     QWidget* parent)
+selection_list::selection_list(project_variables& project, const archive_tables& archives, list_state& list,
+                               report_document& report, std::function<void(const QString& caption)> show_report,
+                               QWidget* parent)
     : QDialog(parent), project_(project), archives_(archives), list_(list), report_(report),
       show_report_(std::move(show_report))
 {
-    setObjectName(QStringLiteral("Tscelta_k"));
-    ListBox1 = named_control<QListWidget>(this, "ListBox1");
+    setObjectName(QStringLiteral("selection_list"));
+    choice_list_ = named_control<QListWidget>(this, "choice_list");
     QFont font(QString::fromLatin1(LIST_FONT));
     font.setPointSize(DISCONTINUITY_FONT_SIZE);
-    ListBox1->setFont(font);
-    Label1 = named_control<QLabel>(this, "Label1", QStringLiteral("Numero"));
-    Edit1 = named_control<QLineEdit>(this, "Edit1");
-    Label1->setBuddy(Edit1);
-    Memo1 = named_control<QPlainTextEdit>(this, "Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("L=distanza \ncappello-terminale\nD=diametro interno \nterminale"));
-    OKButton = named_control<QPushButton>(this, "OKButton", QStringLiteral("OK"));
-    OKButton->setDefault(true);
+    choice_list_->setFont(font);
+    count_label_ = named_control<QLabel>(this, "count_label", QStringLiteral("Numero"));
+    count_field_ = named_control<QLineEdit>(this, "count_field");
+    count_label_->setBuddy(count_field_);
+    cap_hint_ = named_control<QPlainTextEdit>(this, "cap_hint");
+    cap_hint_->setReadOnly(true);
+    cap_hint_->setPlainText(QStringLiteral("L=distanza \ncappello-terminale\nD=diametro interno \nterminale"));
+    ok_button_ = named_control<QPushButton>(this, "ok_button", QStringLiteral("OK"));
+    ok_button_->setDefault(true);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ListBox1, &QListWidget::clicked, this, [this](const QModelIndex& index) {
-        guarded([this, index] { metti_numero(index.row() + 1); });
+    connect(ok_button_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(choice_list_, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+        guarded([this, index] { assign_count(index.row() + 1); });
     });
-    enter_acts_as_click(*ListBox1, [this](int row) { guarded([this, row] { choose_by_key(row); }); });
+    enter_acts_as_click(*choice_list_, [this](int row) { guarded([this, row] { choose_by_key(row); }); });
     resize(DESIGN_WIDTH, DESIGN_HEIGHT);
 }
 
-void Tscelta_k::showEvent(QShowEvent* e)
+void selection_list::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    on_opening(*e, [this] { inizia(); });
+    on_opening(*e, [this] { start_afresh(); });
 }
 
-void Tscelta_k::done(int result)
+void selection_list::done(int result)
 {
-    guarded([this] { finisci(); });
+    guarded([this] { store_choice(); });
     QDialog::done(result);
 }
 
-void Tscelta_k::lay_out()
+void selection_list::lay_out()
 {
     cover_screen(*this);
     const int w = width();
     const int h = height();
-    ListBox1->setGeometry(0, 0, trunc_of(0.75, w), trunc_of(0.9, h));
+    choice_list_->setGeometry(0, 0, trunc_of(0.75, w), trunc_of(0.9, h));
     const int side = trunc_of(0.77, w);
-    Label1->setGeometry(side, trunc_of(0.05, h), trunc_of(0.2, w), trunc_of(0.04, h));
-    Edit1->setGeometry(side, trunc_of(0.1, h), trunc_of(0.2, w), trunc_of(0.05, h));
-    Memo1->setGeometry(side, trunc_of(0.2, h), trunc_of(0.2, w), trunc_of(0.2, h));
-    OKButton->setGeometry(side, trunc_of(0.8, h), trunc_of(0.2, w), trunc_of(0.08, h));
+    count_label_->setGeometry(side, trunc_of(0.05, h), trunc_of(0.2, w), trunc_of(0.04, h));
+    count_field_->setGeometry(side, trunc_of(0.1, h), trunc_of(0.2, w), trunc_of(0.05, h));
+    cap_hint_->setGeometry(side, trunc_of(0.2, h), trunc_of(0.2, w), trunc_of(0.2, h));
+    ok_button_->setGeometry(side, trunc_of(0.8, h), trunc_of(0.2, w), trunc_of(0.08, h));
 }
 
-void Tscelta_k::set_list_font_size(int size)
+void selection_list::set_list_font_size(int size)
 {
-    QFont font = ListBox1->font();
+    QFont font = choice_list_->font();
     font.setPointSize(size);
-    ListBox1->setFont(font);
+    choice_list_->setFont(font);
 }
 
-void Tscelta_k::inizia()
+void selection_list::start_afresh()
 {
     const int mode = list_.list_mode;
     list_.item_count.fill(1);
-    ListBox1->clear();
-    Edit1->clear();
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (QWidget* control : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Memo1),
-                             static_cast<QWidget*>(Label1)})
+    choice_list_->clear();
+    count_field_->clear();
+    choice_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (QWidget* control : {static_cast<QWidget*>(count_field_), static_cast<QWidget*>(cap_hint_),
+                             static_cast<QWidget*>(count_label_)})
         control->hide();
     lay_out();
 
     if (discontinuity_mode(mode)) {
         if (mode != 6) {
-            Edit1->show();
-            Memo1->show();
-            Label1->show();
+            count_field_->show();
+            cap_hint_->show();
+            count_label_->show();
         }
         set_list_font_size(DISCONTINUITY_FONT_SIZE);
-        ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        choice_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         for (const discontinuity_record& row : archives_.discontinuity_archive)
-            ListBox1->addItem(QString::fromStdString(cp1252_to_utf8(row.name)));
+            choice_list_->addItem(QString::fromStdString(cp1252_to_utf8(row.name)));
     } else if (mode == 2) {
         set_list_font_size(FUEL_FONT_SIZE);
         for (const fuel_data& fuel : fuel_table)
-            ListBox1->addItem(QString::fromUtf8(fuel.name.data(), static_cast<qsizetype>(fuel.name.size())));
+            choice_list_->addItem(QString::fromUtf8(fuel.name.data(), static_cast<qsizetype>(fuel.name.size())));
     } else if (mode >= 4 && mode <= 8) {
         const int first = mode <= 5 ? 1 : RECT_SECTION_OFFSET + 1;
         for (int k = first; k < first + RECT_SECTION_OFFSET; ++k)
-            ListBox1->addItem(QString::fromStdString(cp1252_to_utf8(archives_.flue_archive[k].name)));
+            choice_list_->addItem(QString::fromStdString(cp1252_to_utf8(archives_.flue_archive[k].name)));
     }
     if (mode >= 1 && mode < static_cast<int>(CAPTIONS.size()))
         setWindowTitle(QString::fromUtf8(CAPTIONS[static_cast<std::size_t>(mode)]));
 
     if (discontinuity_mode(mode)) {
         // The focus line starts on the first line without selecting it.
-        ListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        choice_list_->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         if (const int s = section_of(mode))
             for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot) {
                 const int row = project_.discontinuity_choice[s][slot];
-                if (row >= 1 && row <= ListBox1->count())
-                    ListBox1->item(row - 1)->setSelected(true);
+                if (row >= 1 && row <= choice_list_->count())
+                    choice_list_->item(row - 1)->setSelected(true);
             }
     }
 }
 
-void Tscelta_k::metti_numero(int row)
+void selection_list::assign_count(int row)
 {
     if (row >= 1 && row < static_cast<int>(list_.item_count.size()))
-        list_.item_count[static_cast<std::size_t>(row)] = typed_count(Edit1->text());
+        list_.item_count[static_cast<std::size_t>(row)] = typed_count(count_field_->text());
 }
 
-void Tscelta_k::choose_by_key(int row)
+void selection_list::choose_by_key(int row)
 {
-    const bool single = ListBox1->selectionMode() == QAbstractItemView::SingleSelection;
-    ListBox1->setCurrentRow(row, single ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
-    metti_numero(row + 1);
+    const bool single = choice_list_->selectionMode() == QAbstractItemView::SingleSelection;
+    choice_list_->setCurrentRow(row, single ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+    assign_count(row + 1);
 }
 
-void Tscelta_k::finisci()
+void selection_list::store_choice()
 {
     const int mode = list_.list_mode;
     if (discontinuity_mode(mode)) {
-        list_.list_result = static_cast<std::uint16_t>(ListBox1->currentRow() + 1);
+        list_.list_result = static_cast<std::uint16_t>(choice_list_->currentRow() + 1);
     } else {
-        const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+        const QList<QListWidgetItem*> selected = choice_list_->selectedItems();
         list_.list_result =
-            selected.isEmpty() ? 0 : static_cast<std::uint16_t>(ListBox1->row(selected.front()) + 1);
+            selected.isEmpty() ? 0 : static_cast<std::uint16_t>(choice_list_->row(selected.front()) + 1);
     }
 
     if (mode == 6 && list_.list_result >= 1) {
@@ -205,11 +205,11 @@ void Tscelta_k::finisci()
         store_discontinuities(s);
 }
 
-void Tscelta_k::store_discontinuities(int section)
+void selection_list::store_discontinuities(int section)
 {
     std::vector<int> rows;
-    for (int j = 1; j <= ListBox1->count(); ++j)
-        if (ListBox1->item(j - 1)->isSelected())
+    for (int j = 1; j <= choice_list_->count(); ++j)
+        if (choice_list_->item(j - 1)->isSelected())
             rows.push_back(j);
     const bool too_many = rows.size() > static_cast<std::size_t>(DISCONTINUITY_SLOTS);
     if (too_many)

@@ -2,6 +2,7 @@
 // discontinuities of either section and the cap. The caller sets
 // list.list_mode, shows the form modally and reads list.list_result; the
 // discontinuity modes also store the choice in the project and show a summary.
+// Form `Tscelta_k` of the old program.
 #pragma once
 
 #include "archives/archive_tables.h"
@@ -22,25 +23,19 @@ class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
 
-class Tscelta_k : public QDialog {
+class selection_list : public QDialog {
     Q_OBJECT
 public:
-    Tscelta_k(project_variables& project, const archive_tables& archives, list_state& list,
-              report_document& report, std::function<void(const QString& caption)> show_report,
-              QWidget* parent = nullptr);
-
-    QListWidget* ListBox1;
-    QLineEdit* Edit1;     // the count to assign
-    QLabel* Label1;       // "Numero"
-    QPlainTextEdit* Memo1; // the cap hint
-    QPushButton* OKButton;
+    selection_list(project_variables& project, const archive_tables& archives, list_state& list,
+                   report_document& report, std::function<void(const QString& caption)> show_report,
+                   QWidget* parent = nullptr);
 
     // Prepares the list for list.list_mode; runs at every showing.
-    void inizia();
+    void start_afresh();
     // Assigns the "Numero" value to the clicked row.
-    void metti_numero(int row);
+    void assign_count(int row);
     // Sets list.list_result and, by mode, the project; runs at every close.
-    void finisci();
+    void store_choice();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -54,6 +49,12 @@ private:
     void choose_by_key(int row);
     // Stores the selected rows (at most 10) in a section, writes the summary and shows it.
     void store_discontinuities(int section);
+
+    QListWidget* choice_list_;
+    QLineEdit* count_field_;   // the count to assign
+    QLabel* count_label_;      // "Numero"
+    QPlainTextEdit* cap_hint_;
+    QPushButton* ok_button_;
 
     project_variables& project_;
     const archive_tables& archives_;

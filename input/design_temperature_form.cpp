@@ -1,4 +1,4 @@
-#include "input/scelgo_test.h"
+#include "input/design_temperature_form.h"
 
 #include "calc/properties.h"
 #include "input/design_temperature.h"
@@ -78,127 +78,128 @@ std::optional<double> typed_field(QLineEdit& field, const QLabel& label)
 
 } // namespace
 
-Tscelgotest::Tscelgotest(project_variables& project, const archive_tables& archives, QWidget* parent)
+design_temperature_form::design_temperature_form(project_variables& project, const archive_tables& archives,
+                                                 QWidget* parent)
     : QDialog(parent), project_(project), archives_(archives)
 {
-    setObjectName(QStringLiteral("Tscelgotest"));
+    setObjectName(QStringLiteral("design_temperature_form"));
     setWindowTitle(QStringLiteral("temperatura esterna di progetto"));
 
-    ListBox1 = named_control<QListWidget>(this, "ListBox1");
+    locality_list_ = named_control<QListWidget>(this, "locality_list");
     QFont font(QStringLiteral("courier new"));
     font.setPointSize(LIST_FONT_SIZE);
-    ListBox1->setFont(font);
-    Edit1 = named_control<QLineEdit>(this, "Edit1");
-    Edit2 = named_control<QLineEdit>(this, "Edit2");
-    Edit3 = named_control<QLineEdit>(this, "Edit3");
-    locality_label_ = caption_label(this, QStringLiteral("Localita"), Edit1);
-    altitude_label_ = caption_label(this, QStringLiteral("ALTEZZA slm"), Edit2);
-    temperature_label_ = caption_label(this, QStringLiteral("temperatura   esterna"), Edit3);
-    RadioGroup1 = radio_group(this, "RadioGroup1", QStringLiteral("diminuzione per edifici isolati"),
+    locality_list_->setFont(font);
+    locality_field_ = named_control<QLineEdit>(this, "locality_field");
+    altitude_field_ = named_control<QLineEdit>(this, "altitude_field");
+    temperature_field_ = named_control<QLineEdit>(this, "temperature_field");
+    locality_label_ = caption_label(this, QStringLiteral("Localita"), locality_field_);
+    altitude_label_ = caption_label(this, QStringLiteral("ALTEZZA slm"), altitude_field_);
+    temperature_label_ = caption_label(this, QStringLiteral("temperatura   esterna"), temperature_field_);
+    settlement_group_ = radio_group(this, "settlement_group", QStringLiteral("diminuzione per edifici isolati"),
                               {QStringLiteral("nessuna diminuzione"),
                                QStringLiteral("diminuzione 1'C per piccoli agglomerati"),
                                QStringLiteral("diminuzione di 2'C per edifici isolati")},
-                              settlement_);
-    RadioGroup2 = radio_group(this, "RadioGroup2", QStringLiteral("diminuzione per altezza"),
+                              settlement_buttons_);
+    height_group_ = radio_group(this, "height_group", QStringLiteral("diminuzione per altezza"),
                               {QStringLiteral("nessuna diminuzione"),
                                QStringLiteral("diminuzione di 1'C per edifici di altezza > dei vicini"),
                                QStringLiteral("diminuzione di 2'C per edifici di altezza > dei vicini")},
-                              height_);
-    Label6 = named_control<QLabel>(this, "Label6");
-    BitBtn1 = named_control<QPushButton>(this, "BitBtn1", QStringLiteral("CALCOLA T esterna"));
-    OKButton = named_control<QPushButton>(this, "OKButton", QStringLiteral("OK"));
-    OKButton->setDefault(true);
+                              height_buttons_);
+    pressure_label_ = named_control<QLabel>(this, "pressure_label");
+    calculate_button_ = named_control<QPushButton>(this, "calculate_button", QStringLiteral("CALCOLA T esterna"));
+    ok_button_ = named_control<QPushButton>(this, "ok_button", QStringLiteral("OK"));
+    ok_button_->setDefault(true);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { rivai_ricalcola(); }); });
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { guarded([this] { ricalcola(); }); });
+    connect(ok_button_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(calculate_button_, &QPushButton::clicked, this, [this] { guarded([this] { recompute(); }); });
+    connect(altitude_field_, &QLineEdit::textChanged, this, [this] { guarded([this] { recompute_quietly(); }); });
     // A line is chosen however it became the selected one: a click, the arrow keys or typing its first letters.
-    connect(ListBox1, &QListWidget::clicked, this, [this](const QModelIndex& index) {
-        guarded([this, index] { scelgolocalita(index.row()); });
+    connect(locality_list_, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+        guarded([this, index] { choose_locality(index.row()); });
     });
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (const QList<QListWidgetItem*> selected = ListBox1->selectedItems(); !selected.isEmpty())
-            guarded([this, line = ListBox1->row(selected.front())] { scelgolocalita(line); });
+    connect(locality_list_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (const QList<QListWidgetItem*> selected = locality_list_->selectedItems(); !selected.isEmpty())
+            guarded([this, line = locality_list_->row(selected.front())] { choose_locality(line); });
     });
-    enter_acts_as_click(*ListBox1, [this](int line) {
-        ListBox1->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
-        guarded([this, line] { scelgolocalita(line); });
+    enter_acts_as_click(*locality_list_, [this](int line) {
+        locality_list_->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
+        guarded([this, line] { choose_locality(line); });
     });
     resize(DESIGN_WIDTH, DESIGN_HEIGHT);
 }
 
-void Tscelgotest::showEvent(QShowEvent* e)
+void design_temperature_form::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    on_opening(*e, [this] { inizia(); });
+    on_opening(*e, [this] { start_afresh(); });
 }
 
-void Tscelgotest::done(int result)
+void design_temperature_form::done(int result)
 {
     bool closing = true;
-    guarded([this, &closing] { closing = finisci(); });
+    guarded([this, &closing] { closing = store_fields(); });
     if (closing)
         QDialog::done(result);
 }
 
-void Tscelgotest::lay_out()
+void design_temperature_form::lay_out()
 {
     cover_screen(*this);
     const int w = width();
     const int h = height();
-    ListBox1->setGeometry(0, 0, trunc_of(0.45, w), trunc_of(0.95, h));
+    locality_list_->setGeometry(0, 0, trunc_of(0.45, w), trunc_of(0.95, h));
     const int left = trunc_of(0.5, w);
     const int field = trunc_of(0.2, w);
     const int line = trunc_of(0.04, h);
     locality_label_->setGeometry(left, trunc_of(0.02, h), field, line);
-    Edit1->setGeometry(left, trunc_of(0.06, h), trunc_of(0.4, w), line);
+    locality_field_->setGeometry(left, trunc_of(0.06, h), trunc_of(0.4, w), line);
     altitude_label_->setGeometry(left, trunc_of(0.13, h), field, line);
-    Edit2->setGeometry(left + field, trunc_of(0.13, h), field, line);
-    RadioGroup1->setGeometry(left, trunc_of(0.2, h), trunc_of(0.48, w), trunc_of(0.17, h));
-    RadioGroup2->setGeometry(left, trunc_of(0.39, h), trunc_of(0.48, w), trunc_of(0.17, h));
+    altitude_field_->setGeometry(left + field, trunc_of(0.13, h), field, line);
+    settlement_group_->setGeometry(left, trunc_of(0.2, h), trunc_of(0.48, w), trunc_of(0.17, h));
+    height_group_->setGeometry(left, trunc_of(0.39, h), trunc_of(0.48, w), trunc_of(0.17, h));
     temperature_label_->setGeometry(left, trunc_of(0.6, h), field, line);
-    Edit3->setGeometry(left + field, trunc_of(0.6, h), field, line);
-    Label6->setGeometry(left, trunc_of(0.67, h), trunc_of(0.45, w), line);
-    BitBtn1->setGeometry(left, trunc_of(0.75, h), field, trunc_of(0.07, h));
-    OKButton->setGeometry(left + trunc_of(0.25, w), trunc_of(0.75, h), field, trunc_of(0.07, h));
+    temperature_field_->setGeometry(left + field, trunc_of(0.6, h), field, line);
+    pressure_label_->setGeometry(left, trunc_of(0.67, h), trunc_of(0.45, w), line);
+    calculate_button_->setGeometry(left, trunc_of(0.75, h), field, trunc_of(0.07, h));
+    ok_button_->setGeometry(left + trunc_of(0.25, w), trunc_of(0.75, h), field, trunc_of(0.07, h));
 }
 
-void Tscelgotest::inizia()
+void design_temperature_form::start_afresh()
 {
     if (project_.reduction_settlement_1c)
-        check(*settlement_, 1);
+        check(*settlement_buttons_, 1);
     if (project_.reduction_isolated_2c)
-        check(*settlement_, 2);
+        check(*settlement_buttons_, 2);
     if (project_.reduction_height_1c)
-        check(*height_, 1);
+        check(*height_buttons_, 1);
     if (project_.reduction_height_2c)
-        check(*height_, 2);
-    const QSignalBlocker quiet_list(ListBox1); // rebuilding the list chooses nothing
-    ListBox1->clear();
+        check(*height_buttons_, 2);
+    const QSignalBlocker quiet_list(locality_list_); // rebuilding the list chooses nothing
+    locality_list_->clear();
     temperature_on_entry_ = project_.outdoor_temperature;
 
     // Setting the altitude computes, also when the text stays the same.
     {
-        const QSignalBlocker quiet(Edit2);
+        const QSignalBlocker quiet(altitude_field_);
         const std::string altitude = fixed_text(project_.altitude, 6, 0);
-        Edit2->setText(QString::fromStdString(altitude.substr(altitude.find_first_not_of(' '))));
+        altitude_field_->setText(QString::fromStdString(altitude.substr(altitude.find_first_not_of(' '))));
     }
-    ricalcola();
-    Edit3->clear();
-    Edit1->setText(QString::fromStdString(cp1252_to_utf8(project_.project_locality)));
-    Label6->clear();
+    recompute_quietly();
+    temperature_field_->clear();
+    locality_field_->setText(QString::fromStdString(cp1252_to_utf8(project_.project_locality)));
+    pressure_label_->clear();
     lay_out();
 
-    ListBox1->addItem(QStringLiteral("     città             H slm  T inv"));
+    locality_list_->addItem(QStringLiteral("     città             H slm  T inv"));
     // Rows without a name are left out, so every line carries its climate row.
     for (int k = 1; k <= CLIMATE_ARCHIVE_SIZE; ++k)
         if (const climate_entry& row = archives_.climate_archive[k]; !row.locality.empty())
-            (new QListWidgetItem(locality_line(row), ListBox1))->setData(Qt::UserRole, k);
+            (new QListWidgetItem(locality_line(row), locality_list_))->setData(Qt::UserRole, k);
 }
 
-void Tscelgotest::scelgolocalita(int line)
+void design_temperature_form::choose_locality(int line)
 {
-    const QListWidgetItem* item = ListBox1->item(line);
+    const QListWidgetItem* item = locality_list_->item(line);
     const int row = item ? item->data(Qt::UserRole).toInt() : 0;
     if (row < 1 || row > CLIMATE_ARCHIVE_SIZE) { // the heading carries no row
         selected_locality = 0;
@@ -208,33 +209,33 @@ void Tscelgotest::scelgolocalita(int line)
     const climate_entry& chosen = archives_.climate_archive[row];
     project_.altitude = chosen.altitude;
     // The locality shown, kept in the project and saved is the one chosen.
-    Edit1->setText(QString::fromStdString(cp1252_to_utf8(chosen.locality)));
+    locality_field_->setText(QString::fromStdString(cp1252_to_utf8(chosen.locality)));
 }
 
-void Tscelgotest::ricalcola()
+void design_temperature_form::recompute_quietly()
 {
     // While the altitude is being typed it may not be a number yet: nothing is computed until it is.
-    if (const std::optional<double> altitude = read_typed_number(Edit2->text().toStdString()))
+    if (const std::optional<double> altitude = read_typed_number(altitude_field_->text().toStdString()))
         compute(*altitude);
 }
 
-void Tscelgotest::rivai_ricalcola()
+void design_temperature_form::recompute()
 {
-    if (const std::optional<double> altitude = typed_field(*Edit2, *altitude_label_))
+    if (const std::optional<double> altitude = typed_field(*altitude_field_, *altitude_label_))
         compute(*altitude);
 }
 
-void Tscelgotest::read_reductions()
+void design_temperature_form::read_reductions()
 {
-    const int settlement = settlement_->checkedId();
-    const int height = height_->checkedId();
+    const int settlement = settlement_buttons_->checkedId();
+    const int height = height_buttons_->checkedId();
     project_.reduction_settlement_1c = settlement == 1;
     project_.reduction_isolated_2c = settlement == 2;
     project_.reduction_height_1c = height == 1;
     project_.reduction_height_2c = height == 2;
 }
 
-void Tscelgotest::compute(double altitude)
+void design_temperature_form::compute(double altitude)
 {
     read_reductions();
     project_.altitude = altitude;
@@ -245,22 +246,23 @@ void Tscelgotest::compute(double altitude)
                                                  .reference_temperature = reference.winter_temperature,
                                                  .site_altitude = project_.altitude,
                                                  .reduction = reduction_degrees(project_)});
-    Edit3->setText(QString::fromStdString(fixed_text(t, 7, 1)));
+    temperature_field_->setText(QString::fromStdString(fixed_text(t, 7, 1)));
     project_.outdoor_temperature = t;
     const double p = atmospheric_pressure_at_altitude(project_.altitude);
-    Label6->setText(PRESSURE_LABEL + QString::fromStdString(fixed_text(p, 6, 0)));
+    pressure_label_->setText(PRESSURE_LABEL + QString::fromStdString(fixed_text(p, 6, 0)));
 }
 
-bool Tscelgotest::finisci()
+bool design_temperature_form::store_fields()
 {
-    if (!typed_field(*Edit2, *altitude_label_))
+    if (!typed_field(*altitude_field_, *altitude_label_))
         return false;
-    const std::optional<double> temperature = typed_field(*Edit3, *temperature_label_);
+    const std::optional<double> temperature = typed_field(*temperature_field_, *temperature_label_);
     if (!temperature)
         return false;
-    set_project_locality(project_, utf8_to_cp1252(Edit1->text().toStdString()));
+    set_project_locality(project_, utf8_to_cp1252(locality_field_->text().toStdString()));
     read_reductions();
     // An empty field means no new temperature: the project keeps the one it came with.
-    project_.outdoor_temperature = Edit3->text().trimmed().isEmpty() ? temperature_on_entry_ : *temperature;
+    project_.outdoor_temperature =
+        temperature_field_->text().trimmed().isEmpty() ? temperature_on_entry_ : *temperature;
     return true;
 }

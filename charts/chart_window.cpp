@@ -1,4 +1,4 @@
-#include "charts/grafgen.h"
+#include "charts/chart_window.h"
 
 #include "calc/fuels.h"
 #include "charts/painter_canvas.h"
@@ -48,9 +48,9 @@ QIcon printer_picture()
 
 } // namespace
 
-TForm8::TForm8(const project_variables& project, QWidget* parent) : QDialog(parent), project_(project)
+chart_window::chart_window(const project_variables& project, QWidget* parent) : QDialog(parent), project_(project)
 {
-    setObjectName(QStringLiteral("Form8"));
+    setObjectName(QStringLiteral("chart_window"));
     setWindowTitle(QStringLiteral("GRAFICO"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(times_font(11, true));
@@ -59,50 +59,50 @@ TForm8::TForm8(const project_variables& project, QWidget* parent) : QDialog(pare
     setPalette(white);
     setAutoFillBackground(true);
 
-    Button1 = named_control<QPushButton>(this, "Button1", QStringLiteral("continua"));
-    Button1->setFont(times_font(16, false));
-    QPalette blue = Button1->palette();
+    continue_button_ = named_control<QPushButton>(this, "continue_button", QStringLiteral("continua"));
+    continue_button_->setFont(times_font(16, false));
+    QPalette blue = continue_button_->palette();
     blue.setColor(QPalette::ButtonText, Qt::blue);
-    Button1->setPalette(blue);
-    BitBtn2 = named_control<QPushButton>(this, "BitBtn2", QStringLiteral("STAMPA"));
-    BitBtn2->setFont(times_font(16, true));
-    BitBtn2->setIcon(printer_picture());
-    for (QPushButton* button : {Button1, BitBtn2})
+    continue_button_->setPalette(blue);
+    print_button_ = named_control<QPushButton>(this, "print_button", QStringLiteral("STAMPA"));
+    print_button_->setFont(times_font(16, true));
+    print_button_->setIcon(printer_picture());
+    for (QPushButton* button : {continue_button_, print_button_})
         button->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { termina(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { stampagrafico(); }); });
+    connect(continue_button_, &QPushButton::clicked, this, [this] { guarded([this] { go_on(); }); });
+    connect(print_button_, &QPushButton::clicked, this, [this] { guarded([this] { print_chart(); }); });
 
     resize(DESIGN_WIDTH, DESIGN_HEIGHT);
 }
 
-void TForm8::visualizza()
+void chart_window::show_chart()
 {
     seams().show_modal(*this);
 }
 
-void TForm8::showEvent(QShowEvent* e)
+void chart_window::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    on_opening(*e, [this] { inizia(); });
+    on_opening(*e, [this] { start_afresh(); });
 }
 
-void TForm8::inizia()
+void chart_window::start_afresh()
 {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     cover_screen(*this);
     setFixedSize(size());
-    Button1->setGeometry(224, height() - CHART_BUTTON_STRIP, 145, 33);
-    BitBtn2->setGeometry(392, height() - CHART_BUTTON_STRIP, 129, 33);
+    continue_button_->setGeometry(224, height() - CHART_BUTTON_STRIP, 145, 33);
+    print_button_->setGeometry(392, height() - CHART_BUTTON_STRIP, 129, 33);
     update();
 }
 
-void TForm8::termina()
+void chart_window::go_on()
 {
     accept();
 }
 
-void TForm8::paintEvent(QPaintEvent*)
+void chart_window::paintEvent(QPaintEvent*)
 {
     {
         QPainter painter(this);
@@ -113,7 +113,7 @@ void TForm8::paintEvent(QPaintEvent*)
         setWindowTitle(QString::fromStdString(chart_.title));
 }
 
-void TForm8::stampagrafico()
+void chart_window::print_chart()
 {
     const std::unique_ptr<QPrinter> printer = default_printer_for(QStringLiteral("grafico"));
     printer->setDocName(windowTitle());
@@ -127,13 +127,13 @@ void TForm8::stampagrafico()
     check_printed(*printer);
 }
 
-void show_property_charts(TForm8& form, const project_variables& project)
+void show_property_charts(chart_window& form, const project_variables& project)
 {
     if (project.fuel_index >= FUEL_COUNT)
         throw titled_error("Combustibile n. " + std::to_string(project.fuel_index + 1) +
                                  " inesistente: scegliere un combustibile da 1 a 5.");
     for (const property_chart& c : property_charts) {
         form.chart_definition = c.draw;
-        form.visualizza();
+        form.show_chart();
     }
 }

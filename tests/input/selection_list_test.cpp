@@ -1,7 +1,8 @@
-#include "input/scelgo_discont2.h"
+#include "input/selection_list.h"
 
 #include "platform/seams.h"
 
+#include "form_child.h"
 #include "seam_script.h"
 
 #include <QLabel>
@@ -21,7 +22,7 @@ namespace {
 using strings = std::vector<std::string>;
 using words = std::vector<word>;
 
-class selection_list : public testing::Test {
+class selection_list_test : public testing::Test {
 protected:
     seam_script script;
     void SetUp() override
@@ -53,19 +54,19 @@ protected:
     // A click on a list line (row k is line k - 1), with the keyboard modifiers held.
     void click_row(int row, Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
-        QListWidgetItem* item = form.ListBox1->item(row - 1);
-        form.ListBox1->scrollToItem(item);
-        QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, keys,
-                          form.ListBox1->visualItemRect(item).center());
+        QListWidgetItem* item = child<QListWidget>(form, "choice_list")->item(row - 1);
+        child<QListWidget>(form, "choice_list")->scrollToItem(item);
+        QTest::mouseClick(child<QListWidget>(form, "choice_list")->viewport(), Qt::LeftButton, keys,
+                          child<QListWidget>(form, "choice_list")->visualItemRect(item).center());
     }
 
-    void type_count(const QString& text) { form.Edit1->setText(text); }
+    void type_count(const QString& text) { child<QLineEdit>(form, "count_field")->setText(text); }
 
     std::vector<int> selected_rows() const
     {
         std::vector<int> rows;
-        for (int line = 0; line < form.ListBox1->count(); ++line)
-            if (form.ListBox1->item(line)->isSelected())
+        for (int line = 0; line < child<QListWidget>(form, "choice_list")->count(); ++line)
+            if (child<QListWidget>(form, "choice_list")->item(line)->isSelected())
                 rows.push_back(line + 1);
         return rows;
     }
@@ -93,14 +94,15 @@ protected:
     report_document report;
     std::vector<QString> captions;
     std::vector<QString> messages;
-    Tscelta_k form{project, archives, list, report, [this](const QString& caption) { captions.push_back(caption); }};
+    selection_list form{project, archives, list, report,
+                        [this](const QString& caption) { captions.push_back(caption); }};
 };
 
 const std::string HEADING = "Progr....Cod.......descrizione......................................Numero";
 
 } // namespace
 
-TEST_F(selection_list, each_mode_shows_its_caption_list_and_controls)
+TEST_F(selection_list_test, each_mode_shows_its_caption_list_and_controls)
 {
     struct mode_case {
         int mode;
@@ -127,30 +129,30 @@ TEST_F(selection_list, each_mode_shows_its_caption_list_and_controls)
         SCOPED_TRACE(c.mode);
         show(c.mode);
         EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(form.ListBox1->count(), c.lines);
-        EXPECT_EQ(form.ListBox1->item(0)->text(), QString::fromUtf8(c.first_line));
-        EXPECT_EQ(form.ListBox1->item(c.lines - 1)->text(), QString::fromUtf8(c.last_line));
-        EXPECT_EQ(form.ListBox1->selectionMode(), c.selection);
-        EXPECT_EQ(form.ListBox1->font().pointSize(), c.font_size);
-        EXPECT_EQ(form.ListBox1->font().family(), QStringLiteral("Courier New"));
-        for (QWidget* control : {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.Label1),
-                                 static_cast<QWidget*>(form.Memo1)})
-            EXPECT_EQ(control->isVisible(), c.count_controls) << control->objectName().toStdString();
+        EXPECT_EQ(child<QListWidget>(form, "choice_list")->count(), c.lines);
+        EXPECT_EQ(child<QListWidget>(form, "choice_list")->item(0)->text(), QString::fromUtf8(c.first_line));
+        EXPECT_EQ(child<QListWidget>(form, "choice_list")->item(c.lines - 1)->text(), QString::fromUtf8(c.last_line));
+        EXPECT_EQ(child<QListWidget>(form, "choice_list")->selectionMode(), c.selection);
+        EXPECT_EQ(child<QListWidget>(form, "choice_list")->font().pointSize(), c.font_size);
+        EXPECT_EQ(child<QListWidget>(form, "choice_list")->font().family(), QStringLiteral("Courier New"));
+        for (const char* name : {"count_field", "count_label", "cap_hint"})
+            EXPECT_EQ(child<QWidget>(form, name)->isVisible(), c.count_controls) << name;
         EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(0, 0));
         EXPECT_EQ(form.size(), QSize(1024, 768));
-        form.OKButton->click();
+        child<QPushButton>(form, "ok_button")->click();
         EXPECT_FALSE(form.isVisible());
     }
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("Numero"));
-    EXPECT_EQ(form.OKButton->text(), QStringLiteral("OK"));
-    EXPECT_EQ(form.Memo1->toPlainText(),
+    EXPECT_EQ(child<QLabel>(form, "count_label")->text(), QStringLiteral("Numero"));
+    EXPECT_EQ(child<QPushButton>(form, "ok_button")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(child<QPlainTextEdit>(form, "cap_hint")->toPlainText(),
               QStringLiteral("L=distanza \ncappello-terminale\nD=diametro interno \nterminale"));
     show(1);
-    EXPECT_EQ(form.ListBox1->item(6)->text(), QString()) << "an empty archive name is an empty line";
+    EXPECT_EQ(child<QListWidget>(form, "choice_list")->item(6)->text(), QString())
+        << "an empty archive name is an empty line";
     form.close();
 }
 
-TEST_F(selection_list, chosen_discontinuities_are_stored_summed_and_summarised)
+TEST_F(selection_list_test, chosen_discontinuities_are_stored_summed_and_summarised)
 {
     project.discontinuity_choice[PIPE_ROW][3] = 9; // an older choice beyond the new ones is cleared
     project.discontinuity_count[PIPE_ROW][3] = 4;
@@ -159,7 +161,7 @@ TEST_F(selection_list, chosen_discontinuities_are_stored_summed_and_summarised)
     click_row(2);
     type_count(QString());
     click_row(5, Qt::ControlModifier);
-    form.OKButton->click();
+    child<QPushButton>(form, "ok_button")->click();
 
     EXPECT_EQ(captions, std::vector<QString>{QStringLiteral("Discontinuità selezionate CANALE DI FUMO")});
     EXPECT_EQ(summary(), (strings{HEADING,
@@ -174,18 +176,18 @@ TEST_F(selection_list, chosen_discontinuities_are_stored_summed_and_summarised)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(selection_list, a_new_showing_restores_the_choice_with_counts_back_to_one)
+TEST_F(selection_list_test, a_new_showing_restores_the_choice_with_counts_back_to_one)
 {
     show(1);
     type_count(QStringLiteral("3"));
     click_row(2);
     click_row(5, Qt::ControlModifier);
-    form.OKButton->click();
+    child<QPushButton>(form, "ok_button")->click();
     EXPECT_EQ(counts(PIPE_ROW), (words{3, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
 
     show(1);
     EXPECT_EQ(selected_rows(), (std::vector<int>{2, 5}));
-    EXPECT_TRUE(form.Edit1->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(form, "count_field")->text().isEmpty());
     form.close();
     EXPECT_EQ(counts(PIPE_ROW), (words{1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_DOUBLE_EQ(project.pipe_zeta_sum, 1.7);
@@ -204,7 +206,7 @@ TEST_F(selection_list, a_new_showing_restores_the_choice_with_counts_back_to_one
     EXPECT_EQ(captions.size(), 4u);
 }
 
-TEST_F(selection_list, chimney_choice_is_its_own_and_may_be_empty)
+TEST_F(selection_list_test, chimney_choice_is_its_own_and_may_be_empty)
 {
     project.discontinuity_choice[PIPE_ROW][1] = 2;
     project.discontinuity_choice[CHIMNEY_ROW][1] = 4;
@@ -213,7 +215,7 @@ TEST_F(selection_list, chimney_choice_is_its_own_and_may_be_empty)
     show(3);
     EXPECT_EQ(selected_rows(), std::vector<int>{4});
     click_row(4, Qt::ControlModifier);
-    form.OKButton->click();
+    child<QPushButton>(form, "ok_button")->click();
 
     EXPECT_EQ(captions, std::vector<QString>{QStringLiteral("Discontinuità selezionate CAMINO")});
     EXPECT_EQ(summary(), (strings{HEADING, "Totale:   0.0"}));
@@ -223,13 +225,13 @@ TEST_F(selection_list, chimney_choice_is_its_own_and_may_be_empty)
     EXPECT_EQ(choices(PIPE_ROW), (words{2, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(selection_list, at_most_ten_discontinuities_are_kept_and_the_user_is_told)
+TEST_F(selection_list_test, at_most_ten_discontinuities_are_kept_and_the_user_is_told)
 {
     show(1);
     click_row(12);
     click_row(1, Qt::ShiftModifier);
     ASSERT_EQ(selected_rows().size(), 12u);
-    form.OKButton->click();
+    child<QPushButton>(form, "ok_button")->click();
 
     EXPECT_EQ(choices(PIPE_ROW), (words{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(counts(PIPE_ROW), words(10, 1));
@@ -247,7 +249,7 @@ TEST_F(selection_list, at_most_ten_discontinuities_are_kept_and_the_user_is_told
     EXPECT_EQ(messages.size(), 1u);
 }
 
-TEST_F(selection_list, the_typed_number_becomes_a_count_of_one_to_65535)
+TEST_F(selection_list_test, the_typed_number_becomes_a_count_of_one_to_65535)
 {
     const std::pair<const char*, int> cases[] = {
         {"", 1},  {"0", 1},   {"-4", 1},        {"abc", 1},       {"7", 7},          {" 12", 12},
@@ -265,7 +267,7 @@ TEST_F(selection_list, the_typed_number_becomes_a_count_of_one_to_65535)
     EXPECT_NEAR(project.chimney_zeta_sum, 65535 * 0.08, 1e-9);
 }
 
-TEST_F(selection_list, single_choice_modes_give_the_selected_line_or_zero)
+TEST_F(selection_list_test, single_choice_modes_give_the_selected_line_or_zero)
 {
     struct single_case {
         int mode;
@@ -279,14 +281,14 @@ TEST_F(selection_list, single_choice_modes_give_the_selected_line_or_zero)
         show(c.mode);
         if (c.row)
             click_row(c.row);
-        form.OKButton->click();
+        child<QPushButton>(form, "ok_button")->click();
         EXPECT_EQ(list.list_result, c.result);
     }
     EXPECT_TRUE(captions.empty());
     EXPECT_TRUE(report.lines.empty());
 }
 
-TEST_F(selection_list, the_cap_is_the_focus_line_and_the_first_row_when_nothing_was_clicked)
+TEST_F(selection_list_test, the_cap_is_the_focus_line_and_the_first_row_when_nothing_was_clicked)
 {
     show(6);
     form.close();
@@ -296,7 +298,7 @@ TEST_F(selection_list, the_cap_is_the_focus_line_and_the_first_row_when_nothing_
 
     show(6);
     click_row(5);
-    form.OKButton->click();
+    child<QPushButton>(form, "ok_button")->click();
     EXPECT_EQ(list.list_result, 5);
     EXPECT_EQ(project.cap_zeta, 1.2);
     EXPECT_EQ(project.cap_pressure_loss, 5.0);
@@ -304,53 +306,53 @@ TEST_F(selection_list, the_cap_is_the_focus_line_and_the_first_row_when_nothing_
     EXPECT_EQ(choices(PIPE_ROW), words(10, 0));
 }
 
-TEST_F(selection_list, enter_on_a_line_acts_like_a_click_and_leaves_the_form_open_in_every_mode)
+TEST_F(selection_list_test, enter_on_a_line_acts_like_a_click_and_leaves_the_form_open_in_every_mode)
 {
     for (int mode = 1; mode <= 8; ++mode) {
         SCOPED_TRACE(mode);
         show(mode);
-        QTest::keyClick(form.ListBox1, Qt::Key_Down);
-        QTest::keyClick(form.ListBox1, Qt::Key_Return);
+        QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Down);
+        QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Return);
         EXPECT_TRUE(form.isVisible()) << "Enter chose a line and closed the form";
         EXPECT_EQ(selected_rows(), std::vector<int>{2});
-        QTest::keyClick(form.ListBox1, Qt::Key_Escape);
+        QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Escape);
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(list.list_result, 2);
     }
 }
 
-TEST_F(selection_list, a_keyboard_user_gives_each_chosen_discontinuity_its_count)
+TEST_F(selection_list_test, a_keyboard_user_gives_each_chosen_discontinuity_its_count)
 {
     show(3);
-    QTest::keyClicks(form.Edit1, QStringLiteral("3"));
-    QTest::keyClick(form.ListBox1, Qt::Key_Down);
-    QTest::keyClick(form.ListBox1, Qt::Key_Enter);
-    form.Edit1->clear();
-    QTest::keyClicks(form.Edit1, QStringLiteral("2"));
+    QTest::keyClicks(child<QLineEdit>(form, "count_field"), QStringLiteral("3"));
+    QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Down);
+    QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Enter);
+    child<QLineEdit>(form, "count_field")->clear();
+    QTest::keyClicks(child<QLineEdit>(form, "count_field"), QStringLiteral("2"));
     for (int step = 0; step < 3; ++step)
-        QTest::keyClick(form.ListBox1, Qt::Key_Down, Qt::ControlModifier);
-    QTest::keyClick(form.ListBox1, Qt::Key_Return);
+        QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Return);
     ASSERT_TRUE(form.isVisible());
     EXPECT_EQ(selected_rows(), (std::vector<int>{2, 5}));
-    form.OKButton->click();
+    child<QPushButton>(form, "ok_button")->click();
 
     EXPECT_EQ(choices(CHIMNEY_ROW), (words{2, 5, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(counts(CHIMNEY_ROW), (words{3, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_DOUBLE_EQ(project.chimney_zeta_sum, 3 * 0.5 + 2 * 1.2);
 }
 
-TEST_F(selection_list, a_restore_from_minimized_keeps_the_choice_the_counts_and_the_number)
+TEST_F(selection_list_test, a_restore_from_minimized_keeps_the_choice_the_counts_and_the_number)
 {
     show(1);
-    QTest::keyClicks(form.Edit1, QStringLiteral("4"));
+    QTest::keyClicks(child<QLineEdit>(form, "count_field"), QStringLiteral("4"));
     click_row(2);
     click_row(5, Qt::ControlModifier);
     form.showMinimized();
     form.showNormal();
     ASSERT_TRUE(form.isVisible());
-    EXPECT_EQ(form.Edit1->text(), QStringLiteral("4"));
+    EXPECT_EQ(child<QLineEdit>(form, "count_field")->text(), QStringLiteral("4"));
     EXPECT_EQ(selected_rows(), (std::vector<int>{2, 5}));
-    form.OKButton->click();
+    child<QPushButton>(form, "ok_button")->click();
     EXPECT_EQ(counts(PIPE_ROW), (words{4, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(list.list_result, 5);
 }

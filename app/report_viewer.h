@@ -1,6 +1,7 @@
 // The report viewer: the one text output window. Shows the styled lines that
 // the calculation report or the discontinuity summary put into the program's
 // report document, prints them and saves them as RTF.
+// Form `Tvedotesto` of the old program.
 #pragma once
 
 #include "calc/report.h"
@@ -14,29 +15,29 @@ class QTextEdit;
 // The viewer's caption as designed, which the calculation report keeps.
 inline const QString REPORT_CAPTION = QStringLiteral("About");
 
-class Tvedotesto : public QDialog {
+class report_viewer : public QDialog {
     Q_OBJECT
 public:
-    explicit Tvedotesto(report_document& text, QWidget* parent = nullptr);
-
-    QTextEdit* RichEdit1;
-    QPushButton* OKButton; // "&OK"
-    QPushButton* BitBtn1;  // "S&tampa"
-    QPushButton* BitBtn2;  // "&Salva"
-    file_question SaveDialog1;
+    explicit report_viewer(report_document& text, QWidget* parent = nullptr);
 
     // Layout over the screen; the text is not touched.
-    void inizia();
-    void vai_stampa();
-    void salvaconnome();
+    void lay_out();
+    void print_shown();
+    void save_shown();
     // Print on the default printer, or save as RTF under a name asked for: the
     // shown text, or another report (the sizing table) the same way.
-    void stampa(const report_document& text);
-    void salva(const report_document& text);
+    void print_document(const report_document& text);
+    void save_document(const report_document& text);
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QTextEdit* report_text_;
+    QPushButton* ok_button_;    // "&OK"
+    QPushButton* print_button_; // "S&tampa"
+    QPushButton* save_button_;  // "&Salva"
+    file_question save_question_;
+
     report_document& text_;
 };

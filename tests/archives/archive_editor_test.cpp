@@ -1,5 +1,5 @@
+#include "archives/archive_editor.h"
 #include "archives/archive_files.h"
-#include "archives/input_canne.h"
 #include "platform/binary.h"
 
 #include "archive_form_fixture.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-class archive_editor : public archive_form_test {
+class archive_editor_test : public archive_form_test {
 protected:
     void SetUp() override
     {
@@ -33,9 +33,9 @@ protected:
         before = state->archives;
     }
 
-    QTableWidget& grid() { return *forms.inputcanne->StringGrid1; }
+    QTableWidget& grid() { return *child<QTableWidget>(*forms.editor, "archive_grid"); }
     void type(int row, int column, const char* utf8) { grid().item(row, column)->setText(QString::fromUtf8(utf8)); }
-    void press_ok() { forms.inputcanne->OKButton->click(); }
+    void press_ok() { child<QPushButton>(*forms.editor, "ok_button")->click(); }
 
     archive_tables before;
 };
@@ -71,7 +71,7 @@ struct shown_row {
 };
 
 struct mode_case {
-    QPushButton* Tmenusovelo::*button;
+    const char* button; // the main-menu button that opens the editor
     int mode;
     const char* caption;
     strings headings;
@@ -81,22 +81,22 @@ struct mode_case {
 
 } // namespace
 
-TEST_F(archive_editor, each_archive_button_shows_its_table)
+TEST_F(archive_editor_test, each_archive_button_shows_its_table)
 {
     const mode_case cases[] = {
-        {&Tmenusovelo::BitBtn3, CIRCULAR_SECTIONS, "Archivio canne a sezione circolare",
+        {"circular_archive_button", CIRCULAR_SECTIONS, "Archivio canne a sezione circolare",
          {"cod", "Descrizione", "Diam int[mm]", "Diam est[mm]", " RES TERM[   ]", "Rugos ass[micron]"},
          {40, 409, 102, 102, 143, 153},
          {{0, {" 1", "", "  0.0", "  0.0", "  0.000", "     0"}},
           {3, {" 4", "Inox DN200 doppia parete", "200.0", "250.0", "  0.733", "     1"}},
           {99, {"100", "", "  0.0", "  0.0", "  0.000", "     0"}}}},
-        {&Tmenusovelo::BitBtn6, RECTANGULAR_SECTIONS, "Archivio canne a sezione rettangolare",
+        {"rectangular_archive_button", RECTANGULAR_SECTIONS, "Archivio canne a sezione rettangolare",
          {"cod", "Descrizione", "Lato a[mm]", "Lato b[mm]", "spess[mm]", " RES TERM[   ]", "Rugos ass[micron]"},
          {40, 409, 92, 92, 92, 133, 133},
          {{0, {" 1", "Rettangolare 200x300 à", "200.0", "300.0", "  2.500", "  0.350", "     1"}},
           {3, {" 4", "", "  0.0", "  0.0", "  0.000", "  0.000", "     0"}},
           {99, {"100", "Ultima rettangolare", "1234.6", "  0.0", "  0.000", "  0.000", "     0"}}}},
-        {&Tmenusovelo::BitBtn4, DISCONTINUITIES, "Archivio discontinuità",
+        {"discontinuity_archive_button", DISCONTINUITIES, "Archivio discontinuità",
          {"cod", "Descrizione", "coefficiente"},
          {40, 512, 102},
          {{0, {" 1", "Curva 90° r/d=0.5", "  0.12"}},
@@ -107,7 +107,7 @@ TEST_F(archive_editor, each_archive_button_shows_its_table)
         while_shown = [&](QDialog& form) {
             EXPECT_EQ(state->editor_mode, c.mode);
             EXPECT_EQ(form.windowTitle().toStdString(), c.caption);
-            expect_grid_form_layout(form, grid(), *forms.inputcanne->OKButton);
+            expect_grid_form_layout(form, grid(), *child<QPushButton>(*forms.editor, "ok_button"));
             EXPECT_EQ(grid().rowCount(), 100);
             EXPECT_EQ(headings(grid()), c.headings);
             EXPECT_EQ(column_widths(grid()), c.widths);
@@ -123,7 +123,7 @@ TEST_F(archive_editor, each_archive_button_shows_its_table)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(archive_editor, ok_saves_an_edited_diameter_and_rewrites_all_records)
+TEST_F(archive_editor_test, ok_saves_an_edited_diameter_and_rewrites_all_records)
 {
     // Garbage in the unused byte after the name of every record shows which records were rewritten.
     const std::size_t unused = end_of_field(flue_record_layout(), &flue_section_record::name);
@@ -136,7 +136,7 @@ TEST_F(archive_editor, ok_saves_an_edited_diameter_and_rewrites_all_records)
         type(3, 2, "180");
         press_ok();
     };
-    click(&Tmenusovelo::BitBtn3);
+    click("circular_archive_button");
 
     ASSERT_EQ(results, std::vector<int>{QDialog::Accepted});
     EXPECT_TRUE(messages.empty());
@@ -152,33 +152,35 @@ TEST_F(archive_editor, ok_saves_an_edited_diameter_and_rewrites_all_records)
     expect_same_rows(load_both(folder), before);
 }
 
-TEST_F(archive_editor, rectangular_grid_row_one_is_archive_row_101)
+TEST_F(archive_editor_test, rectangular_grid_row_one_is_archive_row_101)
 {
     while_shown = [&](QDialog&) {
         type(0, 2, "250.5");
         EXPECT_EQ(grid().item(0, 0)->text(), QStringLiteral(" 1"));
         press_ok();
     };
-    click(&Tmenusovelo::BitBtn6);
+    click("rectangular_archive_button");
 
     before.flue_archive[101].size_a = 250.5;
     expect_same_rows(state->archives, before);
     expect_same_rows(load_both(folder), before);
 }
 
-TEST_F(archive_editor, typed_names_are_cut_to_the_archive_size)
+TEST_F(archive_editor_test, typed_names_are_cut_to_the_archive_size)
 {
     const std::string typed = "à" + std::string(59, 'x'); // 60 characters
     struct cut_case {
-        QPushButton* Tmenusovelo::*button;
+        const char* button; // the main-menu button that opens the editor
         int grid_row; // a row whose sizes are given, so that a name may stand on it
         std::size_t size;
         std::function<const ansi_string&()> stored;
     };
     const cut_case cases[] = {
-        {&Tmenusovelo::BitBtn3, 3, 30, [&]() -> const ansi_string& { return state->archives.flue_archive[4].name; }},
-        {&Tmenusovelo::BitBtn6, 0, 30, [&]() -> const ansi_string& { return state->archives.flue_archive[101].name; }},
-        {&Tmenusovelo::BitBtn4, 0, 50,
+        {"circular_archive_button", 3, 30,
+         [&]() -> const ansi_string& { return state->archives.flue_archive[4].name; }},
+        {"rectangular_archive_button", 0, 30,
+         [&]() -> const ansi_string& { return state->archives.flue_archive[101].name; }},
+        {"discontinuity_archive_button", 0, 50,
          [&]() -> const ansi_string& { return state->archives.discontinuity_archive[1].name; }},
     };
     for (const cut_case& c : cases) {
@@ -195,7 +197,7 @@ TEST_F(archive_editor, typed_names_are_cut_to_the_archive_size)
     EXPECT_EQ(loaded.discontinuity_archive[1].name, state->archives.discontinuity_archive[1].name);
 }
 
-TEST_F(archive_editor, closing_without_ok_changes_neither_table_nor_file)
+TEST_F(archive_editor_test, closing_without_ok_changes_neither_table_nor_file)
 {
     const std::string file_before = folder.read(FLUE_ARCHIVE_FILE);
     std::vector<QString> questions;
@@ -207,7 +209,7 @@ TEST_F(archive_editor, closing_without_ok_changes_neither_table_nor_file)
         type(3, 1, "cambiato");
         type(3, 2, "180");
     };
-    click(&Tmenusovelo::BitBtn3);
+    click("circular_archive_button");
 
     EXPECT_EQ(questions, std::vector<QString>{QStringLiteral("Uscire senza salvare le modifiche?")});
     EXPECT_EQ(results, std::vector<int>{QDialog::Rejected});
@@ -217,22 +219,23 @@ TEST_F(archive_editor, closing_without_ok_changes_neither_table_nor_file)
     while_shown = [&](QDialog&) {
         EXPECT_EQ(row_texts(grid(), 3), (strings{" 4", "Inox DN200 doppia parete", "200.0", "250.0", "  0.733", "     1"}));
     };
-    click(&Tmenusovelo::BitBtn3);
+    click("circular_archive_button");
 }
 
-TEST_F(archive_editor, unedited_cells_keep_their_stored_values_exactly)
+TEST_F(archive_editor_test, unedited_cells_keep_their_stored_values_exactly)
 {
     // Each archive once: one cell edited with more precision than it shows, the rest untouched.
     struct edit_case {
-        QPushButton* Tmenusovelo::*button;
+        const char* button; // the main-menu button that opens the editor
         int row, column;
         const char* typed;
         std::function<void(archive_tables&)> expected_change;
     };
     const edit_case cases[] = {
-        {&Tmenusovelo::BitBtn3, 3, 3, " 250.25", [](archive_tables& a) { a.flue_archive[4].size_b = 250.25; }},
-        {&Tmenusovelo::BitBtn6, 99, 6, "0.5", [](archive_tables& a) { a.flue_archive[200].roughness = 0.5; }},
-        {&Tmenusovelo::BitBtn4, 99, 2, "0.1234", [](archive_tables& a) { a.discontinuity_archive[100].coefficient = 0.1234; }},
+        {"circular_archive_button", 3, 3, " 250.25", [](archive_tables& a) { a.flue_archive[4].size_b = 250.25; }},
+        {"rectangular_archive_button", 99, 6, "0.5", [](archive_tables& a) { a.flue_archive[200].roughness = 0.5; }},
+        {"discontinuity_archive_button", 99, 2, "0.1234",
+         [](archive_tables& a) { a.discontinuity_archive[100].coefficient = 0.1234; }},
     };
     for (const edit_case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -250,7 +253,7 @@ TEST_F(archive_editor, unedited_cells_keep_their_stored_values_exactly)
     EXPECT_EQ(before.flue_archive[4].wall_thickness, 50);
 }
 
-TEST_F(archive_editor, failing_save_keeps_the_form_open_with_the_edits)
+TEST_F(archive_editor_test, failing_save_keeps_the_form_open_with_the_edits)
 {
     // A folder in the archive's place: the new file cannot be renamed over it, even by root.
     std::filesystem::remove(folder / FLUE_ARCHIVE_FILE);
@@ -271,7 +274,7 @@ TEST_F(archive_editor, failing_save_keeps_the_form_open_with_the_edits)
         press_ok();
         EXPECT_FALSE(form.isVisible());
     };
-    click(&Tmenusovelo::BitBtn3);
+    click("circular_archive_button");
 
     EXPECT_EQ(results, std::vector<int>{QDialog::Accepted});
     EXPECT_EQ(messages.size(), 1u);
@@ -280,7 +283,7 @@ TEST_F(archive_editor, failing_save_keeps_the_form_open_with_the_edits)
     expect_same_rows(load_both(folder), before);
 }
 
-TEST_F(archive_editor, leaving_with_edits_asks_first_and_no_keeps_them)
+TEST_F(archive_editor_test, leaving_with_edits_asks_first_and_no_keeps_them)
 {
     const std::string file_before = folder.read(FLUE_ARCHIVE_FILE);
     std::vector<bool> answers;
@@ -306,7 +309,7 @@ TEST_F(archive_editor, leaving_with_edits_asks_first_and_no_keeps_them)
             c.leave(form); // without edits: closes at once, asking nothing
             EXPECT_FALSE(form.isVisible());
         };
-        click(&Tmenusovelo::BitBtn4);
+        click("discontinuity_archive_button");
         EXPECT_EQ(asked, 0);
 
         answers = {false, true};
@@ -318,7 +321,7 @@ TEST_F(archive_editor, leaving_with_edits_asks_first_and_no_keeps_them)
             c.leave(form);
             EXPECT_FALSE(form.isVisible());
         };
-        click(&Tmenusovelo::BitBtn4);
+        click("discontinuity_archive_button");
         EXPECT_EQ(asked, 2);
         EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Rejected}));
     }
@@ -336,26 +339,26 @@ TEST_F(archive_form_test, an_archive_the_start_up_did_not_load_is_shown_read_onl
     const std::string file_before = folder.read(FLUE_ARCHIVE_FILE);
     {
         current_directory here(folder.path());
-        menu->inizia();
+        menu->start_up_once();
     }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("discontinuita.dat"))) << messages[0].toStdString();
 
     struct editor_case {
-        QPushButton* Tmenusovelo::*button;
+        const char* button; // the main-menu button that opens the editor
         const char* file;
     };
-    const editor_case cases[] = {{&Tmenusovelo::BitBtn3, FLUE_ARCHIVE_FILE},
-                                 {&Tmenusovelo::BitBtn6, FLUE_ARCHIVE_FILE},
-                                 {&Tmenusovelo::BitBtn4, DISCONTINUITY_ARCHIVE_FILE}};
+    const editor_case cases[] = {{"circular_archive_button", FLUE_ARCHIVE_FILE},
+                                 {"rectangular_archive_button", FLUE_ARCHIVE_FILE},
+                                 {"discontinuity_archive_button", DISCONTINUITY_ARCHIVE_FILE}};
     for (const editor_case& c : cases) {
         SCOPED_TRACE(c.file);
         messages.clear();
         while_shown = [&](QDialog& form) {
-            QTableWidget& grid = *forms.inputcanne->StringGrid1;
+            QTableWidget& grid = *child<QTableWidget>(*forms.editor, "archive_grid");
             for (int column = 1; column < grid.columnCount(); ++column)
                 EXPECT_FALSE(grid.item(3, column)->flags() & Qt::ItemIsEditable) << column;
-            forms.inputcanne->OKButton->click();
+            child<QPushButton>(*forms.editor, "ok_button")->click();
             EXPECT_FALSE(form.isVisible());
         };
         click(c.button);
@@ -367,14 +370,14 @@ TEST_F(archive_form_test, an_archive_the_start_up_did_not_load_is_shown_read_onl
     EXPECT_FALSE(std::filesystem::exists(folder / DISCONTINUITY_ARCHIVE_FILE));
 }
 
-TEST_F(archive_editor, numbers_read_a_decimal_comma)
+TEST_F(archive_editor_test, numbers_read_a_decimal_comma)
 {
     while_shown = [&](QDialog&) {
         type(3, 2, "180,5");
         type(3, 4, " 0,75 ");
         press_ok();
     };
-    click(&Tmenusovelo::BitBtn3);
+    click("circular_archive_button");
 
     EXPECT_TRUE(messages.empty());
     before.flue_archive[4].size_a = 180.5;
@@ -383,37 +386,39 @@ TEST_F(archive_editor, numbers_read_a_decimal_comma)
     expect_same_rows(load_both(folder), before);
 }
 
-TEST_F(archive_editor, a_value_that_is_not_a_number_or_cannot_be_is_refused_by_row_and_column)
+TEST_F(archive_editor_test, a_value_that_is_not_a_number_or_cannot_be_is_refused_by_row_and_column)
 {
     script->ask_yes_no = [](const QString&, const QString&) { return true; };
     struct refusal {
-        QPushButton* Tmenusovelo::*button;
+        const char* button; // the main-menu button that opens the editor
         int row, column;
         const char* typed;
         int refused_column;
         const char* message;
     };
     const refusal cases[] = {
-        {&Tmenusovelo::BitBtn3, 3, 2, "nove", 2, "Valore non numerico nella riga 4, colonna \"Diam int[mm]\": \"nove\""},
-        {&Tmenusovelo::BitBtn3, 3, 2, "1.200,5", 2,
+        {"circular_archive_button", 3, 2, "nove", 2,
+         "Valore non numerico nella riga 4, colonna \"Diam int[mm]\": \"nove\""},
+        {"circular_archive_button", 3, 2, "1.200,5", 2,
          "Valore non numerico nella riga 4, colonna \"Diam int[mm]\": \"1.200,5\""},
-        {&Tmenusovelo::BitBtn3, 3, 3, "0", 3,
+        {"circular_archive_button", 3, 3, "0", 3,
          "Valore non ammesso (deve essere maggiore di zero) nella riga 4, colonna \"Diam est[mm]\": \"0\""},
-        {&Tmenusovelo::BitBtn3, 3, 4, "-0,1", 4,
+        {"circular_archive_button", 3, 4, "-0,1", 4,
          "Valore non ammesso (non può essere negativo) nella riga 4, colonna \"RES TERM[   ]\": \"-0,1\""},
-        {&Tmenusovelo::BitBtn3, 3, 5, "-1", 5,
+        {"circular_archive_button", 3, 5, "-1", 5,
          "Valore non ammesso (non può essere negativo) nella riga 4, colonna \"Rugos ass[micron]\": \"-1\""},
         // a name on an empty row puts it in use: its sizes must be given
-        {&Tmenusovelo::BitBtn3, 0, 1, "Nuova", 2,
+        {"circular_archive_button", 0, 1, "Nuova", 2,
          "Valore non ammesso (deve essere maggiore di zero) nella riga 1, colonna \"Diam int[mm]\": \"0.0\""},
-        {&Tmenusovelo::BitBtn6, 0, 4, "-2.5", 4,
+        {"rectangular_archive_button", 0, 4, "-2.5", 4,
          "Valore non ammesso (non può essere negativo) nella riga 1, colonna \"spess[mm]\": \"-2.5\""},
         // so does a number on a row without a name
-        {&Tmenusovelo::BitBtn6, 3, 3, "300", 2,
+        {"rectangular_archive_button", 3, 3, "300", 2,
          "Valore non ammesso (deve essere maggiore di zero) nella riga 4, colonna \"Lato a[mm]\": \"0.0\""},
-        {&Tmenusovelo::BitBtn4, 0, 2, "-0,5", 2,
+        {"discontinuity_archive_button", 0, 2, "-0,5", 2,
          "Valore non ammesso (non può essere negativo) nella riga 1, colonna \"coefficiente\": \"-0,5\""},
-        {&Tmenusovelo::BitBtn4, 50, 2, "abc", 2, "Valore non numerico nella riga 51, colonna \"coefficiente\": \"abc\""},
+        {"discontinuity_archive_button", 50, 2, "abc", 2,
+         "Valore non numerico nella riga 51, colonna \"coefficiente\": \"abc\""},
     };
     const std::string flue_file = folder.read(FLUE_ARCHIVE_FILE);
     const std::string discontinuity_file = folder.read(DISCONTINUITY_ARCHIVE_FILE);
@@ -422,7 +427,7 @@ TEST_F(archive_editor, a_value_that_is_not_a_number_or_cannot_be_is_refused_by_r
         messages.clear();
         while_shown = [&](QDialog& form) {
             // A good edit on a row in use is not stored either.
-            type(c.button == &Tmenusovelo::BitBtn3 ? 3 : 99, 1, "rinominata");
+            type(std::string_view(c.button) == "circular_archive_button" ? 3 : 99, 1, "rinominata");
             type(c.row, c.column, c.typed);
             press_ok();
             EXPECT_TRUE(form.isVisible());
@@ -437,7 +442,7 @@ TEST_F(archive_editor, a_value_that_is_not_a_number_or_cannot_be_is_refused_by_r
     EXPECT_EQ(folder.read(DISCONTINUITY_ARCHIVE_FILE), discontinuity_file);
 }
 
-TEST_F(archive_editor, empty_rows_stay_empty_and_a_new_section_goes_into_one)
+TEST_F(archive_editor_test, empty_rows_stay_empty_and_a_new_section_goes_into_one)
 {
     while_shown = [&](QDialog&) {
         type(0, 1, "Nuova DN80");
@@ -445,7 +450,7 @@ TEST_F(archive_editor, empty_rows_stay_empty_and_a_new_section_goes_into_one)
         type(0, 3, "130");
         press_ok();
     };
-    click(&Tmenusovelo::BitBtn3);
+    click("circular_archive_button");
 
     EXPECT_TRUE(messages.empty());
     before.flue_archive[1] = {"Nuova DN80", 80, 130, 0, 0, 0};
