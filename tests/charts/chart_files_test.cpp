@@ -116,6 +116,6 @@ TEST(chart_files, png_and_pdf_pictures_carry_the_size_and_the_title)
     EXPECT_NE(info.find("conducibilità termica in funzione della temperatura"), std::string::npos) << info;
     EXPECT_NE(info.find(" 600 x 403 pts"), std::string::npos) << info; // 800 x 537 dots at 96 per inch
     const std::string text = command_output("pdftotext " + file + " - 2>/dev/null");
-    for (const char* word : {"w/(m", "t[C]", "0.031", "100", "380"})
-        EXPECT_NE(text.find(word), std::string::npos) << word << " not in " << text;
+    for (const char* expected : {"w/(m", "t[C]", "0.031", "100", "380"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in " << text;
 }
