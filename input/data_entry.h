@@ -2,6 +2,9 @@
 // information panel and the buttons that calculate, save, load and leave.
 // Every showing starts from the example project. A cell the user left as it
 // was filled keeps the exact value behind its rounded text.
+// Its controls are named by role (project_grid, calculate_button, ...): the
+// form tests find them by those names and script every dialog through the
+// strict seams (doc/DESIGN.md).
 // Form `TBtnBottomDlg` of the old program.
 #pragma once
 
