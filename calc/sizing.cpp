@@ -62,10 +62,10 @@ std::vector<pair_rows> candidate_pairs(const project_variables& project, const a
     std::vector<pair_rows> pairs;
     for (const int chimney : rows) {
         if (pipes == pipe_search::keep) {
-            pairs.push_back({chimney, project.pipe.code, project.pipe.shape});
+            pairs.push_back({.chimney = chimney, .pipe = project.pipe.code, .pipe_shape = project.pipe.shape});
         } else {
             for (const int pipe : rows)
-                pairs.push_back({chimney, pipe, shape_of_flue_row(pipe)});
+                pairs.push_back({.chimney = chimney, .pipe = pipe, .pipe_shape = shape_of_flue_row(pipe)});
         }
     }
     return pairs;
