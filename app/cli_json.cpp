@@ -42,53 +42,48 @@ constexpr number_field general_results[] = {
     {"pze_pa", &project_variables::pze},
 };
 
-// The same quantity of the flue pipe and of the chimney.
+// A quantity of the flue pipe and of the chimney.
 struct section_field {
     const char* key;
-    member pipe;
-    member chimney;
+    double section_state::* value;
 };
 
-#define SECTION_FIELD(key, name) {key, &project_variables::pipe_##name, &project_variables::chimney_##name}
-
 constexpr section_field section_inputs[] = {
-    SECTION_FIELD("length_m", length),
-    SECTION_FIELD("effective_height_m", effective_height),
-    SECTION_FIELD("local_loss_coefficient_sum", zeta_sum),
-    SECTION_FIELD("surrounding_temperature_c", surrounding_temperature),
-    SECTION_FIELD("outdoor_share_percent", outdoor_share),
+    {"length_m", &section_state::length},
+    {"effective_height_m", &section_state::effective_height},
+    {"local_loss_coefficient_sum", &section_state::zeta_sum},
+    {"surrounding_temperature_c", &section_state::surrounding_temperature},
+    {"outdoor_share_percent", &section_state::outdoor_share},
 };
 
 constexpr section_field section_results[] = {
-    SECTION_FIELD("size_a_mm", size_a),
-    SECTION_FIELD("size_b_mm", size_b),
-    SECTION_FIELD("inner_area_mm2", area),
-    SECTION_FIELD("inner_perimeter_mm", perimeter),
-    SECTION_FIELD("hydraulic_diameter_mm", hydraulic_diameter),
-    SECTION_FIELD("roughness_um", roughness),
-    SECTION_FIELD("wall_thermal_resistance_m2_k_w", thermal_resistance),
-    SECTION_FIELD("calculation_temperature_c", calc_temperature),
-    SECTION_FIELD("mean_gas_temperature_c", mean_temperature),
-    SECTION_FIELD("outlet_gas_temperature_c", outlet_temperature),
-    SECTION_FIELD("gas_density_kg_m3", gas_density),
-    SECTION_FIELD("gas_velocity_m_s", velocity),
-    SECTION_FIELD("kinematic_viscosity_m2_s", viscosity),
-    SECTION_FIELD("friction_coefficient", friction_coefficient),
-    SECTION_FIELD("nusselt_number", nusselt),
-    SECTION_FIELD("inner_heat_transfer_coefficient_w_m2_k", alpha_inner),
-    SECTION_FIELD("outer_heat_transfer_coefficient_w_m2_k", alpha_outer),
-    SECTION_FIELD("wall_transmittance_w_m2_k", transmittance),
-    SECTION_FIELD("cooling_factor", cooling_factor),
-    SECTION_FIELD("gas_thermal_conductivity_w_m_k", conductivity),
-    SECTION_FIELD("static_draught_pa", static_draught),
-    SECTION_FIELD("friction_loss_pa", friction_loss),
-    SECTION_FIELD("local_loss_pa", local_loss),
-    SECTION_FIELD("velocity_change_loss_pa", velocity_loss),
-    SECTION_FIELD("total_loss_pa", total_loss),
-    SECTION_FIELD("mean_minus_calculation_temperature_c", delta_t),
+    {"size_a_mm", &section_state::size_a},
+    {"size_b_mm", &section_state::size_b},
+    {"inner_area_mm2", &section_state::area},
+    {"inner_perimeter_mm", &section_state::perimeter},
+    {"hydraulic_diameter_mm", &section_state::hydraulic_diameter},
+    {"roughness_um", &section_state::roughness},
+    {"wall_thermal_resistance_m2_k_w", &section_state::thermal_resistance},
+    {"calculation_temperature_c", &section_state::calc_temperature},
+    {"mean_gas_temperature_c", &section_state::mean_temperature},
+    {"outlet_gas_temperature_c", &section_state::outlet_temperature},
+    {"gas_density_kg_m3", &section_state::gas_density},
+    {"gas_velocity_m_s", &section_state::velocity},
+    {"kinematic_viscosity_m2_s", &section_state::viscosity},
+    {"friction_coefficient", &section_state::friction_coefficient},
+    {"nusselt_number", &section_state::nusselt},
+    {"inner_heat_transfer_coefficient_w_m2_k", &section_state::alpha_inner},
+    {"outer_heat_transfer_coefficient_w_m2_k", &section_state::alpha_outer},
+    {"wall_transmittance_w_m2_k", &section_state::transmittance},
+    {"cooling_factor", &section_state::cooling_factor},
+    {"gas_thermal_conductivity_w_m_k", &section_state::conductivity},
+    {"static_draught_pa", &section_state::static_draught},
+    {"friction_loss_pa", &section_state::friction_loss},
+    {"local_loss_pa", &section_state::local_loss},
+    {"velocity_change_loss_pa", &section_state::velocity_loss},
+    {"total_loss_pa", &section_state::total_loss},
+    {"mean_minus_calculation_temperature_c", &section_state::delta_t},
 };
-
-#undef SECTION_FIELD
 
 std::string shape_name(int shape)
 {
@@ -117,19 +112,18 @@ json discontinuities(const project_variables& p, const archive_tables& archives,
 
 json section(const project_variables& p, const archive_tables& archives, int section_row)
 {
-    const bool pipe = section_row == PIPE_ROW;
-    const int code = pipe ? p.pipe_code : p.chimney_code;
+    const section_state& state = section_row == PIPE_ROW ? p.pipe : p.chimney;
     json s = {
-        {"row", code},
-        {"name", flue_row_name(archives, code)},
-        {"shape", shape_name(pipe ? p.pipe_shape : p.chimney_shape)},
+        {"row", state.code},
+        {"name", flue_row_name(archives, state.code)},
+        {"shape", shape_name(state.shape)},
     };
     for (const section_field& f : section_inputs)
-        s[f.key] = p.*(pipe ? f.pipe : f.chimney);
+        s[f.key] = state.*f.value;
     s["discontinuities"] = discontinuities(p, archives, section_row);
     json results;
     for (const section_field& f : section_results)
-        results[f.key] = p.*(pipe ? f.pipe : f.chimney);
+        results[f.key] = state.*f.value;
     s["results"] = std::move(results);
     return s;
 }

@@ -33,10 +33,10 @@ project_variables unsettled_project()
     p.mass_flow_given = 1;
     p.mass_flow_kgh = 17;
     p.assumed_gas_temperature = 400;
-    p.pipe_length = 9.5;
-    p.chimney_length = 43;
-    p.pipe_outdoor_share = 70;
-    p.chimney_outdoor_share = 50;
+    p.pipe.length = 9.5;
+    p.chimney.length = 43;
+    p.pipe.outdoor_share = 70;
+    p.chimney.outdoor_share = 50;
     return p;
 }
 

@@ -22,124 +22,15 @@ constexpr double CAP_ZETA = 0.5;      // the cap chosen in the grid does not ent
 constexpr int MAX_ITERATIONS = 10;
 constexpr double CONVERGED_CHANGE = 1; // C
 
-// The variables of the flue pipe or of the chimney, by their role in the steps
-// both sections share.
-struct section_vars {
-    const char* name;  // "camino"
-    const char* where; // " nel camino"
-    byte& shape;
-    double& length;
-    double& effective_height;
-    double& zeta_sum;
-    double& surrounding_temperature;
-    double& outdoor_share;
-    double& size_a;
-    double& size_b;
-    double& area;
-    double& perimeter;
-    double& hydraulic_diameter;
-    double& roughness;
-    double& thermal_resistance;
-    double& calc_temperature;
-    double& mean_temperature;
-    double& outlet_temperature;
-    double& gas_density;
-    double& velocity;
-    double& viscosity;
-    double& friction_coefficient;
-    double& nusselt;
-    double& alpha_inner;
-    double& alpha_outer;
-    double& transmittance;
-    double& cooling_factor;
-    double& conductivity;
-    double& static_draught;
-    double& friction_loss;
-    double& local_loss;
-    double& velocity_loss;
-    double& total_loss;
-    double& delta_t;
+// How the messages name a section: "la sezione ... scelta per il camino",
+// "nel calcolo ... nel camino".
+struct section_names {
+    const char* name;
+    const char* where;
 };
 
-section_vars pipe_vars(project_variables& p)
-{
-    return {
-        .name = "canale da fumo",
-        .where = " nel canale da fumo",
-        .shape = p.pipe_shape,
-        .length = p.pipe_length,
-        .effective_height = p.pipe_effective_height,
-        .zeta_sum = p.pipe_zeta_sum,
-        .surrounding_temperature = p.pipe_surrounding_temperature,
-        .outdoor_share = p.pipe_outdoor_share,
-        .size_a = p.pipe_size_a,
-        .size_b = p.pipe_size_b,
-        .area = p.pipe_area,
-        .perimeter = p.pipe_perimeter,
-        .hydraulic_diameter = p.pipe_hydraulic_diameter,
-        .roughness = p.pipe_roughness,
-        .thermal_resistance = p.pipe_thermal_resistance,
-        .calc_temperature = p.pipe_calc_temperature,
-        .mean_temperature = p.pipe_mean_temperature,
-        .outlet_temperature = p.pipe_outlet_temperature,
-        .gas_density = p.pipe_gas_density,
-        .velocity = p.pipe_velocity,
-        .viscosity = p.pipe_viscosity,
-        .friction_coefficient = p.pipe_friction_coefficient,
-        .nusselt = p.pipe_nusselt,
-        .alpha_inner = p.pipe_alpha_inner,
-        .alpha_outer = p.pipe_alpha_outer,
-        .transmittance = p.pipe_transmittance,
-        .cooling_factor = p.pipe_cooling_factor,
-        .conductivity = p.pipe_conductivity,
-        .static_draught = p.pipe_static_draught,
-        .friction_loss = p.pipe_friction_loss,
-        .local_loss = p.pipe_local_loss,
-        .velocity_loss = p.pipe_velocity_loss,
-        .total_loss = p.pipe_total_loss,
-        .delta_t = p.pipe_delta_t,
-    };
-}
-
-section_vars chimney_vars(project_variables& p)
-{
-    return {
-        .name = "camino",
-        .where = " nel camino",
-        .shape = p.chimney_shape,
-        .length = p.chimney_length,
-        .effective_height = p.chimney_effective_height,
-        .zeta_sum = p.chimney_zeta_sum,
-        .surrounding_temperature = p.chimney_surrounding_temperature,
-        .outdoor_share = p.chimney_outdoor_share,
-        .size_a = p.chimney_size_a,
-        .size_b = p.chimney_size_b,
-        .area = p.chimney_area,
-        .perimeter = p.chimney_perimeter,
-        .hydraulic_diameter = p.chimney_hydraulic_diameter,
-        .roughness = p.chimney_roughness,
-        .thermal_resistance = p.chimney_thermal_resistance,
-        .calc_temperature = p.chimney_calc_temperature,
-        .mean_temperature = p.chimney_mean_temperature,
-        .outlet_temperature = p.chimney_outlet_temperature,
-        .gas_density = p.chimney_gas_density,
-        .velocity = p.chimney_velocity,
-        .viscosity = p.chimney_viscosity,
-        .friction_coefficient = p.chimney_friction_coefficient,
-        .nusselt = p.chimney_nusselt,
-        .alpha_inner = p.chimney_alpha_inner,
-        .alpha_outer = p.chimney_alpha_outer,
-        .transmittance = p.chimney_transmittance,
-        .cooling_factor = p.chimney_cooling_factor,
-        .conductivity = p.chimney_conductivity,
-        .static_draught = p.chimney_static_draught,
-        .friction_loss = p.chimney_friction_loss,
-        .local_loss = p.chimney_local_loss,
-        .velocity_loss = p.chimney_velocity_loss,
-        .total_loss = p.chimney_total_loss,
-        .delta_t = p.chimney_delta_t,
-    };
-}
+constexpr section_names PIPE_NAMES{.name = "canale da fumo", .where = " nel canale da fumo"};
+constexpr section_names CHIMNEY_NAMES{.name = "camino", .where = " nel camino"};
 
 [[noreturn, gnu::cold]] void stop(const std::string& message)
 {
@@ -193,28 +84,28 @@ void require_finite_row_value(double value, const char* quantity, int row)
 }
 
 struct input_quantity {
-    double project_variables::*value;
+    project_number value;
     const char* name;
 };
 
 constexpr input_quantity always_read_inputs[] = {
     {&project_variables::altitude, "altezza s.l.m."},
     {&project_variables::assumed_gas_temperature, "temperatura fumi assunta"},
-    {&project_variables::pipe_zeta_sum, "coefficiente perdite concentrate canale di fumo"},
-    {&project_variables::chimney_zeta_sum, "coefficiente perdite concentrate camino"},
+    {{&project_variables::pipe, &section_state::zeta_sum}, "coefficiente perdite concentrate canale di fumo"},
+    {{&project_variables::chimney, &section_state::zeta_sum}, "coefficiente perdite concentrate camino"},
     {&project_variables::generator_pressure, "pressione alimentazione generatore"},
     {&project_variables::combustion_air_pressure, "pressione alimentazione aria comburente"},
-    {&project_variables::pipe_length, "lunghezza canale di fumo"},
-    {&project_variables::chimney_length, "lunghezza camino"},
-    {&project_variables::chimney_effective_height, "altezza efficace camino"},
-    {&project_variables::pipe_effective_height, "altezza efficace canale di fumo"},
+    {{&project_variables::pipe, &section_state::length}, "lunghezza canale di fumo"},
+    {{&project_variables::chimney, &section_state::length}, "lunghezza camino"},
+    {{&project_variables::chimney, &section_state::effective_height}, "altezza efficace camino"},
+    {{&project_variables::pipe, &section_state::effective_height}, "altezza efficace canale di fumo"},
     {&project_variables::outdoor_temperature, "temperatura esterna"},
-    {&project_variables::pipe_surrounding_temperature, "temperatura esterna canale di fumo"},
-    {&project_variables::chimney_surrounding_temperature, "temperatura esterna camino"},
+    {{&project_variables::pipe, &section_state::surrounding_temperature}, "temperatura esterna canale di fumo"},
+    {{&project_variables::chimney, &section_state::surrounding_temperature}, "temperatura esterna camino"},
     {&project_variables::safety_factor_sh, "fattore di sicurezza SH"},
     {&project_variables::safety_factor_se, "fattore di sicurezza SE"},
-    {&project_variables::pipe_outdoor_share, "frazione canale fumo esterna"},
-    {&project_variables::chimney_outdoor_share, "frazione camino esterna"},
+    {{&project_variables::pipe, &section_state::outdoor_share}, "frazione canale fumo esterna"},
+    {{&project_variables::chimney, &section_state::outdoor_share}, "frazione camino esterna"},
     {&project_variables::generator_outlet_area, "sezione netta uscita dal generatore"},
 };
 
@@ -222,7 +113,7 @@ constexpr input_quantity always_read_inputs[] = {
 void check_inputs_finite(const project_variables& p)
 {
     for (const input_quantity& q : always_read_inputs)
-        require_finite_input(p.*q.value, q.name);
+        require_finite_input(q.value.of(p), q.name);
     if (p.mass_flow_given == 1)
         require_finite_input(p.mass_flow_kgh, "portata massica fumi");
     else
@@ -281,18 +172,18 @@ void check_inputs_physical(const project_variables& p)
     } else {
         require_positive(p.co2, "CO2");
     }
-    require_positive(p.pipe_length, "lunghezza canale di fumo");
-    require_positive(p.chimney_length, "lunghezza camino");
-    require_height_within_length({.height = p.pipe_effective_height,
+    require_positive(p.pipe.length, "lunghezza canale di fumo");
+    require_positive(p.chimney.length, "lunghezza camino");
+    require_height_within_length({.height = p.pipe.effective_height,
                                   .height_name = "altezza efficace canale di fumo",
-                                  .length = p.pipe_length,
+                                  .length = p.pipe.length,
                                   .length_name = "lunghezza canale di fumo"});
-    require_height_within_length({.height = p.chimney_effective_height,
+    require_height_within_length({.height = p.chimney.effective_height,
                                   .height_name = "altezza efficace camino",
-                                  .length = p.chimney_length,
+                                  .length = p.chimney.length,
                                   .length_name = "lunghezza camino"});
-    require_share(p.pipe_outdoor_share, "frazione canale fumo esterna");
-    require_share(p.chimney_outdoor_share, "frazione camino esterna");
+    require_share(p.pipe.outdoor_share, "frazione canale fumo esterna");
+    require_share(p.chimney.outdoor_share, "frazione camino esterna");
     require_positive(p.generator_outlet_area, "sezione netta uscita dal generatore");
     require_positive(p.safety_factor_sh, "fattore di sicurezza SH");
     require_positive(p.safety_factor_se, "fattore di sicurezza SE");
@@ -316,159 +207,159 @@ void complete_co2_pair(project_variables& p)
     }
 }
 
-section_vars vars_of(project_variables& p, flue_part section)
-{
-    return section == flue_part::pipe ? pipe_vars(p) : chimney_vars(p);
-}
+// Steps shared by both sections, in the order both follow; `where` names the
+// section in their messages.
 
-// Steps shared by both sections, in the order both follow.
-
-void gas_density_step(const project_variables& p, section_vars& s)
+void gas_density_step(const project_variables& p, section_state& s, const char* where)
 {
     s.gas_density = checked(flue_gas_density(p.fuel_index, p.air_pressure, s.calc_temperature),
-                            "della massa volumica dei fumi", s.where);
+                            "della massa volumica dei fumi", where);
 }
 
-void specific_heat_step(project_variables& p, const section_vars& s)
+void specific_heat_step(project_variables& p, const section_state& s, const char* where)
 {
     p.gas_specific_heat = checked(flue_gas_specific_heat(p.fuel_index, s.calc_temperature, p.co2),
-                                  "del calore specifico dei fumi", s.where);
+                                  "del calore specifico dei fumi", where);
 }
 
-void static_draught_step(const project_variables& p, section_vars& s)
+void static_draught_step(const project_variables& p, section_state& s, const char* where)
 {
     s.static_draught = checked((p.outdoor_air_density - s.gas_density) * s.effective_height * GRAVITY,
-                               "della pressione statica", s.where);
+                               "della pressione statica", where);
 }
 
-void velocity_step(const project_variables& p, section_vars& s)
+void velocity_step(const project_variables& p, section_state& s, const char* where)
 {
-    require_divisor(s.area, "la sezione interna", "della velocità dei fumi", s.where);
-    s.velocity = checked(p.mass_flow_kgs / s.gas_density * 1000000 / s.area, "della velocità dei fumi", s.where);
+    require_divisor(s.area, "la sezione interna", "della velocità dei fumi", where);
+    s.velocity = checked(p.mass_flow_kgs / s.gas_density * 1000000 / s.area, "della velocità dei fumi", where);
 }
 
 // Loss of the change from the velocity upstream to the section's own:
 // (1 - (v_up/v)^2) v^2 rho/2, that is rho/2 (v^2 - v_up^2), from the energy
 // balance of the gas; the same form for the flue pipe (from the generator
 // outlet) and for the chimney (from the flue pipe).
-double velocity_change_loss(double upstream_velocity, const section_vars& s, const char* velocity_name)
+void velocity_change_step(double upstream_velocity, section_state& s, const char* velocity_name, const char* where)
 {
     const char* quantity = "della perdita per variazione di velocità";
-    require_divisor(s.velocity, velocity_name, quantity, s.where);
+    require_divisor(s.velocity, velocity_name, quantity, where);
     const double ratio = upstream_velocity / s.velocity;
-    return checked((1 - ratio * ratio) * s.velocity * s.velocity * s.gas_density * 0.5, quantity, s.where);
+    s.velocity_loss = checked((1 - ratio * ratio) * s.velocity * s.velocity * s.gas_density * 0.5, quantity, where);
 }
 
-void losses_step(const project_variables& p, section_vars& s)
+void losses_step(const project_variables& p, section_state& s, const char* where)
 {
     // The friction factor raises the Reynolds number to real powers through a logarithm.
     if (s.velocity * s.size_a < 0) [[unlikely]]
-        stop(std::string("logaritmo di un numero non positivo nel calcolo delle perdite distribuite") + s.where +
+        stop(std::string("logaritmo di un numero non positivo nel calcolo delle perdite distribuite") + where +
              ": il numero di Reynolds è negativo.");
     const section_loss_values losses = section_losses(p.fuel_index, s.velocity, s.size_a, s.length, s.roughness,
                                                       s.calc_temperature, s.zeta_sum, p.air_pressure);
     const char* quantity = "delle perdite distribuite e concentrate";
-    const double friction_loss = checked(losses.friction_loss, quantity, s.where);
-    const double local_loss = checked(losses.local_loss, quantity, s.where);
-    const double viscosity = checked(losses.viscosity, quantity, s.where);
-    s.friction_coefficient = checked(losses.friction_coefficient, quantity, s.where);
+    const double friction_loss = checked(losses.friction_loss, quantity, where);
+    const double local_loss = checked(losses.local_loss, quantity, where);
+    const double viscosity = checked(losses.viscosity, quantity, where);
+    s.friction_coefficient = checked(losses.friction_coefficient, quantity, where);
     s.friction_loss = friction_loss;
     s.local_loss = local_loss;
     s.viscosity = viscosity;
 }
 
-void heat_transfer_steps(project_variables& p, section_vars& s)
+void heat_transfer_steps(project_variables& p, section_state& s, const char* where)
 {
     s.nusselt = checked(nusselt_number(s.velocity, s.size_a / 1000, s.calc_temperature, s.roughness / 1000000),
-                        "del numero di Nusselt", s.where);
+                        "del numero di Nusselt", where);
     s.alpha_inner = checked(inner_heat_transfer_coefficient(s.velocity, s.size_a, s.calc_temperature, s.roughness),
-                            "del coefficiente liminare interno", s.where);
+                            "del coefficiente liminare interno", where);
     p.alpha_outer_base = checked(outer_heat_transfer_coefficient(s.outdoor_share),
-                                 "del coefficiente liminare esterno", s.where);
-    s.alpha_outer = checked(p.alpha_outer_base * s.size_a / s.size_b, "del coefficiente liminare esterno", s.where);
+                                 "del coefficiente liminare esterno", where);
+    s.alpha_outer = checked(p.alpha_outer_base * s.size_a / s.size_b, "del coefficiente liminare esterno", where);
 
     const char* transmittance = "della trasmittanza della parete";
-    require_divisor(s.alpha_inner, "il coefficiente liminare interno", transmittance, s.where);
+    require_divisor(s.alpha_inner, "il coefficiente liminare interno", transmittance, where);
     s.transmittance = checked(wall_transmittance(s.alpha_inner, p.alpha_outer_base, s.size_a, s.size_b,
                                                  s.thermal_resistance, p.safety_factor_sh),
-                              transmittance, s.where);
+                              transmittance, where);
     s.cooling_factor = checked(cooling_factor(s.perimeter, s.transmittance, s.length, p.mass_flow_kgs,
                                               p.gas_specific_heat),
-                               "del fattore di raffreddamento", s.where);
+                               "del fattore di raffreddamento", where);
 }
 
 // Outlet temperature of a section whose gas enters at inlet_temperature.
-double outlet_temperature(const section_vars& s, double inlet_temperature)
+void outlet_temperature_step(section_state& s, double inlet_temperature, const char* where)
 {
     const double t_u = s.surrounding_temperature;
-    return checked(t_u + (inlet_temperature - t_u) * std::exp(-s.cooling_factor),
-                   "della temperatura dei fumi in uscita", s.where);
+    s.outlet_temperature = checked(t_u + (inlet_temperature - t_u) * std::exp(-s.cooling_factor),
+                                   "della temperatura dei fumi in uscita", where);
 }
 
-double mean_temperature(const section_vars& s, double inlet_temperature)
+void mean_temperature_step(section_state& s, double inlet_temperature, const char* where)
 {
     const char* quantity = "della temperatura media dei fumi";
-    require_divisor(s.cooling_factor, "il fattore di raffreddamento", quantity, s.where);
+    require_divisor(s.cooling_factor, "il fattore di raffreddamento", quantity, where);
     const double t_u = s.surrounding_temperature;
     const double k = s.cooling_factor;
-    return checked(t_u + (inlet_temperature - t_u) * (1 - std::exp(-k)) / k, quantity, s.where);
+    s.mean_temperature = checked(t_u + (inlet_temperature - t_u) * (1 - std::exp(-k)) / k, quantity, where);
 }
 
-void conductivity_step(section_vars& s)
+void conductivity_step(section_state& s, const char* where)
 {
-    s.conductivity = checked(flue_gas_conductivity(s.calc_temperature), "della conduttività dei fumi", s.where);
+    s.conductivity = checked(flue_gas_conductivity(s.calc_temperature), "della conduttività dei fumi", where);
 }
 
-void delta_t_step(section_vars& s)
+void delta_t_step(section_state& s, const char* where)
 {
-    s.delta_t = checked(s.mean_temperature - s.calc_temperature, "della differenza di temperatura", s.where);
+    s.delta_t = checked(s.mean_temperature - s.calc_temperature, "della differenza di temperatura", where);
 }
 
-void pipe_steps(project_variables& p, section_vars& s)
+void pipe_steps(project_variables& p)
 {
-    gas_density_step(p, s);
+    section_state& s = p.pipe;
+    const char* where = PIPE_NAMES.where;
+    gas_density_step(p, s, where);
     p.co2 = checked(co2_from_excess_air(p.fuel_index, p.excess_air), "del CO2");
-    specific_heat_step(p, s);
-    static_draught_step(p, s);
-    velocity_step(p, s);
+    specific_heat_step(p, s, where);
+    static_draught_step(p, s, where);
+    velocity_step(p, s, where);
     p.generator_outlet_velocity = checked(p.mass_flow_kgs / s.gas_density / p.generator_outlet_area,
                                           "della velocità dei fumi all'uscita del generatore");
-    s.velocity_loss = velocity_change_loss(p.generator_outlet_velocity, s, "la velocità dei fumi nel canale da fumo");
-    losses_step(p, s);
-    s.total_loss = checked(s.friction_loss + s.local_loss + s.velocity_loss, "delle perdite totali", s.where);
-    heat_transfer_steps(p, s);
-    s.outlet_temperature = outlet_temperature(s, p.assumed_gas_temperature);
-    s.mean_temperature = mean_temperature(s, p.assumed_gas_temperature);
-    delta_t_step(s);
-    conductivity_step(s);
+    velocity_change_step(p.generator_outlet_velocity, s, "la velocità dei fumi nel canale da fumo", where);
+    losses_step(p, s, where);
+    s.total_loss = checked(s.friction_loss + s.local_loss + s.velocity_loss, "delle perdite totali", where);
+    heat_transfer_steps(p, s, where);
+    outlet_temperature_step(s, p.assumed_gas_temperature, where);
+    mean_temperature_step(s, p.assumed_gas_temperature, where);
+    delta_t_step(s, where);
+    conductivity_step(s, where);
 }
 
-void chimney_steps(project_variables& p, section_vars& s)
+void chimney_steps(project_variables& p)
 {
-    gas_density_step(p, s);
-    specific_heat_step(p, s);
-    velocity_step(p, s);
+    section_state& s = p.chimney;
+    const char* where = CHIMNEY_NAMES.where;
+    gas_density_step(p, s, where);
+    specific_heat_step(p, s, where);
+    velocity_step(p, s, where);
     p.cap_pressure_loss = checked(cap_loss(p.fuel_index, s.velocity, s.calc_temperature, CAP_ZETA),
                                   "della perdita del comignolo");
-    s.velocity_loss = velocity_change_loss(p.pipe_velocity, s, "la velocità dei fumi nel camino");
-    losses_step(p, s);
+    velocity_change_step(p.pipe.velocity, s, "la velocità dei fumi nel camino", where);
+    losses_step(p, s, where);
     s.total_loss = checked(s.friction_loss + s.local_loss + s.velocity_loss + p.cap_pressure_loss,
-                           "delle perdite totali", s.where);
-    static_draught_step(p, s);
-    heat_transfer_steps(p, s);
-    const double t_in = p.pipe_outlet_temperature; // the chimney starts where the flue pipe ends
-    s.outlet_temperature = outlet_temperature(s, t_in);
+                           "delle perdite totali", where);
+    static_draught_step(p, s, where);
+    heat_transfer_steps(p, s, where);
+    const double t_in = p.pipe.outlet_temperature; // the chimney starts where the flue pipe ends
+    outlet_temperature_step(s, t_in, where);
     p.chimney_wall_temperature = checked(s.outlet_temperature - (s.outlet_temperature - s.surrounding_temperature) *
                                                                     s.transmittance / s.alpha_inner,
-                                         "della temperatura della parete interna", s.where);
+                                         "della temperatura della parete interna", where);
     p.dew_point_temperature = checked(dew_point(p.fuel_index, p.co2), "della temperatura di rugiada");
-    s.mean_temperature = mean_temperature(s, t_in);
-    conductivity_step(s);
-    delta_t_step(s);
+    mean_temperature_step(s, t_in, where);
+    conductivity_step(s, where);
+    delta_t_step(s, where);
 }
 
 // One iteration; returns the change of the mean temperatures.
-double iterate(project_variables& p, section_vars& pipe, section_vars& chimney)
+double iterate(project_variables& p)
 {
     ++p.iteration;
     if (p.mass_flow_given == 1) {
@@ -478,31 +369,33 @@ double iterate(project_variables& p, section_vars& pipe, section_vars& chimney)
             checked(flue_gas_mass_flow(p.fuel_index, p.heat_input, p.excess_air / 100) * 0.001, "della portata fumi");
         p.mass_flow_kgh = checked(p.mass_flow_kgs * 3600, "della portata fumi");
     }
-    p.min_velocity = checked(minimum_velocity(p.chimney_effective_height, p.mass_flow_kgs),
+    p.min_velocity = checked(minimum_velocity(p.chimney.effective_height, p.mass_flow_kgs),
                              "della velocità minima consentita");
     p.air_pressure = checked(outdoor_air_pressure(p.altitude), "della pressione dell'aria esterna");
     p.outdoor_air_density = checked(air_density(p.air_pressure, p.outdoor_temperature),
                                     "della massa volumica dell'aria esterna");
-    pipe_steps(p, pipe);
-    chimney_steps(p, chimney);
+    pipe_steps(p);
+    chimney_steps(p);
 
-    p.pipe_calc_temperature = p.pipe_mean_temperature;
-    p.chimney_calc_temperature = p.chimney_mean_temperature;
-    p.pze = checked(p.chimney_static_draught - p.chimney_total_loss, "di Pze");
-    p.pz = checked(p.generator_pressure + p.pipe_total_loss + p.combustion_air_pressure - p.pipe_static_draught,
+    p.pipe.calc_temperature = p.pipe.mean_temperature;
+    p.chimney.calc_temperature = p.chimney.mean_temperature;
+    p.pze = checked(p.chimney.static_draught - p.chimney.total_loss, "di Pze");
+    p.pz = checked(p.generator_pressure + p.pipe.total_loss + p.combustion_air_pressure - p.pipe.static_draught,
                    "di Pz");
-    return std::abs(p.pipe_delta_t) + std::abs(p.chimney_delta_t);
+    return std::abs(p.pipe.delta_t) + std::abs(p.chimney.delta_t);
 }
 
 } // namespace
 
-void apply_flue_row(project_variables& project, flue_part section, int row, const archive_tables& archives)
+void apply_flue_row(project_variables& project, flue_part part, int row, const archive_tables& archives)
 {
-    section_vars s = vars_of(project, section);
+    const bool pipe = part == flue_part::pipe;
+    section_state& s = pipe ? project.pipe : project.chimney;
+    const section_names& names = pipe ? PIPE_NAMES : CHIMNEY_NAMES;
     if (row == 0)
-        stop(std::string("nessuna sezione scelta per il ") + s.name + ": scegliere una sezione dall'archivio.");
+        stop(std::string("nessuna sezione scelta per il ") + names.name + ": scegliere una sezione dall'archivio.");
     if (!archives.flue_archive.contains(row))
-        stop("la sezione n. " + std::to_string(row) + " scelta per il " + s.name +
+        stop("la sezione n. " + std::to_string(row) + " scelta per il " + names.name +
              " non esiste: i codici vanno da 1 a " + std::to_string(FLUE_ARCHIVE_SIZE) + ".");
     const flue_section_record& r = archives.flue_archive[row];
     require_finite_row_value(r.size_a, "diametro interno o lato a", row);
@@ -523,9 +416,9 @@ void apply_flue_row(project_variables& project, flue_part section, int row, cons
         s.perimeter = 2 * (r.size_a + r.size_b);
     }
     if (s.perimeter == 0)
-        stop("divisione per zero nel calcolo del diametro idraulico" + std::string(s.where) +
+        stop("divisione per zero nel calcolo del diametro idraulico" + std::string(names.where) +
              ": il perimetro interno vale 0 (sezione n. " + std::to_string(row) + " dell'archivio).");
-    s.hydraulic_diameter = checked(4 * s.area / s.perimeter, "del diametro idraulico", s.where);
+    s.hydraulic_diameter = checked(4 * s.area / s.perimeter, "del diametro idraulico", names.where);
 }
 
 void calculate(project_variables& p, const archive_tables& archives)
@@ -535,16 +428,14 @@ void calculate(project_variables& p, const archive_tables& archives)
     check_fuel(p.fuel);
     p.fuel_index = static_cast<byte>(p.fuel - 1);
     complete_co2_pair(p);
-    apply_flue_row(p, flue_part::chimney, p.chimney_code, archives);
-    apply_flue_row(p, flue_part::pipe, p.pipe_code, archives);
-    p.pipe_calc_temperature = p.assumed_gas_temperature;
-    p.chimney_calc_temperature = p.assumed_gas_temperature;
+    apply_flue_row(p, flue_part::chimney, p.chimney.code, archives);
+    apply_flue_row(p, flue_part::pipe, p.pipe.code, archives);
+    p.pipe.calc_temperature = p.assumed_gas_temperature;
+    p.chimney.calc_temperature = p.assumed_gas_temperature;
     p.iteration = 0;
 
-    section_vars pipe = pipe_vars(p);
-    section_vars chimney = chimney_vars(p);
     double change;
     do {
-        change = iterate(p, pipe, chimney);
+        change = iterate(p);
     } while (change > CONVERGED_CHANGE && p.iteration < MAX_ITERATIONS);
 }

@@ -17,14 +17,57 @@ inline constexpr int DISCONTINUITY_SLOTS = 10;
 inline constexpr int PIPE_ROW = 1;
 inline constexpr int CHIMNEY_ROW = 2;
 
+// The inputs, the geometry from the archive row and the results of one flue
+// section: the flue pipe or the chimney, which the calculation and the report
+// take through the same steps.
+struct section_state {
+    byte shape = 0; // 0 circular, 1 rectangular
+    word code = 0;  // flue archive row, 0 none chosen
+
+    // Inputs
+    double length = 0;                  // m
+    double effective_height = 0;        // m
+    double zeta_sum = 0;                // -
+    double surrounding_temperature = 0; // C
+    double outdoor_share = 0;           // %
+
+    // Geometry derived from the archive row
+    double size_a = 0;             // mm
+    double size_b = 0;             // mm
+    double area = 0;               // mm2
+    double perimeter = 0;          // mm
+    double hydraulic_diameter = 0; // mm
+    double roughness = 0;          // micrometre
+    double thermal_resistance = 0; // m2 K/W
+
+    // Results
+    double calc_temperature = 0;     // C
+    double mean_temperature = 0;     // C
+    double outlet_temperature = 0;   // C
+    double gas_density = 0;          // kg/m3
+    double velocity = 0;             // m/s
+    double viscosity = 0;            // m2/s
+    double friction_coefficient = 0; // -
+    double nusselt = 0;              // -
+    double alpha_inner = 0;          // W/(m2 K)
+    double alpha_outer = 0;          // W/(m2 K)
+    double transmittance = 0;        // W/(m2 K)
+    double cooling_factor = 0;       // -
+    double conductivity = 0;         // W/(m K)
+    double static_draught = 0;       // Pa
+    double friction_loss = 0;        // Pa
+    double local_loss = 0;           // Pa
+    double velocity_loss = 0;        // Pa
+    double total_loss = 0;           // Pa
+    double delta_t = 0;              // C, mean minus calculation temperature, last iteration
+};
+
 struct project_variables {
     // Mode switches and choices
     flag mass_flow_given = 0;
     flag co2_given = 0;
     word fuel = 0;
     byte fuel_index = 0;
-    byte pipe_shape = 0, chimney_shape = 0;
-    word pipe_code = 0, chimney_code = 0;
     ansi_string project_locality; // at most 30 characters: set it with set_project_locality
     flag reduction_settlement_1c = 0;
     flag reduction_isolated_2c = 0;
@@ -47,12 +90,8 @@ struct project_variables {
     double altitude = 0;            // m
     double outdoor_temperature = 0; // C
 
-    // Section inputs
-    double pipe_length = 0, chimney_length = 0;                                         // m
-    double pipe_effective_height = 0, chimney_effective_height = 0;                     // m
-    double pipe_zeta_sum = 0, chimney_zeta_sum = 0;                                     // -
-    double pipe_surrounding_temperature = 0, chimney_surrounding_temperature = 0;       // C
-    double pipe_outdoor_share = 0, chimney_outdoor_share = 0;                           // %
+    section_state pipe;
+    section_state chimney;
 
     // Discontinuity choices, indexed [1..2][1..10] (index 0 unused): row 1 the
     // flue pipe, row 2 the chimney; entries are discontinuity archive rows, 0 empty.
@@ -61,36 +100,6 @@ struct project_variables {
     double cap_zeta = 0;
     double cap_pressure_loss = 0; // chosen row, grid value, then Pa after a calculation
 
-    // Section geometry derived from the archive row
-    double pipe_size_a = 0, chimney_size_a = 0;                         // mm
-    double pipe_size_b = 0, chimney_size_b = 0;                         // mm
-    double pipe_area = 0, chimney_area = 0;                             // mm2
-    double pipe_perimeter = 0, chimney_perimeter = 0;                   // mm
-    double pipe_hydraulic_diameter = 0, chimney_hydraulic_diameter = 0; // mm
-    double pipe_roughness = 0, chimney_roughness = 0;                   // micrometre
-    double pipe_thermal_resistance = 0, chimney_thermal_resistance = 0; // m2 K/W
-
-    // Section results
-    double pipe_calc_temperature = 0, chimney_calc_temperature = 0;         // C
-    double pipe_mean_temperature = 0, chimney_mean_temperature = 0;         // C
-    double pipe_outlet_temperature = 0, chimney_outlet_temperature = 0;     // C
-    double pipe_gas_density = 0, chimney_gas_density = 0;                   // kg/m3
-    double pipe_velocity = 0, chimney_velocity = 0;                         // m/s
-    double pipe_viscosity = 0, chimney_viscosity = 0;                       // m2/s
-    double pipe_friction_coefficient = 0, chimney_friction_coefficient = 0; // -
-    double pipe_nusselt = 0, chimney_nusselt = 0;                           // -
-    double pipe_alpha_inner = 0, chimney_alpha_inner = 0;                   // W/(m2 K)
-    double pipe_alpha_outer = 0, chimney_alpha_outer = 0;                   // W/(m2 K)
-    double pipe_transmittance = 0, chimney_transmittance = 0;               // W/(m2 K)
-    double pipe_cooling_factor = 0, chimney_cooling_factor = 0;             // -
-    double pipe_conductivity = 0, chimney_conductivity = 0;                 // W/(m K)
-    double pipe_static_draught = 0, chimney_static_draught = 0;             // Pa
-    double pipe_friction_loss = 0, chimney_friction_loss = 0;               // Pa
-    double pipe_local_loss = 0, chimney_local_loss = 0;                     // Pa
-    double pipe_velocity_loss = 0, chimney_velocity_loss = 0;               // Pa
-    double pipe_total_loss = 0, chimney_total_loss = 0;                     // Pa
-    double chimney_wall_temperature = 0;                                    // C
-
     // General results
     double mass_flow_kgs = 0;             // kg/s
     double air_pressure = 0;              // Pa
@@ -98,15 +107,39 @@ struct project_variables {
     double gas_specific_heat = 0;         // J/(kg K)
     double generator_outlet_velocity = 0; // m/s
     double dew_point_temperature = 0;     // C
+    double chimney_wall_temperature = 0;  // C, inner wall at the chimney's outlet
     double alpha_outer_base = 0;          // W/(m2 K), working value
     double pz = 0;                        // Pa
     double pze = 0;                       // Pa
 
     // Working values of the calculation, kept for the report
-    int iteration = 0;          // 1 to 10 after a calculation
-    double min_velocity = 0;    // m/s, minimum allowed flue-gas velocity
-    double pipe_delta_t = 0;    // C, mean minus calculation temperature, last iteration
-    double chimney_delta_t = 0; // C
+    int iteration = 0;       // 1 to 10 after a calculation
+    double min_velocity = 0; // m/s, minimum allowed flue-gas velocity
+};
+
+// One number of the project as a table of fields names it (a grid row, an
+// input to check): a member of the project, or a member of its flue pipe or
+// of its chimney.
+class project_number {
+public:
+    constexpr project_number(double project_variables::* member) : member_(member) {}
+    constexpr project_number(section_state project_variables::* section, double section_state::* member)
+        : section_(section), section_member_(member)
+    {
+    }
+    double& of(project_variables& project) const
+    {
+        return section_ ? project.*section_.*section_member_ : project.*member_;
+    }
+    const double& of(const project_variables& project) const
+    {
+        return section_ ? project.*section_.*section_member_ : project.*member_;
+    }
+
+private:
+    double project_variables::* member_ = nullptr;
+    section_state project_variables::* section_ = nullptr;
+    double section_state::* section_member_ = nullptr;
 };
 
 // Installs the built-in example project: exactly its listed inputs, nothing else.

@@ -148,108 +148,183 @@ const flue_section_record& flue_row(const archive_tables& archives, int code, co
     return archives.flue_archive[code];
 }
 
+// How one section's part of the report spells the lines both sections write.
+struct section_lines {
+    int row; // of the discontinuity choices
+    const char* name;
+    const char* heading;
+    const char* hydraulic_diameter;
+    const char* zeta_sum;
+    const char* static_draught;
+    const char* friction_loss;
+    const char* local_loss;
+    const char* velocity_loss;
+    const char* gas_density;
+    const char* nusselt;
+    const char* alpha_inner;
+    const char* thermal_resistance;
+    const char* transmittance;
+    const char* cooling_factor;
+    const char* outlet_temperature;
+    const char* mean_temperature;
+    const char* conductivity;
+};
+
+constexpr section_lines PIPE_LINES{
+    .row = PIPE_ROW,
+    .name = "canale da fumo",
+    .heading = "&         CANALE DI FUMO",
+    .hydraulic_diameter = "»Diametro  idraulico[mm]:",
+    .zeta_sum = "»Coeffic perd conc    :",
+    .static_draught = "[PHV]  pressione statica  [Pa]:",
+    .friction_loss = "perdite distribuite[Pa]:",
+    .local_loss = "perdite concentrate[Pa]:",
+    .velocity_loss = "[PGV] perdite variazione velocità[Pa]:",
+    .gas_density = "massa volumica fumi [kg/mc]:",
+    .nusselt = "Numero di Nusselt        []:",
+    .alpha_inner = "Coefficiente liminare interno w/m² K]:",
+    .thermal_resistance = "resistenza termica parete [m²C/w]:",
+    .transmittance = "Trasmittanza parete       [w/m²C]:",
+    .cooling_factor = "Fattore di raffreddamento    :",
+    .outlet_temperature = "t fumi uscita canale      [C]:",
+    .mean_temperature = "t media fumi nel canale   [C]:",
+    .conductivity = "lamda fumi       :",
+};
+
+constexpr section_lines CHIMNEY_LINES{
+    .row = CHIMNEY_ROW,
+    .name = "camino",
+    .heading = "&      CAMINO",
+    .hydraulic_diameter = "»Diametro idraulico[mm]:",
+    .zeta_sum = "»Coeffic perd conc   :",
+    .static_draught = "[PH]  pressione statica  [Pa]  :",
+    .friction_loss = "perdite distribuite[Pa]  :",
+    .local_loss = "perdite concentrate[Pa]  :",
+    .velocity_loss = "[PG]   perdite variazione velocità [Pa]:",
+    .gas_density = "massa volumica fumi[kg/mc] :",
+    .nusselt = "Numero di Nusselt          :",
+    .alpha_inner = "Coefficiente liminare interno[w/m² K]:",
+    .thermal_resistance = "resistenza termica parete    [m² C/w]:",
+    .transmittance = "Trasmittanza parete        [w/(m² C)]:",
+    .cooling_factor = "Fattore di raffreddamento            :",
+    .outlet_temperature = "t fumi uscita          [C]:",
+    .mean_temperature = "t media fumi camino [C]:",
+    .conductivity = "conduttività fumi       :",
+};
+
+// Steps of a section's part, in the order both sections follow.
+
+void write_identity(report_writer& w, const section_state& s, const section_lines& l, const archive_tables& archives)
+{
+    w.line(l.heading);
+    w.value("»codice          :", 8, 0, s.code);
+    if (s.shape == 0 || s.shape == 1)
+        w.text("»tipo canna:", flue_row(archives, s.code, l.name).name);
+    w.value("»Lunghezza         [m]:", 8, 1, s.length);
+    w.value("»Altezza efficace  [m]:", 8, 1, s.effective_height);
+    if (s.shape == 0)
+        w.value("»Diametro  interno[mm]:", 8, 1, s.size_a);
+    if (s.shape == 1)
+        w.value(l.hydraulic_diameter, 8, 1, s.hydraulic_diameter);
+}
+
+void write_wall_and_discontinuities(report_writer& w, report_document& report, const project_variables& p,
+                                    const section_state& s, const section_lines& l, const archive_tables& archives)
+{
+    w.value("»rugosità assoluta[µm]:", 8, 1, s.roughness);
+    w.value("Temperatura di calcolo proprietà dei fumi[C]:", 8, 1, s.calc_temperature);
+    add_discontinuity_lines(report, p, archives, l.row);
+    w.value(l.zeta_sum, 8, 1, s.zeta_sum);
+}
+
+void write_draught_and_friction(report_writer& w, const section_state& s, const section_lines& l)
+{
+    w.value(l.static_draught, 8, 1, s.static_draught);
+    w.value(l.friction_loss, 8, 1, s.friction_loss);
+}
+
+void write_local_and_velocity_losses(report_writer& w, const section_state& s, const section_lines& l)
+{
+    w.value(l.local_loss, 8, 1, s.local_loss);
+    w.value(l.velocity_loss, 8, 1, s.velocity_loss);
+}
+
+void write_heat_transfer(report_writer& w, const section_state& s, const section_lines& l)
+{
+    w.value("viscosita cinematica  [cst]:", 8, 1, s.viscosity * 1000000);
+    w.value("coefficiente attrito       :", 8, 4, s.friction_coefficient);
+    w.value(l.gas_density, 8, 3, s.gas_density);
+    w.value(l.nusselt, 8, 1, s.nusselt);
+    w.value(l.alpha_inner, 8, 1, s.alpha_inner);
+    w.value("Coefficiente liminare esterno[w/m² K]:", 8, 1, s.alpha_outer);
+    w.value(l.thermal_resistance, 8, 3, s.thermal_resistance);
+    w.value(l.transmittance, 8, 3, s.transmittance);
+    w.value(l.cooling_factor, 9, 5, s.cooling_factor);
+    w.value(l.outlet_temperature, 8, 1, s.outlet_temperature);
+}
+
+void write_mean_and_conductivity(report_writer& w, const section_state& s, const section_lines& l)
+{
+    w.value(l.mean_temperature, 8, 1, s.mean_temperature);
+    w.value(l.conductivity, 8, 4, s.conductivity);
+}
+
 void write_pipe_section(report_writer& w, report_document& report, const project_variables& p,
                         const archive_tables& archives)
 {
-    w.line("&         CANALE DI FUMO");
-    w.value("»codice          :", 8, 0, p.pipe_code);
-    if (p.pipe_shape == 0 || p.pipe_shape == 1)
-        w.text("»tipo canna:", flue_row(archives, p.pipe_code, "canale da fumo").name);
-    w.value("»Lunghezza         [m]:", 8, 1, p.pipe_length);
-    w.value("»Altezza efficace  [m]:", 8, 1, p.pipe_effective_height);
-    if (p.pipe_shape == 0)
-        w.value("»Diametro  interno[mm]:", 8, 1, p.pipe_size_a);
-    if (p.pipe_shape == 1)
-        w.value("»Diametro  idraulico[mm]:", 8, 1, p.pipe_hydraulic_diameter);
-    w.value("Velocità         [m/s]:", 10, 1, p.pipe_velocity);
-    w.value("Sezione          [mm²]:", 10, 0, p.pipe_area);
-    w.value("»Perimetro interno[mm]:", 8, 1, p.pipe_perimeter);
-    w.value("»rugosità assoluta[µm]:", 8, 1, p.pipe_roughness);
-    w.value("Temperatura di calcolo proprietà dei fumi[C]:", 8, 1, p.pipe_calc_temperature);
-    add_discontinuity_lines(report, p, archives, PIPE_ROW);
-    w.value("»Coeffic perd conc    :", 8, 1, p.pipe_zeta_sum);
-    w.value("[PHV]  pressione statica  [Pa]:", 8, 1, p.pipe_static_draught);
-    w.value("perdite distribuite[Pa]:", 8, 1, p.pipe_friction_loss);
-    w.value("perdite concentrate[Pa]:", 8, 1, p.pipe_local_loss);
-    w.value("[PGV] perdite variazione velocità[Pa]:", 8, 1, p.pipe_velocity_loss);
-    w.value("[PRV] perdite totali     [Pa]:", 8, 1, p.pipe_total_loss);
-    w.value("viscosita cinematica  [cst]:", 8, 1, p.pipe_viscosity * 1000000);
-    w.value("coefficiente attrito       :", 8, 4, p.pipe_friction_coefficient);
-    w.value("massa volumica fumi [kg/mc]:", 8, 3, p.pipe_gas_density);
-    w.value("Numero di Nusselt        []:", 8, 1, p.pipe_nusselt);
-    w.value("Coefficiente liminare interno w/m² K]:", 8, 1, p.pipe_alpha_inner);
-    w.value("Coefficiente liminare esterno[w/m² K]:", 8, 1, p.pipe_alpha_outer);
-    w.value("resistenza termica parete [m²C/w]:", 8, 3, p.pipe_thermal_resistance);
-    w.value("Trasmittanza parete       [w/m²C]:", 8, 3, p.pipe_transmittance);
-    w.value("Fattore di raffreddamento    :", 9, 5, p.pipe_cooling_factor);
-    w.value("t fumi uscita canale      [C]:", 8, 1, p.pipe_outlet_temperature);
-    w.value("t media fumi nel canale   [C]:", 8, 1, p.pipe_mean_temperature);
-    w.value("lamda fumi       :", 8, 4, p.pipe_conductivity);
+    const section_state& s = p.pipe;
+    write_identity(w, s, PIPE_LINES, archives);
+    w.value("Velocità         [m/s]:", 10, 1, s.velocity);
+    w.value("Sezione          [mm²]:", 10, 0, s.area);
+    w.value("»Perimetro interno[mm]:", 8, 1, s.perimeter);
+    write_wall_and_discontinuities(w, report, p, s, PIPE_LINES, archives);
+    write_draught_and_friction(w, s, PIPE_LINES);
+    write_local_and_velocity_losses(w, s, PIPE_LINES);
+    w.value("[PRV] perdite totali     [Pa]:", 8, 1, s.total_loss);
+    write_heat_transfer(w, s, PIPE_LINES);
+    write_mean_and_conductivity(w, s, PIPE_LINES);
 }
 
 void write_chimney_section(report_writer& w, report_document& report, const project_variables& p,
                            const archive_tables& archives)
 {
-    w.line("&      CAMINO");
-    w.value("»codice          :", 8, 0, p.chimney_code);
-    if (p.chimney_shape == 0 || p.chimney_shape == 1)
-        w.text("»tipo canna:", flue_row(archives, p.chimney_code, "camino").name);
-    w.value("»Lunghezza         [m]:", 8, 1, p.chimney_length);
-    w.value("»Altezza efficace  [m]:", 8, 1, p.chimney_effective_height);
-    if (p.chimney_shape == 0)
-        w.value("»Diametro  interno[mm]:", 8, 1, p.chimney_size_a);
-    if (p.chimney_shape == 1)
-        w.value("»Diametro idraulico[mm]:", 8, 1, p.chimney_hydraulic_diameter);
-    w.value("»Perimetro interno[mm]:", 8, 1, p.chimney_perimeter);
-    w.value("Sezione          [mm²]:", 10, 0, p.chimney_area);
-    w.value("»rugosità assoluta[µm]:", 8, 1, p.chimney_roughness);
-    w.value("Temperatura di calcolo proprietà dei fumi[C]:", 8, 1, p.chimney_calc_temperature);
+    const section_state& s = p.chimney;
+    write_identity(w, s, CHIMNEY_LINES, archives);
+    w.value("»Perimetro interno[mm]:", 8, 1, s.perimeter);
+    w.value("Sezione          [mm²]:", 10, 0, s.area);
+    write_wall_and_discontinuities(w, report, p, s, CHIMNEY_LINES, archives);
+    w.value("velocità fumi   [m/s]:", 8, 1, s.velocity);
+    write_draught_and_friction(w, s, CHIMNEY_LINES);
     add_discontinuity_lines(report, p, archives, CHIMNEY_ROW);
-    w.value("»Coeffic perd conc   :", 8, 1, p.chimney_zeta_sum);
-    w.value("velocità fumi   [m/s]:", 8, 1, p.chimney_velocity);
-    w.value("[PH]  pressione statica  [Pa]  :", 8, 1, p.chimney_static_draught);
-    w.value("perdite distribuite[Pa]  :", 8, 1, p.chimney_friction_loss);
-    add_discontinuity_lines(report, p, archives, CHIMNEY_ROW);
-    w.value("perdite concentrate[Pa]  :", 8, 1, p.chimney_local_loss);
-    w.value("[PG]   perdite variazione velocità [Pa]:", 8, 1, p.chimney_velocity_loss);
+    write_local_and_velocity_losses(w, s, CHIMNEY_LINES);
     w.value("perdite comignolo           [Pa]:", 8, 1, p.cap_pressure_loss);
-    w.value("[PR]   perdite totali              [Pa]:", 8, 1, p.chimney_total_loss);
-    w.value("viscosita cinematica  [cst]:", 8, 1, p.chimney_viscosity * 1000000);
-    w.value("coefficiente attrito       :", 8, 4, p.chimney_friction_coefficient);
-    w.value("massa volumica fumi[kg/mc] :", 8, 3, p.chimney_gas_density);
-    w.value("Numero di Nusselt          :", 8, 1, p.chimney_nusselt);
-    w.value("Coefficiente liminare interno[w/m² K]:", 8, 1, p.chimney_alpha_inner);
-    w.value("Coefficiente liminare esterno[w/m² K]:", 8, 1, p.chimney_alpha_outer);
-    w.value("resistenza termica parete    [m² C/w]:", 8, 3, p.chimney_thermal_resistance);
-    w.value("Trasmittanza parete        [w/(m² C)]:", 8, 3, p.chimney_transmittance);
-    w.value("Fattore di raffreddamento            :", 9, 5, p.chimney_cooling_factor);
-    w.value("t fumi uscita          [C]:", 8, 1, p.chimney_outlet_temperature);
+    w.value("[PR]   perdite totali              [Pa]:", 8, 1, s.total_loss);
+    write_heat_transfer(w, s, CHIMNEY_LINES);
     w.value("t parete interna       [C]:", 8, 1, p.chimney_wall_temperature);
     w.value("temperatura di rugiada [C]:", 8, 1, p.dew_point_temperature);
     if (p.chimney_wall_temperature > p.dew_point_temperature)
         w.line("temperatura parete interna maggiore temperatura di rugiada");
     else
         w.line("temperatura parete interna minore temperatura di rugiada(condensazione?)");
-    w.value("t media fumi camino [C]:", 8, 1, p.chimney_mean_temperature);
-    w.value("conduttività fumi       :", 8, 4, p.chimney_conductivity);
+    write_mean_and_conductivity(w, s, CHIMNEY_LINES);
 }
 
 void write_verification(report_writer& w, const project_variables& p)
 {
-    w.value("PHV pressione statica canale di fumo  :", 8, 1, p.pipe_static_draught);
+    w.value("PHV pressione statica canale di fumo  :", 8, 1, p.pipe.static_draught);
     w.value("PW  pressione alimentazione generatore:", 8, 1, p.generator_pressure);
     w.value("PL  pressione alimentazione aria      :", 8, 1, p.combustion_air_pressure);
-    w.value("PRV perdite attrito canale di fumo    :", 8, 1, p.pipe_total_loss);
-    w.value("PH  pressione statica camino          :", 8, 1, p.chimney_static_draught);
-    w.value("PR  perdite attrito camino            :", 8, 1, p.chimney_total_loss);
+    w.value("PRV perdite attrito canale di fumo    :", 8, 1, p.pipe.total_loss);
+    w.value("PH  pressione statica camino          :", 8, 1, p.chimney.static_draught);
+    w.value("PR  perdite attrito camino            :", 8, 1, p.chimney.total_loss);
     w.value("$Pz  :", 8, 1, p.pz);
     w.value("$Pze :", 8, 1, p.pze);
     if (p.pze > p.pz)
         w.line("Pze>Pz verifica positiva");
     else
         w.line("Pze<Pz  verifica negativa");
-    w.value("differenza temperatura dei fumi assunta-effettiva canale di fumo:", 8, 1, p.pipe_delta_t);
-    w.value("differenza temperatura dei fumi assunta-effettiva camino        :", 8, 1, p.chimney_delta_t);
+    w.value("differenza temperatura dei fumi assunta-effettiva canale di fumo:", 8, 1, p.pipe.delta_t);
+    w.value("differenza temperatura dei fumi assunta-effettiva camino        :", 8, 1, p.chimney.delta_t);
 }
 
 } // namespace
@@ -299,8 +374,8 @@ void write_general_section(report_document& report, const project_variables& p, 
     w.value("Costante elasticità   fumi [j/(kg K):", 8, 0, flue_gas_constant(p.fuel_index));
     w.value("Sezione uscita generatore       [mm²]:", 8, 0, p.generator_outlet_area * 1000000);
     w.value("velocità fumi uscita generatore [m/s]:", 8, 1, p.generator_outlet_velocity);
-    w.value("Snellezza limite  :", 8, 1, limit_slenderness(p.pipe_roughness));
-    w.value("Snellezza         :", 8, 1, p.chimney_effective_height * 1000 / p.chimney_size_a);
+    w.value("Snellezza limite  :", 8, 1, limit_slenderness(p.pipe.roughness));
+    w.value("Snellezza         :", 8, 1, p.chimney.effective_height * 1000 / p.chimney.size_a);
     w.value("Fattore di sicurezza SE:", 5, 1, p.safety_factor_se);
     w.value("Fattore di sicurezza SH:", 5, 1, p.safety_factor_sh);
 }

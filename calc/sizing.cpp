@@ -22,10 +22,10 @@ struct pair_rows {
 sizing_candidate try_pair(const project_variables& project, const archive_tables& archives, pair_rows rows)
 {
     project_variables p = project;
-    p.chimney_code = static_cast<word>(rows.chimney);
-    p.chimney_shape = shape_of_flue_row(rows.chimney);
-    p.pipe_code = static_cast<word>(rows.pipe);
-    p.pipe_shape = rows.pipe_shape;
+    p.chimney.code = static_cast<word>(rows.chimney);
+    p.chimney.shape = shape_of_flue_row(rows.chimney);
+    p.pipe.code = static_cast<word>(rows.pipe);
+    p.pipe.shape = rows.pipe_shape;
 
     sizing_candidate c;
     try {
@@ -33,12 +33,12 @@ sizing_candidate try_pair(const project_variables& project, const archive_tables
     } catch (const calculation_error& e) {
         c.message = e.one_line();
     }
-    c.chimney = {.row = rows.chimney, .shape = p.chimney_shape, .area = p.chimney_area};
-    c.pipe = {.row = rows.pipe, .shape = p.pipe_shape, .area = p.pipe_area};
+    c.chimney = {.row = rows.chimney, .shape = p.chimney.shape, .area = p.chimney.area};
+    c.pipe = {.row = rows.pipe, .shape = p.pipe.shape, .area = p.pipe.area};
     c.pz = p.pz;
     c.pze = p.pze;
     c.margin = p.pze - p.pz;
-    c.chimney_velocity = p.chimney_velocity;
+    c.chimney_velocity = p.chimney.velocity;
     c.min_velocity = p.min_velocity;
     c.wall_above_dew_point = p.chimney_wall_temperature - p.dew_point_temperature;
     if (c.message.empty()) {
@@ -46,7 +46,7 @@ sizing_candidate try_pair(const project_variables& project, const archive_tables
             c.failed_checks |= CHECK_PRESSURE;
         if (!(p.chimney_wall_temperature > p.dew_point_temperature))
             c.failed_checks |= CHECK_CONDENSATION;
-        if (!(p.chimney_velocity >= p.min_velocity))
+        if (!(p.chimney.velocity >= p.min_velocity))
             c.failed_checks |= CHECK_VELOCITY;
     }
     return c;
@@ -62,10 +62,10 @@ std::vector<pair_rows> candidate_pairs(const project_variables& project, const a
     std::vector<pair_rows> pairs;
     for (const int chimney : rows) {
         if (pipes == pipe_search::keep) {
-            pairs.push_back({chimney, project.pipe_code, project.pipe_shape});
+            pairs.push_back({.chimney = chimney, .pipe = project.pipe.code, .pipe_shape = project.pipe.shape});
         } else {
             for (const int pipe : rows)
-                pairs.push_back({chimney, pipe, shape_of_flue_row(pipe)});
+                pairs.push_back({.chimney = chimney, .pipe = pipe, .pipe_shape = shape_of_flue_row(pipe)});
         }
     }
     return pairs;

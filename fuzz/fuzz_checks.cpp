@@ -125,7 +125,7 @@ std::string report_failure(project_variables& project, const archive_tables& arc
     }
     // Names come from the files and may spell anything; the rest of a line is ours.
     std::vector<ansi_string> free_texts;
-    for (const int code : {int{project.pipe_code}, int{project.chimney_code}})
+    for (const int code : {int{project.pipe.code}, int{project.chimney.code}})
         if (archives.flue_archive.contains(code))
             free_texts.push_back(as_shown(archives.flue_archive[code].name));
     for (const auto& row : project.discontinuity_choice)
@@ -394,10 +394,10 @@ std::string check_report_path(std::string_view bytes)
     }
 
     std::string flue = default_flue_bytes();
-    if (p.pipe_code >= 1 && p.pipe_code <= FLUE_ARCHIVE_SIZE)
-        overlay(flue, static_cast<std::size_t>(p.pipe_code - 1) * FLUE_RECORD_SIZE, bytes, PIPE_ROW_AT, FLUE_RECORD_SIZE);
-    if (p.chimney_code >= 1 && p.chimney_code <= FLUE_ARCHIVE_SIZE)
-        overlay(flue, static_cast<std::size_t>(p.chimney_code - 1) * FLUE_RECORD_SIZE, bytes, CHIMNEY_ROW_AT, FLUE_RECORD_SIZE);
+    if (p.pipe.code >= 1 && p.pipe.code <= FLUE_ARCHIVE_SIZE)
+        overlay(flue, static_cast<std::size_t>(p.pipe.code - 1) * FLUE_RECORD_SIZE, bytes, PIPE_ROW_AT, FLUE_RECORD_SIZE);
+    if (p.chimney.code >= 1 && p.chimney.code <= FLUE_ARCHIVE_SIZE)
+        overlay(flue, static_cast<std::size_t>(p.chimney.code - 1) * FLUE_RECORD_SIZE, bytes, CHIMNEY_ROW_AT, FLUE_RECORD_SIZE);
 
     std::string discontinuities = default_discontinuity_bytes();
     std::size_t next_row = DISCONTINUITY_ROWS_AT;

@@ -56,26 +56,26 @@ struct plain_row {
     const char* label;
     int width;
     int decimals;
-    double project_variables::*variable;
+    project_number variable;
 };
 
 constexpr plain_row plain_rows[] = {
     {2, "temperatura fumi [°C]   :", 4, 1, &project_variables::assumed_gas_temperature},
     {6, "pressione alimentazione generatore     [pa]:", 4, 1, &project_variables::generator_pressure},
     {7, "Pressione alimentazione aria comburente[pa] :", 5, 1, &project_variables::combustion_air_pressure},
-    {8, "altezza efficace canale di fumo[m]:", 3, 0, &project_variables::pipe_effective_height},
-    {9, "altezza efficace camino        [m]:", 6, 1, &project_variables::chimney_effective_height},
-    {10, "Lunghezza canale di fumo       [m]:", 6, 1, &project_variables::pipe_length},
-    {11, "Lunghezza camino               [m]:", 6, 1, &project_variables::chimney_length},
-    {12, "coefficiente perd conc canale fumo:", 5, 1, &project_variables::pipe_zeta_sum},
-    {13, "coefficiente perd conc camino    :", 5, 1, &project_variables::chimney_zeta_sum},
+    {8, "altezza efficace canale di fumo[m]:", 3, 0, {&project_variables::pipe, &section_state::effective_height}},
+    {9, "altezza efficace camino        [m]:", 6, 1, {&project_variables::chimney, &section_state::effective_height}},
+    {10, "Lunghezza canale di fumo       [m]:", 6, 1, {&project_variables::pipe, &section_state::length}},
+    {11, "Lunghezza camino               [m]:", 6, 1, {&project_variables::chimney, &section_state::length}},
+    {12, "coefficiente perd conc canale fumo:", 5, 1, {&project_variables::pipe, &section_state::zeta_sum}},
+    {13, "coefficiente perd conc camino    :", 5, 1, {&project_variables::chimney, &section_state::zeta_sum}},
     {15, "Temperatura esterna               [°C]:", 5, 1, &project_variables::outdoor_temperature},
-    {16, "Temperatura esterna canale di fumo[°C]:", 5, 1, &project_variables::pipe_surrounding_temperature},
-    {17, "Temperatura esterna camino        [°C]:", 5, 1, &project_variables::chimney_surrounding_temperature},
+    {16, "Temperatura esterna canale di fumo[°C]:", 5, 1, {&project_variables::pipe, &section_state::surrounding_temperature}},
+    {17, "Temperatura esterna camino        [°C]:", 5, 1, {&project_variables::chimney, &section_state::surrounding_temperature}},
     {18, "Fattore di sicurezza SE:", 5, 1, &project_variables::safety_factor_se},
     {19, "Fattore di sicurezza SH:", 5, 1, &project_variables::safety_factor_sh},
-    {20, "Frazione canale fumo esterna %:", 5, 0, &project_variables::pipe_outdoor_share},
-    {21, "Frazione camino      esterna %:", 5, 0, &project_variables::chimney_outdoor_share},
+    {20, "Frazione canale fumo esterna %:", 5, 0, {&project_variables::pipe, &section_state::outdoor_share}},
+    {21, "Frazione camino      esterna %:", 5, 0, {&project_variables::chimney, &section_state::outdoor_share}},
     {22, "Sezione netta uscita dal generatore m²:", 8, 4, &project_variables::generator_outlet_area},
 };
 
@@ -387,7 +387,7 @@ void data_entry_form::fill_grid()
     set_row(AIR_ROW, p.co2_given == 1 ? "CO2%                       :" : "eccesso aria %             :", 3, 1,
             p.co2_given == 1 ? p.co2 : p.excess_air);
     for (const plain_row& r : plain_rows)
-        set_row(r.row, r.label, r.width, r.decimals, p.*r.variable);
+        set_row(r.row, r.label, r.width, r.decimals, r.variable.of(p));
     show_fuel();
     set_row(CAP_ROW, CAP_LABEL, 5, 1, CAP_ROW_VALUE);
     show_mode_rows();
@@ -402,8 +402,8 @@ void data_entry_form::show_mode_rows()
 void data_entry_form::show_section_rows()
 {
     const project_variables& p = project_;
-    set_row(PIPE_ROW_OF_GRID, pipe_label(p.pipe_shape), 3, 0, p.pipe_code);
-    set_row(CHIMNEY_ROW_OF_GRID, chimney_label(p.chimney_shape), 3, 0, p.chimney_code);
+    set_row(PIPE_ROW_OF_GRID, pipe_label(p.pipe.shape), 3, 0, p.pipe.code);
+    set_row(CHIMNEY_ROW_OF_GRID, chimney_label(p.chimney.shape), 3, 0, p.chimney.code);
 }
 
 void data_entry_form::show_heat_row()
@@ -439,7 +439,7 @@ void data_entry_form::read_grid()
     read_row(HEAT_ROW, heat_variable(read));
     read_row(AIR_ROW, air_variable(read));
     for (const plain_row& r : plain_rows)
-        read_row(r.row, read.*r.variable);
+        read_row(r.row, r.variable.of(read));
     read_row(CAP_ROW, read.cap_pressure_loss);
     project_ = std::move(read);
 }
@@ -511,23 +511,23 @@ void data_entry_form::choose_in_row(int column, int row)
     }
     if (at(PIPE_ZETA_ROW, LABEL_COLUMN)) {
         choose(PIPE_DISCONTINUITIES);
-        set_row(PIPE_ZETA_ROW, "coefficiente perd conc canale fumo:", 7, 1, p.pipe_zeta_sum);
+        set_row(PIPE_ZETA_ROW, "coefficiente perd conc canale fumo:", 7, 1, p.pipe.zeta_sum);
     }
     if (at(PIPE_ROW_OF_GRID, VALUE_COLUMN))
-        choose_section(p.pipe_code, p.pipe_shape, CIRCULAR_PIPES, RECTANGULAR_PIPES);
+        choose_section(p.pipe.code, p.pipe.shape, CIRCULAR_PIPES, RECTANGULAR_PIPES);
     if (at(CHIMNEY_ROW_OF_GRID, VALUE_COLUMN))
-        choose_section(p.chimney_code, p.chimney_shape, CIRCULAR_CHIMNEYS, RECTANGULAR_CHIMNEYS);
+        choose_section(p.chimney.code, p.chimney.shape, CIRCULAR_CHIMNEYS, RECTANGULAR_CHIMNEYS);
     if (at(CHIMNEY_ROW_OF_GRID, LABEL_COLUMN))
-        p.chimney_shape = other_shape(p.chimney_shape);
+        p.chimney.shape = other_shape(p.chimney.shape);
     if (at(SUPPLY_PRESSURE_ROW, LABEL_COLUMN))
         propose_supply_pressure();
     if (at(PIPE_ROW_OF_GRID, LABEL_COLUMN))
-        p.pipe_shape = other_shape(p.pipe_shape);
+        p.pipe.shape = other_shape(p.pipe.shape);
     if (at(HEAT_ROW, LABEL_COLUMN))
         toggle_mass_flow_given();
     if (at(CHIMNEY_ZETA_ROW, LABEL_COLUMN)) {
         choose(CHIMNEY_DISCONTINUITIES);
-        set_row(CHIMNEY_ZETA_ROW, "coefficiente perd conc camino    :", 7, 1, p.chimney_zeta_sum);
+        set_row(CHIMNEY_ZETA_ROW, "coefficiente perd conc camino    :", 7, 1, p.chimney.zeta_sum);
     }
     if (at(CAP_ROW, LABEL_COLUMN)) {
         choose(CAPS);

@@ -9,6 +9,7 @@ namespace {
 
 using project_field = record_field<project_variables>;
 using p = project_variables;
+using s = section_state;
 
 // The discontinuity choices of one section: slots 1..10 of its row.
 template <int Row>
@@ -25,33 +26,33 @@ constexpr word_run_field<project_variables> counts()
 }
 
 constexpr project_field PROJECT_LAYOUT[] = {
-    {0, narrowed_word_field<p>{&p::pipe_shape}},
-    {2, narrowed_word_field<p>{&p::chimney_shape}},
+    {0, narrowed_word_field<p>{member_at<&p::pipe, &s::shape>}},
+    {2, narrowed_word_field<p>{member_at<&p::chimney, &s::shape>}},
     {8, &p::co2},
     {16, &p::altitude},
     {24, &p::heat_input},
     {32, &p::assumed_gas_temperature},
     {40, &p::excess_air},
     {48, &p::mass_flow_kgh},
-    {56, &p::pipe_zeta_sum},
-    {64, &p::chimney_zeta_sum},
+    {56, member_at<&p::pipe, &s::zeta_sum>},
+    {64, member_at<&p::chimney, &s::zeta_sum>},
     {72, &p::fuel},
-    {74, &p::chimney_code},
-    {76, &p::pipe_code},
+    {74, member_at<&p::chimney, &s::code>},
+    {76, member_at<&p::pipe, &s::code>},
     {80, &p::cap_pressure_loss},
     {88, &p::generator_pressure},
     {96, &p::combustion_air_pressure},
-    {104, &p::pipe_length},
-    {112, &p::chimney_length},
-    {120, &p::chimney_effective_height},
-    {128, &p::pipe_effective_height},
+    {104, member_at<&p::pipe, &s::length>},
+    {112, member_at<&p::chimney, &s::length>},
+    {120, member_at<&p::chimney, &s::effective_height>},
+    {128, member_at<&p::pipe, &s::effective_height>},
     {136, &p::outdoor_temperature},
-    {144, &p::pipe_surrounding_temperature},
-    {152, &p::chimney_surrounding_temperature},
+    {144, member_at<&p::pipe, &s::surrounding_temperature>},
+    {152, member_at<&p::chimney, &s::surrounding_temperature>},
     {160, &p::safety_factor_sh},
     {168, &p::safety_factor_se},
-    {176, &p::pipe_outdoor_share},
-    {184, &p::chimney_outdoor_share},
+    {176, member_at<&p::pipe, &s::outdoor_share>},
+    {184, member_at<&p::chimney, &s::outdoor_share>},
     {192, &p::generator_outlet_area},
     {200, choices<PIPE_ROW>()},
     {220, choices<CHIMNEY_ROW>()},

@@ -235,7 +235,7 @@ void selection_list::store_discontinuities(int section)
         project_.discontinuity_count[section][slot] = 0;
     }
     append_line(report_, "Totale:" + fixed_text(sum, 6, 1));
-    (section == PIPE_ROW ? project_.pipe_zeta_sum : project_.chimney_zeta_sum) = sum;
+    (section == PIPE_ROW ? project_.pipe.zeta_sum : project_.chimney.zeta_sum) = sum;
 
     if (too_many)
         show_error(QStringLiteral("Si possono scegliere al massimo %1 discontinuità per tratto: "

@@ -152,10 +152,10 @@ void sizing_window::use_chosen()
         show_error(QStringLiteral("Nessuna sezione scelta: selezionare una riga della tabella."));
         return;
     }
-    project_.chimney_code = static_cast<word>(chosen->chimney.row);
-    project_.chimney_shape = chosen->chimney.shape;
-    project_.pipe_code = static_cast<word>(chosen->pipe.row);
-    project_.pipe_shape = chosen->pipe.shape;
+    project_.chimney.code = static_cast<word>(chosen->chimney.row);
+    project_.chimney.shape = chosen->chimney.shape;
+    project_.pipe.code = static_cast<word>(chosen->pipe.row);
+    project_.pipe.shape = chosen->pipe.shape;
     accept();
 }
 

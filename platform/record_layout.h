@@ -19,10 +19,28 @@ struct short_text_field {
     std::size_t kept;
 };
 
+// A value the row holds where no member pointer of the row reaches, such as
+// a member of one of its parts: `at` gives its address in a row.
+template <class Row, class T>
+struct value_at {
+    template <class At>
+        requires std::is_convertible_v<At, T* (*)(Row&)> && std::is_convertible_v<At, const T* (*)(const Row&)>
+    constexpr value_at(At at_value) : at(at_value), at_const(at_value)
+    {
+    }
+    T* (*at)(Row&);
+    const T* (*at_const)(const Row&);
+};
+
+// The address of a member, or of a member of a member, for value_at:
+// member_at<&project_variables::chimney, &section_state::length>.
+template <auto... Path>
+inline constexpr auto member_at = [](auto& row) { return &(row .* ... .* Path); };
+
 // A two-byte word stored in a byte of the row; a value above 255 is refused.
 template <class Row>
 struct narrowed_word_field {
-    std::uint8_t Row::* member;
+    value_at<Row, std::uint8_t> value;
 };
 
 // `count` consecutive words, held in the row from the word that `first` gives.
@@ -48,7 +66,8 @@ struct record_field {
     std::variant<double Row::*,        // 8-byte IEEE double
                  std::uint16_t Row::*, // 2-byte word
                  std::uint8_t Row::*,  // 1 byte
-                 narrowed_word_field<Row>, short_text_field<Row>, word_run_field<Row>>
+                 value_at<Row, double>, value_at<Row, std::uint16_t>, narrowed_word_field<Row>,
+                 short_text_field<Row>, word_run_field<Row>>
         member;
 };
 
@@ -67,6 +86,8 @@ constexpr std::size_t field_size(const record_field<Row>& field)
     return std::visit(field_kinds{[](double Row::*) -> std::size_t { return 8; },
                                   [](std::uint16_t Row::*) -> std::size_t { return 2; },
                                   [](std::uint8_t Row::*) -> std::size_t { return 1; },
+                                  [](const value_at<Row, double>&) -> std::size_t { return 8; },
+                                  [](const value_at<Row, std::uint16_t>&) -> std::size_t { return 2; },
                                   [](const narrowed_word_field<Row>&) -> std::size_t { return 2; },
                                   [](const short_text_field<Row>& f) { return 1 + f.capacity; },
                                   [](const word_run_field<Row>& f) { return 2 * f.count; }},
@@ -103,12 +124,14 @@ std::optional<refused_value> read_record(Row& row, record_layout<Row> layout, co
         std::visit(field_kinds{[&](double Row::* m) { row.*m = get_double(at); },
                                [&](std::uint16_t Row::* m) { row.*m = get_word(at); },
                                [&](std::uint8_t Row::* m) { row.*m = static_cast<std::uint8_t>(*at); },
+                               [&](const value_at<Row, double>& v) { *v.at(row) = get_double(at); },
+                               [&](const value_at<Row, std::uint16_t>& v) { *v.at(row) = get_word(at); },
                                [&](const narrowed_word_field<Row>& f) {
                                    const std::uint16_t value = get_word(at);
                                    if (value > 255)
                                        refused = refused_value{field.offset, value};
                                    else
-                                       row.*f.member = static_cast<std::uint8_t>(value);
+                                       *f.value.at(row) = static_cast<std::uint8_t>(value);
                                },
                                [&](const short_text_field<Row>& f) {
                                    row.*f.member = cut_text(get_short_text(at, f.capacity), f.kept);
@@ -134,7 +157,9 @@ void write_record(char* record, record_layout<Row> layout, const Row& row)
         std::visit(field_kinds{[&](double Row::* m) { put_double(at, row.*m); },
                                [&](std::uint16_t Row::* m) { put_word(at, row.*m); },
                                [&](std::uint8_t Row::* m) { *at = static_cast<char>(row.*m); },
-                               [&](const narrowed_word_field<Row>& f) { put_word(at, row.*f.member); },
+                               [&](const value_at<Row, double>& v) { put_double(at, *v.at_const(row)); },
+                               [&](const value_at<Row, std::uint16_t>& v) { put_word(at, *v.at_const(row)); },
+                               [&](const narrowed_word_field<Row>& f) { put_word(at, *f.value.at_const(row)); },
                                [&](const short_text_field<Row>& f) { put_short_text(at, f.capacity, row.*f.member); },
                                [&](const word_run_field<Row>& f) {
                                    const std::uint16_t* words = f.at_const(row);

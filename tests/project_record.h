@@ -12,21 +12,21 @@ inline std::string project_record(const project_variables& p)
 {
     std::string r(384, '\x55');
     char* b = r.data();
-    put_word(b + 0, p.pipe_shape);
-    put_word(b + 2, p.chimney_shape);
+    put_word(b + 0, p.pipe.shape);
+    put_word(b + 2, p.chimney.shape);
     const std::pair<int, double> doubles[] = {
         {8, p.co2}, {16, p.altitude}, {24, p.heat_input}, {32, p.assumed_gas_temperature},
-        {40, p.excess_air}, {48, p.mass_flow_kgh}, {56, p.pipe_zeta_sum}, {64, p.chimney_zeta_sum},
+        {40, p.excess_air}, {48, p.mass_flow_kgh}, {56, p.pipe.zeta_sum}, {64, p.chimney.zeta_sum},
         {80, p.cap_pressure_loss}, {88, p.generator_pressure}, {96, p.combustion_air_pressure},
-        {104, p.pipe_length}, {112, p.chimney_length}, {120, p.chimney_effective_height},
-        {128, p.pipe_effective_height}, {136, p.outdoor_temperature}, {144, p.pipe_surrounding_temperature},
-        {152, p.chimney_surrounding_temperature}, {160, p.safety_factor_sh}, {168, p.safety_factor_se},
-        {176, p.pipe_outdoor_share}, {184, p.chimney_outdoor_share}, {192, p.generator_outlet_area}};
+        {104, p.pipe.length}, {112, p.chimney.length}, {120, p.chimney.effective_height},
+        {128, p.pipe.effective_height}, {136, p.outdoor_temperature}, {144, p.pipe.surrounding_temperature},
+        {152, p.chimney.surrounding_temperature}, {160, p.safety_factor_sh}, {168, p.safety_factor_se},
+        {176, p.pipe.outdoor_share}, {184, p.chimney.outdoor_share}, {192, p.generator_outlet_area}};
     for (const auto& [offset, value] : doubles)
         put_double(b + offset, value);
     put_word(b + 72, p.fuel);
-    put_word(b + 74, p.chimney_code);
-    put_word(b + 76, p.pipe_code);
+    put_word(b + 74, p.chimney.code);
+    put_word(b + 76, p.pipe.code);
     for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot) {
         put_word(b + 200 + 2 * (slot - 1), p.discontinuity_choice[PIPE_ROW][slot]);
         put_word(b + 220 + 2 * (slot - 1), p.discontinuity_choice[CHIMNEY_ROW][slot]);

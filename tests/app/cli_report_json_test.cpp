@@ -86,7 +86,7 @@ TEST_F(cli_json, a_stopped_calculation_gives_its_message_and_exit_1)
 {
     project_variables no_pipe;
     set_default_project(no_pipe);
-    no_pipe.pipe_code = 0;
+    no_pipe.pipe.code = 0;
     folder.write("NOPIPE.SVL", project_record(no_pipe));
     const command_result r = run("report --json NOPIPE.SVL");
     EXPECT_EQ(r.exit_code, 1);

@@ -147,7 +147,7 @@ TEST_F(data_entry_flow, a_project_entered_saved_and_loaded_again_gives_the_same_
     child<QPushButton>(*menu, "data_entry_button")->click();
     ASSERT_TRUE(std::filesystem::exists(folder / "PROGETTO.SVL"));
     EXPECT_EQ(state->project.fuel, 4);
-    EXPECT_EQ(state->project.chimney_code, 2);
+    EXPECT_EQ(state->project.chimney.code, 2);
     EXPECT_EQ(state->project.discontinuity_choice[CHIMNEY_ROW][1], 1);
     EXPECT_EQ(state->project.discontinuity_choice[CHIMNEY_ROW][2], 5);
     ASSERT_GE(summary.size(), 4u);

@@ -63,7 +63,7 @@ TEST_F(forms_test, a_discontinuity_choice_shows_its_summary_in_the_report_viewer
                                   QStringLiteral("Progr....Cod.......descrizione......................................Numero\n"
                                                  "      1     4 gomito                                                1\n"
                                                  "Totale:   0.8")}));
-    EXPECT_EQ(state->project.chimney_zeta_sum, 0.75);
+    EXPECT_EQ(state->project.chimney.zeta_sum, 0.75);
 }
 
 // The sizing table is saved by the viewer's own saving, and the viewer keeps the calculation's report.

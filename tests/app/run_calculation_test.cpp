@@ -62,7 +62,7 @@ TEST_F(calculation_flow, calculates_writes_the_report_and_shows_the_viewer)
 
 TEST_F(calculation_flow, a_stopped_calculation_shows_its_message_and_no_report)
 {
-    state->project.pipe_code = 0;
+    state->project.pipe.code = 0;
     bool shown = false;
     script->show_modal = [&](QDialog&) {
         shown = true;

@@ -106,12 +106,12 @@ TEST_F(cli, exit_codes_and_messages)
 {
     project_variables no_pipe;
     set_default_project(no_pipe);
-    no_pipe.pipe_code = 0;
+    no_pipe.pipe.code = 0;
     folder.write("NOPIPE.SVL", project_record(no_pipe));
     folder.write("SHORT.SVL", std::string(100, '\0'));
     project_variables negative_pipe;
     set_default_project(negative_pipe);
-    negative_pipe.pipe_length = -3;
+    negative_pipe.pipe.length = -3;
     folder.write("NEGATIVO.SVL", project_record(negative_pipe));
     struct exit_case {
         std::string args;
@@ -441,7 +441,7 @@ TEST_F(cli, control_characters_of_archive_names_show_as_blanks)
     load_flue_archive(*archives, folder / FLUE_ARCHIVE_FILE);
     project_variables p;
     set_default_project(p);
-    archives->flue_archive[p.pipe_code].name = "RIGA\nSPEZZATA\tE\rPIU";
+    archives->flue_archive[p.pipe.code].name = "RIGA\nSPEZZATA\tE\rPIU";
     save_flue_archive(*archives, folder / FLUE_ARCHIVE_FILE);
     const command_result r = run("report ESEMPIO.SVL");
     EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -62,21 +62,21 @@ project_variables isothermal_project()
     p.heat_input = 12345; // must not matter with a given mass flow
     p.excess_air = 20;
     p.assumed_gas_temperature = 200;
-    p.pipe_surrounding_temperature = 200;
-    p.chimney_surrounding_temperature = 200;
+    p.pipe.surrounding_temperature = 200;
+    p.chimney.surrounding_temperature = 200;
     p.outdoor_temperature = 15;
     p.altitude = 0;
-    p.pipe_code = 1;
-    p.chimney_code = 101;
-    p.chimney_shape = 1;
-    p.pipe_length = 3;
-    p.pipe_effective_height = 1;
-    p.pipe_zeta_sum = 1.5;
-    p.pipe_outdoor_share = 0;
-    p.chimney_length = 10;
-    p.chimney_effective_height = 10;
-    p.chimney_zeta_sum = 0.5;
-    p.chimney_outdoor_share = 100;
+    p.pipe.code = 1;
+    p.chimney.code = 101;
+    p.chimney.shape = 1;
+    p.pipe.length = 3;
+    p.pipe.effective_height = 1;
+    p.pipe.zeta_sum = 1.5;
+    p.pipe.outdoor_share = 0;
+    p.chimney.length = 10;
+    p.chimney.effective_height = 10;
+    p.chimney.zeta_sum = 0.5;
+    p.chimney.outdoor_share = 100;
     p.generator_outlet_area = 0.05;
     p.generator_pressure = 10;
     p.combustion_air_pressure = 5;
@@ -84,6 +84,16 @@ project_variables isothermal_project()
     p.safety_factor_se = 1;
     p.cap_zeta = 3; // the calculation uses 0.5 whatever the grid chose
     return p;
+}
+
+project_number pipe_number(double section_state::* member)
+{
+    return {&project_variables::pipe, member};
+}
+
+project_number chimney_number(double section_state::* member)
+{
+    return {&project_variables::chimney, member};
 }
 
 void expect_close(double actual, double expected)
@@ -108,16 +118,16 @@ TEST(calculation, example_by_hand_and_its_last_iteration)
     EXPECT_NEAR(p.co2, 1 / (1 / 15.3 + 20.0 / 1515), 1e-12);
     EXPECT_NEAR(p.air_pressure, 94500, 1e-9);
     EXPECT_NEAR(p.outdoor_air_density, 94500 / (287.0 * 288), 1e-12);
-    EXPECT_NEAR(p.chimney_area, 3.14 * 450 * 450 / 4, 1e-6); // DN450
-    EXPECT_NEAR(p.pipe_area, 3.14 * 500 * 500 / 4, 1e-6);    // DN500
+    EXPECT_NEAR(p.chimney.area, 3.14 * 450 * 450 / 4, 1e-6); // DN450
+    EXPECT_NEAR(p.pipe.area, 3.14 * 500 * 500 / 4, 1e-6);    // DN500
 
     EXPECT_GE(p.iteration, 1);
     EXPECT_LE(p.iteration, 10);
     // The last iteration evaluated each section at its mean temperature of the one before.
     ASSERT_EQ(p.iteration, 2);
-    const double last_pipe_temperature = p.pipe_calc_temperature - p.pipe_delta_t;
+    const double last_pipe_temperature = p.pipe.calc_temperature - p.pipe.delta_t;
     EXPECT_NE(last_pipe_temperature, p.assumed_gas_temperature);
-    EXPECT_NEAR(p.pipe_gas_density, flue_gas_density(1, 94500, last_pipe_temperature), 1e-12);
+    EXPECT_NEAR(p.pipe.gas_density, flue_gas_density(1, 94500, last_pipe_temperature), 1e-12);
 }
 
 TEST(calculation, co2_given_derives_the_excess_air_and_keeps_the_co2)
@@ -139,31 +149,31 @@ TEST(calculation, apply_flue_row_geometry_by_shape)
 {
     const auto archives = test_archives();
     project_variables p;
-    p.pipe_shape = 0;
+    p.pipe.shape = 0;
     apply_flue_row(p, flue_part::pipe, 1, *archives);
-    EXPECT_NEAR(p.pipe_area, 3.14 * 200 * 200 / 4, 1e-9);
-    EXPECT_NEAR(p.pipe_perimeter, 628, 1e-9);
-    EXPECT_NEAR(p.pipe_hydraulic_diameter, 200, 1e-9);
-    EXPECT_EQ(p.pipe_size_b, 250);
-    EXPECT_EQ(p.pipe_thermal_resistance, 0.5);
-    EXPECT_EQ(p.pipe_roughness, 1000);
+    EXPECT_NEAR(p.pipe.area, 3.14 * 200 * 200 / 4, 1e-9);
+    EXPECT_NEAR(p.pipe.perimeter, 628, 1e-9);
+    EXPECT_NEAR(p.pipe.hydraulic_diameter, 200, 1e-9);
+    EXPECT_EQ(p.pipe.size_b, 250);
+    EXPECT_EQ(p.pipe.thermal_resistance, 0.5);
+    EXPECT_EQ(p.pipe.roughness, 1000);
 
-    p.chimney_shape = 1;
+    p.chimney.shape = 1;
     apply_flue_row(p, flue_part::chimney, 101, *archives);
-    EXPECT_EQ(p.chimney_size_a, 200);
-    EXPECT_EQ(p.chimney_size_b, 300);
-    EXPECT_EQ(p.chimney_area, 60000);
-    EXPECT_EQ(p.chimney_perimeter, 1000);
-    EXPECT_NEAR(p.chimney_hydraulic_diameter, 240, 1e-9);
+    EXPECT_EQ(p.chimney.size_a, 200);
+    EXPECT_EQ(p.chimney.size_b, 300);
+    EXPECT_EQ(p.chimney.area, 60000);
+    EXPECT_EQ(p.chimney.perimeter, 1000);
+    EXPECT_NEAR(p.chimney.hydraulic_diameter, 240, 1e-9);
 
     // Another shape keeps sizes, area and perimeter, but takes resistance and roughness.
-    p.chimney_shape = 2;
+    p.chimney.shape = 2;
     apply_flue_row(p, flue_part::chimney, 2, *archives);
-    EXPECT_EQ(p.chimney_size_a, 200);
-    EXPECT_EQ(p.chimney_area, 60000);
-    EXPECT_NEAR(p.chimney_hydraulic_diameter, 240, 1e-9);
-    EXPECT_EQ(p.chimney_thermal_resistance, 0.5);
-    EXPECT_EQ(p.chimney_roughness, 1000);
+    EXPECT_EQ(p.chimney.size_a, 200);
+    EXPECT_EQ(p.chimney.area, 60000);
+    EXPECT_NEAR(p.chimney.hydraulic_diameter, 240, 1e-9);
+    EXPECT_EQ(p.chimney.thermal_resistance, 0.5);
+    EXPECT_EQ(p.chimney.roughness, 1000);
 }
 
 TEST(calculation, isothermal_project_by_hand)
@@ -192,56 +202,56 @@ TEST(calculation, isothermal_project_by_hand)
     expect_close(p.gas_specific_heat, cp);
 
     // Flue pipe
-    expect_close(p.pipe_gas_density, rho);
-    expect_close(p.pipe_static_draught, (air_rho - rho) * 1 * 9.81);
-    expect_close(p.pipe_velocity, pv);
+    expect_close(p.pipe.gas_density, rho);
+    expect_close(p.pipe.static_draught, (air_rho - rho) * 1 * 9.81);
+    expect_close(p.pipe.velocity, pv);
     expect_close(p.generator_outlet_velocity, gv);
-    expect_close(p.pipe_velocity_loss, (1 - (gv / pv) * (gv / pv)) * pv * pv * rho * 0.5);
+    expect_close(p.pipe.velocity_loss, (1 - (gv / pv) * (gv / pv)) * pv * pv * rho * 0.5);
     const section_loss_values pipe = section_losses(1, pv, 200, 3, 1000, 200, 1.5, 97000);
-    expect_close(p.pipe_friction_loss, pipe.friction_loss);
-    expect_close(p.pipe_local_loss, pipe.local_loss);
-    expect_close(p.pipe_viscosity, 34.5e-6);
-    expect_close(p.pipe_friction_coefficient, pipe.friction_coefficient);
-    expect_close(p.pipe_total_loss, pipe.friction_loss + pipe.local_loss + p.pipe_velocity_loss);
-    expect_close(p.pipe_nusselt, nusselt_number(pv, 0.2, 200, 0.001));
+    expect_close(p.pipe.friction_loss, pipe.friction_loss);
+    expect_close(p.pipe.local_loss, pipe.local_loss);
+    expect_close(p.pipe.viscosity, 34.5e-6);
+    expect_close(p.pipe.friction_coefficient, pipe.friction_coefficient);
+    expect_close(p.pipe.total_loss, pipe.friction_loss + pipe.local_loss + p.pipe.velocity_loss);
+    expect_close(p.pipe.nusselt, nusselt_number(pv, 0.2, 200, 0.001));
     const double pipe_alpha = inner_heat_transfer_coefficient(pv, 200, 200, 1000);
-    expect_close(p.pipe_alpha_inner, pipe_alpha);
-    expect_close(p.pipe_alpha_outer, 8.0 * 200 / 250);
+    expect_close(p.pipe.alpha_inner, pipe_alpha);
+    expect_close(p.pipe.alpha_outer, 8.0 * 200 / 250);
     const double pipe_u = wall_transmittance(pipe_alpha, 8, 200, 250, 0.5, 1);
-    expect_close(p.pipe_transmittance, pipe_u);
-    expect_close(p.pipe_cooling_factor, 0.628 * pipe_u * 3 / (0.5 * cp));
-    EXPECT_EQ(p.pipe_outlet_temperature, 200);
-    EXPECT_EQ(p.pipe_mean_temperature, 200);
-    EXPECT_EQ(p.pipe_delta_t, 0);
-    expect_close(p.pipe_conductivity, 0.04);
+    expect_close(p.pipe.transmittance, pipe_u);
+    expect_close(p.pipe.cooling_factor, 0.628 * pipe_u * 3 / (0.5 * cp));
+    EXPECT_EQ(p.pipe.outlet_temperature, 200);
+    EXPECT_EQ(p.pipe.mean_temperature, 200);
+    EXPECT_EQ(p.pipe.delta_t, 0);
+    expect_close(p.pipe.conductivity, 0.04);
 
     // Chimney: rectangular 200 x 300, outdoors
-    expect_close(p.chimney_gas_density, rho);
-    expect_close(p.chimney_velocity, cv);
+    expect_close(p.chimney.gas_density, rho);
+    expect_close(p.chimney.velocity, cv);
     expect_close(p.cap_pressure_loss, 0.5 * 94500 / (290.0 * 473) * cv * cv / 2);
     // The energy balance of the gas, as in the flue pipe: rho/2 (cv^2 - pv^2).
-    expect_close(p.chimney_velocity_loss, rho * 0.5 * (cv * cv - pv * pv));
+    expect_close(p.chimney.velocity_loss, rho * 0.5 * (cv * cv - pv * pv));
     const section_loss_values chimney = section_losses(1, cv, 200, 10, 1500, 200, 0.5, 97000);
-    expect_close(p.chimney_friction_loss, chimney.friction_loss);
-    expect_close(p.chimney_local_loss, chimney.local_loss);
-    expect_close(p.chimney_total_loss,
-                 chimney.friction_loss + chimney.local_loss + p.chimney_velocity_loss + p.cap_pressure_loss);
-    expect_close(p.chimney_static_draught, (air_rho - rho) * 10 * 9.81);
+    expect_close(p.chimney.friction_loss, chimney.friction_loss);
+    expect_close(p.chimney.local_loss, chimney.local_loss);
+    expect_close(p.chimney.total_loss,
+                 chimney.friction_loss + chimney.local_loss + p.chimney.velocity_loss + p.cap_pressure_loss);
+    expect_close(p.chimney.static_draught, (air_rho - rho) * 10 * 9.81);
     const double chimney_alpha = inner_heat_transfer_coefficient(cv, 200, 200, 1500);
-    expect_close(p.chimney_alpha_inner, chimney_alpha);
+    expect_close(p.chimney.alpha_inner, chimney_alpha);
     expect_close(p.alpha_outer_base, 23);
-    expect_close(p.chimney_alpha_outer, 23.0 * 200 / 300);
+    expect_close(p.chimney.alpha_outer, 23.0 * 200 / 300);
     const double chimney_u = wall_transmittance(chimney_alpha, 23, 200, 300, 0.4, 1);
-    expect_close(p.chimney_transmittance, chimney_u);
-    expect_close(p.chimney_cooling_factor, 1.0 * chimney_u * 10 / (0.5 * cp));
-    EXPECT_EQ(p.chimney_outlet_temperature, 200);
+    expect_close(p.chimney.transmittance, chimney_u);
+    expect_close(p.chimney.cooling_factor, 1.0 * chimney_u * 10 / (0.5 * cp));
+    EXPECT_EQ(p.chimney.outlet_temperature, 200);
     EXPECT_EQ(p.chimney_wall_temperature, 200);
-    EXPECT_EQ(p.chimney_mean_temperature, 200);
-    EXPECT_EQ(p.chimney_delta_t, 0);
+    EXPECT_EQ(p.chimney.mean_temperature, 200);
+    EXPECT_EQ(p.chimney.delta_t, 0);
     expect_close(p.dew_point_temperature, dew_point(1, co2));
 
-    expect_close(p.pze, p.chimney_static_draught - p.chimney_total_loss);
-    expect_close(p.pz, 10 + p.pipe_total_loss + 5 - p.pipe_static_draught);
+    expect_close(p.pze, p.chimney.static_draught - p.chimney.total_loss);
+    expect_close(p.pz, 10 + p.pipe.total_loss + 5 - p.pipe.static_draught);
 }
 
 TEST(calculation, cooling_from_hand_computed_factors)
@@ -249,24 +259,24 @@ TEST(calculation, cooling_from_hand_computed_factors)
     // The flue pipe of the isothermal project, with air at 15 C around it.
     const auto archives = test_archives();
     project_variables p = isothermal_project();
-    p.pipe_surrounding_temperature = 15;
-    p.chimney_surrounding_temperature = 15;
+    p.pipe.surrounding_temperature = 15;
+    p.chimney.surrounding_temperature = 15;
 
     calculate(p, *archives);
 
     // The first iteration ran at 200 C; the values left are those of the last one.
-    const double k = p.pipe_cooling_factor;
-    EXPECT_NEAR(p.pipe_outlet_temperature, 15 + 185 * std::exp(-k), 1e-9);
-    EXPECT_NEAR(p.pipe_mean_temperature, 15 + 185 * (1 - std::exp(-k)) / k, 1e-9);
-    const double t_in = p.pipe_outlet_temperature;
-    const double kc = p.chimney_cooling_factor;
-    EXPECT_NEAR(p.chimney_outlet_temperature, 15 + (t_in - 15) * std::exp(-kc), 1e-9);
-    EXPECT_NEAR(p.chimney_mean_temperature, 15 + (t_in - 15) * (1 - std::exp(-kc)) / kc, 1e-9);
+    const double k = p.pipe.cooling_factor;
+    EXPECT_NEAR(p.pipe.outlet_temperature, 15 + 185 * std::exp(-k), 1e-9);
+    EXPECT_NEAR(p.pipe.mean_temperature, 15 + 185 * (1 - std::exp(-k)) / k, 1e-9);
+    const double t_in = p.pipe.outlet_temperature;
+    const double kc = p.chimney.cooling_factor;
+    EXPECT_NEAR(p.chimney.outlet_temperature, 15 + (t_in - 15) * std::exp(-kc), 1e-9);
+    EXPECT_NEAR(p.chimney.mean_temperature, 15 + (t_in - 15) * (1 - std::exp(-kc)) / kc, 1e-9);
     EXPECT_NEAR(p.chimney_wall_temperature,
-                p.chimney_outlet_temperature -
-                    (p.chimney_outlet_temperature - 15) * p.chimney_transmittance / p.chimney_alpha_inner,
+                p.chimney.outlet_temperature -
+                    (p.chimney.outlet_temperature - 15) * p.chimney.transmittance / p.chimney.alpha_inner,
                 1e-9);
-    EXPECT_LT(p.chimney_wall_temperature, p.chimney_outlet_temperature);
+    EXPECT_LT(p.chimney_wall_temperature, p.chimney.outlet_temperature);
 }
 
 TEST(calculation, stops_when_the_change_is_one_degree_or_less)
@@ -280,23 +290,23 @@ TEST(calculation, stops_when_the_change_is_one_degree_or_less)
     } cases[] = {{199, 1}, {198.99, 2}, {200, 1}};
     for (const auto& c : cases) {
         project_variables p = isothermal_project();
-        p.pipe_length = 1e18;
-        p.chimney_length = 1e18;
-        p.pipe_surrounding_temperature = c.pipe_surrounding;
+        p.pipe.length = 1e18;
+        p.chimney.length = 1e18;
+        p.pipe.surrounding_temperature = c.pipe_surrounding;
         calculate(p, *archives);
         EXPECT_EQ(p.iteration, c.iterations) << c.pipe_surrounding;
-        EXPECT_EQ(p.pipe_mean_temperature, c.pipe_surrounding);
-        EXPECT_EQ(p.chimney_mean_temperature, 200);
+        EXPECT_EQ(p.pipe.mean_temperature, c.pipe_surrounding);
+        EXPECT_EQ(p.chimney.mean_temperature, 200);
     }
 
     // The second iteration evaluates the flue pipe at its first mean temperature.
     project_variables p = isothermal_project();
-    p.pipe_length = 1e18;
-    p.chimney_length = 1e18;
-    p.pipe_surrounding_temperature = 198.99;
+    p.pipe.length = 1e18;
+    p.chimney.length = 1e18;
+    p.pipe.surrounding_temperature = 198.99;
     calculate(p, *archives);
-    EXPECT_NEAR(p.pipe_gas_density, 97000 / (290.0 * (198.99 + 273)), 1e-15);
-    EXPECT_EQ(p.pipe_delta_t, 0);
+    EXPECT_NEAR(p.pipe.gas_density, 97000 / (290.0 * (198.99 + 273)), 1e-15);
+    EXPECT_EQ(p.pipe.delta_t, 0);
 }
 
 TEST(calculation, stops_after_ten_iterations_without_convergence)
@@ -304,21 +314,21 @@ TEST(calculation, stops_after_ten_iterations_without_convergence)
     // A tiny flow in wide sections: negative Nusselt numbers, no settling.
     const auto archives = test_archives();
     project_variables p = isothermal_project();
-    p.chimney_code = 2;
-    p.chimney_shape = 0;
+    p.chimney.code = 2;
+    p.chimney.shape = 0;
     p.mass_flow_kgh = 17;
     p.assumed_gas_temperature = 400;
-    p.pipe_surrounding_temperature = 15;
-    p.chimney_surrounding_temperature = 15;
-    p.pipe_outdoor_share = 70;
-    p.chimney_outdoor_share = 50;
-    p.pipe_length = 9.5;
-    p.chimney_length = 43;
+    p.pipe.surrounding_temperature = 15;
+    p.chimney.surrounding_temperature = 15;
+    p.pipe.outdoor_share = 70;
+    p.chimney.outdoor_share = 50;
+    p.pipe.length = 9.5;
+    p.chimney.length = 43;
 
     calculate(p, *archives);
 
     EXPECT_EQ(p.iteration, 10);
-    EXPECT_GT(std::abs(p.pipe_delta_t) + std::abs(p.chimney_delta_t), 1);
+    EXPECT_GT(std::abs(p.pipe.delta_t) + std::abs(p.chimney.delta_t), 1);
 }
 
 namespace {
@@ -349,81 +359,80 @@ TEST(calculation, setup_errors_name_the_fuel_or_the_section)
         {[](project_variables& p) { p.fuel = 0; }, "Calcolo interrotto: nessun combustibile scelto: scegliere un combustibile."},
         {[](project_variables& p) { p.fuel = 6; },
          "Calcolo interrotto: il combustibile n. 6 non esiste: i combustibili vanno da 1 a 5."},
-        {[](project_variables& p) { p.chimney_code = 0; },
+        {[](project_variables& p) { p.chimney.code = 0; },
          "Calcolo interrotto: nessuna sezione scelta per il camino: scegliere una sezione dall'archivio."},
-        {[](project_variables& p) { p.pipe_code = 0; },
+        {[](project_variables& p) { p.pipe.code = 0; },
          "Calcolo interrotto: nessuna sezione scelta per il canale da fumo: scegliere una sezione dall'archivio."},
-        {[](project_variables& p) { p.pipe_code = 201; },
+        {[](project_variables& p) { p.pipe.code = 201; },
          "Calcolo interrotto: la sezione n. 201 scelta per il canale da fumo non esiste: i codici vanno da 1 a 200."},
-        {[](project_variables& p) { p.pipe_code = 3; },
+        {[](project_variables& p) { p.pipe.code = 3; },
          "Calcolo interrotto: divisione per zero nel calcolo del diametro idraulico nel canale da fumo: il perimetro "
          "interno vale 0 (sezione n. 3 dell'archivio)."},
     };
     for (const auto& c : cases) {
         project_variables p = isothermal_project();
         c.change(p);
-        p.pipe_hydraulic_diameter = UNTOUCHED;
+        p.pipe.hydraulic_diameter = UNTOUCHED;
         EXPECT_EQ(stop_message(p, *archives), c.message);
-        EXPECT_EQ(p.pipe_hydraulic_diameter, UNTOUCHED) << c.message; // the flue pipe comes last
+        EXPECT_EQ(p.pipe.hydraulic_diameter, UNTOUCHED) << c.message; // the flue pipe comes last
         EXPECT_EQ(p.iteration, 0) << c.message;
     }
 
     // What came before the failing step stays: the pair CO2 / excess air and the chimney.
     project_variables p = isothermal_project();
-    p.pipe_code = 250;
+    p.pipe.code = 250;
     stop_message(p, *archives);
     EXPECT_EQ(p.fuel_index, 1);
     EXPECT_NEAR(p.co2, 1 / (1 / 15.3 + 20.0 / 1515), 1e-12);
-    EXPECT_EQ(p.chimney_area, 60000);
+    EXPECT_EQ(p.chimney.area, 60000);
 }
 
 TEST(calculation, step_errors_keep_the_values_before_the_failing_step)
 {
     const auto archives = test_archives();
-    using field = double project_variables::*;
     struct {
         std::function<void(project_variables&)> change;
         const char* message;
-        field computed; // a step before the failing one
-        field failed;   // the failing step
+        project_number computed; // a step before the failing one
+        project_number failed;   // the failing step
     } const cases[] = {
         {[](project_variables& p) { p.generator_outlet_area = 5e-324; },
          "Calcolo interrotto: nel calcolo della velocità dei fumi all'uscita del generatore il risultato è infinito "
          "(numero troppo grande o divisione per zero).",
-         &project_variables::pipe_velocity, &project_variables::generator_outlet_velocity},
+         pipe_number(&section_state::velocity), &project_variables::generator_outlet_velocity},
         {[](project_variables& p) { p.mass_flow_kgh = 5e-324; }, // positive, but 0 kg/s
          "Calcolo interrotto: divisione per zero nel calcolo della perdita per variazione di velocità nel canale da "
          "fumo: la velocità dei fumi nel canale da fumo vale 0.",
-         &project_variables::generator_outlet_velocity, &project_variables::pipe_velocity_loss},
-        {[](project_variables& p) { p.pipe_length = 5e-324; p.pipe_effective_height = 0; },
+         &project_variables::generator_outlet_velocity, pipe_number(&section_state::velocity_loss)},
+        {[](project_variables& p) { p.pipe.length = 5e-324; p.pipe.effective_height = 0; },
          "Calcolo interrotto: divisione per zero nel calcolo della temperatura media dei fumi nel canale da fumo: il "
          "fattore di raffreddamento vale 0.",
-         &project_variables::pipe_outlet_temperature, &project_variables::pipe_mean_temperature},
-        {[](project_variables& p) { p.chimney_length = 5e-324; p.chimney_effective_height = 0; },
+         pipe_number(&section_state::outlet_temperature), pipe_number(&section_state::mean_temperature)},
+        {[](project_variables& p) { p.chimney.length = 5e-324; p.chimney.effective_height = 0; },
          "Calcolo interrotto: divisione per zero nel calcolo della temperatura media dei fumi nel camino: il "
          "fattore di raffreddamento vale 0.",
-         &project_variables::dew_point_temperature, &project_variables::chimney_mean_temperature},
-        {[](project_variables& p) { p.pipe_code = 5; }, // negative inner diameter in the archive row
+         &project_variables::dew_point_temperature, chimney_number(&section_state::mean_temperature)},
+        {[](project_variables& p) { p.pipe.code = 5; }, // negative inner diameter in the archive row
          "Calcolo interrotto: logaritmo di un numero non positivo nel calcolo delle perdite distribuite nel canale "
          "da fumo: il numero di Reynolds è negativo.",
-         &project_variables::pipe_velocity_loss, &project_variables::pipe_friction_loss},
-        {[](project_variables& p) { p.pipe_code = 4; }, // negative roughness in the archive row
+         pipe_number(&section_state::velocity_loss), pipe_number(&section_state::friction_loss)},
+        {[](project_variables& p) { p.pipe.code = 4; }, // negative roughness in the archive row
          "Calcolo interrotto: nel calcolo delle perdite distribuite e concentrate nel canale da fumo il risultato non "
          "è definito (logaritmo di un numero non positivo o divisione 0/0).",
-         &project_variables::pipe_velocity_loss, &project_variables::pipe_friction_loss},
+         pipe_number(&section_state::velocity_loss), pipe_number(&section_state::friction_loss)},
         {[](project_variables& p) { p.mass_flow_given = 0; p.heat_input = 1e300; },
          "Calcolo interrotto: nel calcolo della perdita per variazione di velocità nel canale da fumo il risultato è "
          "infinito (numero troppo grande o divisione per zero).",
-         &project_variables::generator_outlet_velocity, &project_variables::pipe_velocity_loss},
+         &project_variables::generator_outlet_velocity, pipe_number(&section_state::velocity_loss)},
     };
     for (const auto& c : cases) {
         project_variables p = isothermal_project();
         c.change(p);
-        p.*c.computed = UNTOUCHED;
-        p.*c.failed = UNTOUCHED;
+        c.computed.of(p) = UNTOUCHED;
+        c.failed.of(p) = UNTOUCHED;
         EXPECT_EQ(stop_message(p, *archives), c.message);
-        EXPECT_NE(p.*c.computed, UNTOUCHED) << c.message;
-        EXPECT_EQ(p.*c.failed, UNTOUCHED) << c.message;
+        EXPECT_NE(c.computed.of(p), UNTOUCHED) << c.message;
+        EXPECT_EQ(c.failed.of(p), UNTOUCHED) << c.message;
         EXPECT_EQ(p.iteration, 1) << c.message;
     }
 }
@@ -433,7 +442,7 @@ TEST(calculation, gas_below_zero_stops_with_the_temperature_as_text)
     const auto archives = test_archives();
     project_variables p = isothermal_project();
     p.assumed_gas_temperature = -5;
-    p.pipe_friction_loss = UNTOUCHED;
+    p.pipe.friction_loss = UNTOUCHED;
     try {
         calculate(p, *archives);
         ADD_FAILURE() << "the calculation did not stop";
@@ -441,8 +450,8 @@ TEST(calculation, gas_below_zero_stops_with_the_temperature_as_text)
         EXPECT_STREQ(e.what(), "   -5.0");
         EXPECT_EQ(e.title(), "Temperatura dei fumi sotto zero");
     }
-    EXPECT_NE(p.pipe_velocity_loss, 0); // computed before the friction losses
-    EXPECT_EQ(p.pipe_friction_loss, UNTOUCHED);
+    EXPECT_NE(p.pipe.velocity_loss, 0); // computed before the friction losses
+    EXPECT_EQ(p.pipe.friction_loss, UNTOUCHED);
 }
 
 TEST(calculation, non_finite_inputs_stop_before_the_first_step_naming_the_input)
@@ -461,7 +470,7 @@ TEST(calculation, non_finite_inputs_stop_before_the_first_step_naming_the_input)
         {[](project_variables& p, archive_tables&, double v) { p.excess_air = v; }, "\"eccesso aria\""},
         {[](project_variables& p, archive_tables&, double v) { p.co2_given = 1; p.co2 = v; }, "\"CO2\""},
         {[](project_variables& p, archive_tables&, double v) { p.outdoor_temperature = v; }, "\"temperatura esterna\""},
-        {[](project_variables& p, archive_tables&, double v) { p.chimney_zeta_sum = v; },
+        {[](project_variables& p, archive_tables&, double v) { p.chimney.zeta_sum = v; },
          "\"coefficiente perdite concentrate camino\""},
         {[](project_variables& p, archive_tables&, double v) { p.safety_factor_se = v; }, "\"fattore di sicurezza SE\""},
         {[](project_variables& p, archive_tables&, double v) { p.generator_outlet_area = v; },
@@ -512,21 +521,21 @@ TEST(calculation, physically_impossible_inputs_stop_before_the_first_step)
         {[](project_variables& p) { p.mass_flow_given = 0; p.heat_input = -24; },
          "Calcolo interrotto: il dato \"potenza al focolare\" vale -24.00: deve essere maggiore di 0. Correggere il "
          "dato."},
-        {[](project_variables& p) { p.pipe_length = -3; p.pipe_effective_height = 0; },
+        {[](project_variables& p) { p.pipe.length = -3; p.pipe.effective_height = 0; },
          "Calcolo interrotto: il dato \"lunghezza canale di fumo\" vale -3.00: deve essere maggiore di 0. Correggere "
          "il dato."},
-        {[](project_variables& p) { p.chimney_length = 0; },
+        {[](project_variables& p) { p.chimney.length = 0; },
          "Calcolo interrotto: il dato \"lunghezza camino\" vale 0.00: deve essere maggiore di 0. Correggere il dato."},
-        {[](project_variables& p) { p.chimney_effective_height = 10.5; },
+        {[](project_variables& p) { p.chimney.effective_height = 10.5; },
          "Calcolo interrotto: il dato \"altezza efficace camino\" vale 10.50: in valore assoluto non può superare il "
          "dato \"lunghezza camino\" (10.00). Correggere il dato."},
-        {[](project_variables& p) { p.pipe_effective_height = -3.25; },
+        {[](project_variables& p) { p.pipe.effective_height = -3.25; },
          "Calcolo interrotto: il dato \"altezza efficace canale di fumo\" vale -3.25: in valore assoluto non può "
          "superare il dato \"lunghezza canale di fumo\" (3.00). Correggere il dato."},
-        {[](project_variables& p) { p.pipe_outdoor_share = -800.0 / 15; },
+        {[](project_variables& p) { p.pipe.outdoor_share = -800.0 / 15; },
          "Calcolo interrotto: il dato \"frazione canale fumo esterna\" vale -53.33: deve essere compreso fra 0 e 100 %. "
          "Correggere il dato."},
-        {[](project_variables& p) { p.chimney_outdoor_share = 100.5; },
+        {[](project_variables& p) { p.chimney.outdoor_share = 100.5; },
          "Calcolo interrotto: il dato \"frazione camino esterna\" vale 100.50: deve essere compreso fra 0 e 100 %. "
          "Correggere il dato."},
         {[](project_variables& p) { p.generator_outlet_area = 0; },
@@ -555,9 +564,9 @@ TEST(calculation, physically_impossible_inputs_stop_before_the_first_step)
 
     // The limits themselves, and the member of a pair that is computed, pass.
     const change accepted[] = {
-        [](project_variables& p) { p.chimney_effective_height = -10; },
-        [](project_variables& p) { p.pipe_effective_height = 3; p.pipe_outdoor_share = 100; },
-        [](project_variables& p) { p.chimney_outdoor_share = 0; p.excess_air = 0; },
+        [](project_variables& p) { p.chimney.effective_height = -10; },
+        [](project_variables& p) { p.pipe.effective_height = 3; p.pipe.outdoor_share = 100; },
+        [](project_variables& p) { p.chimney.outdoor_share = 0; p.excess_air = 0; },
         [](project_variables& p) { p.heat_input = -1; p.co2_given = 1; p.co2 = 10; p.excess_air = -5; },
         [](project_variables& p) { p.mass_flow_given = 0; p.heat_input = 300; p.mass_flow_kgh = -1; },
     };

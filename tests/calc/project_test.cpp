@@ -18,14 +18,14 @@ TEST(project, default_installs_the_example_and_nothing_else)
     // Values the example must not touch, and inputs it must overwrite.
     p.co2 = 11.5;
     p.mass_flow_kgh = 900;
-    p.pipe_zeta_sum = 1.25;
-    p.chimney_zeta_sum = 2.5;
+    p.pipe.zeta_sum = 1.25;
+    p.chimney.zeta_sum = 2.5;
     p.cap_zeta = 0.3;
     p.cap_pressure_loss = 7;
     p.discontinuity_choice[1][3] = 12;
     p.discontinuity_count[2][1] = 2;
     p.pz = 16.6;
-    p.chimney_velocity = 5.4;
+    p.chimney.velocity = 5.4;
     p.fuel = 5;
     p.heat_input = 1;
 
@@ -34,28 +34,28 @@ TEST(project, default_installs_the_example_and_nothing_else)
     EXPECT_EQ(p.co2_given, 0);
     EXPECT_EQ(p.fuel, 2);
     EXPECT_EQ(p.fuel_index, 1);
-    EXPECT_EQ(p.pipe_shape, 0);
-    EXPECT_EQ(p.chimney_shape, 0);
+    EXPECT_EQ(p.pipe.shape, 0);
+    EXPECT_EQ(p.chimney.shape, 0);
     EXPECT_EQ(p.mass_flow_given, 0);
-    EXPECT_EQ(p.chimney_code, 3);
-    EXPECT_EQ(p.pipe_code, 4);
+    EXPECT_EQ(p.chimney.code, 3);
+    EXPECT_EQ(p.pipe.code, 4);
     EXPECT_EQ(p.heat_input, 1200);
     EXPECT_EQ(p.excess_air, 20);
     EXPECT_EQ(p.assumed_gas_temperature, 210);
     EXPECT_EQ(p.altitude, 200);
     EXPECT_EQ(p.combustion_air_pressure, 10);
     EXPECT_EQ(p.generator_pressure, 10);
-    EXPECT_EQ(p.pipe_effective_height, 1);
-    EXPECT_EQ(p.chimney_effective_height, 16);
-    EXPECT_EQ(p.pipe_length, 3.4);
-    EXPECT_EQ(p.chimney_length, 16);
-    EXPECT_EQ(p.pipe_surrounding_temperature, 15);
-    EXPECT_EQ(p.chimney_surrounding_temperature, 15);
+    EXPECT_EQ(p.pipe.effective_height, 1);
+    EXPECT_EQ(p.chimney.effective_height, 16);
+    EXPECT_EQ(p.pipe.length, 3.4);
+    EXPECT_EQ(p.chimney.length, 16);
+    EXPECT_EQ(p.pipe.surrounding_temperature, 15);
+    EXPECT_EQ(p.chimney.surrounding_temperature, 15);
     EXPECT_EQ(p.outdoor_temperature, 15);
     EXPECT_EQ(p.safety_factor_se, 1);
     EXPECT_EQ(p.safety_factor_sh, 1);
-    EXPECT_EQ(p.pipe_outdoor_share, 0);
-    EXPECT_EQ(p.chimney_outdoor_share, 100);
+    EXPECT_EQ(p.pipe.outdoor_share, 0);
+    EXPECT_EQ(p.chimney.outdoor_share, 100);
     EXPECT_EQ(p.generator_outlet_area, 0.196);
     EXPECT_EQ(p.project_locality, "Agrigento");
     EXPECT_EQ(p.reduction_settlement_1c, 0);
@@ -65,14 +65,14 @@ TEST(project, default_installs_the_example_and_nothing_else)
 
     EXPECT_EQ(p.co2, 11.5);
     EXPECT_EQ(p.mass_flow_kgh, 900);
-    EXPECT_EQ(p.pipe_zeta_sum, 1.25);
-    EXPECT_EQ(p.chimney_zeta_sum, 2.5);
+    EXPECT_EQ(p.pipe.zeta_sum, 1.25);
+    EXPECT_EQ(p.chimney.zeta_sum, 2.5);
     EXPECT_EQ(p.cap_zeta, 0.3);
     EXPECT_EQ(p.cap_pressure_loss, 7);
     EXPECT_EQ(p.discontinuity_choice[1][3], 12);
     EXPECT_EQ(p.discontinuity_count[2][1], 2);
     EXPECT_EQ(p.pz, 16.6);
-    EXPECT_EQ(p.chimney_velocity, 5.4);
+    EXPECT_EQ(p.chimney.velocity, 5.4);
 }
 
 TEST(project, locality_is_cut_to_30_characters)

@@ -39,73 +39,73 @@ project_variables hand_project()
     p.generator_pressure = 10;
     p.combustion_air_pressure = 10;
 
-    p.pipe_shape = 0;
-    p.pipe_code = 4;
-    p.pipe_length = 3.4;
-    p.pipe_effective_height = 1;
-    p.pipe_size_a = 500;
-    p.pipe_hydraulic_diameter = 500;
-    p.pipe_velocity = 3.456;
-    p.pipe_area = 196250;
-    p.pipe_perimeter = 1570;
-    p.pipe_roughness = 2000;
-    p.pipe_calc_temperature = 205.3;
-    p.pipe_zeta_sum = 1.9;
-    p.pipe_static_draught = 4.321;
-    p.pipe_friction_loss = 0.543;
-    p.pipe_local_loss = 6.78;
-    p.pipe_velocity_loss = -1.234;
-    p.pipe_total_loss = 6.09;
-    p.pipe_viscosity = 3.1e-5;
-    p.pipe_friction_coefficient = 0.01876;
-    p.pipe_gas_density = 0.7412;
-    p.pipe_nusselt = 123.46;
-    p.pipe_alpha_inner = 5.67;
-    p.pipe_alpha_outer = 7.2;
-    p.pipe_thermal_resistance = 0.12;
-    p.pipe_transmittance = 3.4567;
-    p.pipe_cooling_factor = 0.0234567;
-    p.pipe_outlet_temperature = 199.94;
-    p.pipe_mean_temperature = 204.96;
-    p.pipe_conductivity = 0.03789;
+    p.pipe.shape = 0;
+    p.pipe.code = 4;
+    p.pipe.length = 3.4;
+    p.pipe.effective_height = 1;
+    p.pipe.size_a = 500;
+    p.pipe.hydraulic_diameter = 500;
+    p.pipe.velocity = 3.456;
+    p.pipe.area = 196250;
+    p.pipe.perimeter = 1570;
+    p.pipe.roughness = 2000;
+    p.pipe.calc_temperature = 205.3;
+    p.pipe.zeta_sum = 1.9;
+    p.pipe.static_draught = 4.321;
+    p.pipe.friction_loss = 0.543;
+    p.pipe.local_loss = 6.78;
+    p.pipe.velocity_loss = -1.234;
+    p.pipe.total_loss = 6.09;
+    p.pipe.viscosity = 3.1e-5;
+    p.pipe.friction_coefficient = 0.01876;
+    p.pipe.gas_density = 0.7412;
+    p.pipe.nusselt = 123.46;
+    p.pipe.alpha_inner = 5.67;
+    p.pipe.alpha_outer = 7.2;
+    p.pipe.thermal_resistance = 0.12;
+    p.pipe.transmittance = 3.4567;
+    p.pipe.cooling_factor = 0.0234567;
+    p.pipe.outlet_temperature = 199.94;
+    p.pipe.mean_temperature = 204.96;
+    p.pipe.conductivity = 0.03789;
 
-    p.chimney_shape = 1;
-    p.chimney_code = 103;
-    p.chimney_length = 16;
-    p.chimney_effective_height = 16;
-    p.chimney_size_a = 450;
-    p.chimney_hydraulic_diameter = 342.86;
-    p.chimney_perimeter = 1700;
-    p.chimney_area = 180000;
-    p.chimney_roughness = 1000;
-    p.chimney_calc_temperature = 180.26;
-    p.chimney_zeta_sum = 1.5;
-    p.chimney_velocity = 4.04;
-    p.chimney_static_draught = 57.89;
-    p.chimney_friction_loss = 3.21;
-    p.chimney_local_loss = 9.87;
-    p.chimney_velocity_loss = 2.34;
+    p.chimney.shape = 1;
+    p.chimney.code = 103;
+    p.chimney.length = 16;
+    p.chimney.effective_height = 16;
+    p.chimney.size_a = 450;
+    p.chimney.hydraulic_diameter = 342.86;
+    p.chimney.perimeter = 1700;
+    p.chimney.area = 180000;
+    p.chimney.roughness = 1000;
+    p.chimney.calc_temperature = 180.26;
+    p.chimney.zeta_sum = 1.5;
+    p.chimney.velocity = 4.04;
+    p.chimney.static_draught = 57.89;
+    p.chimney.friction_loss = 3.21;
+    p.chimney.local_loss = 9.87;
+    p.chimney.velocity_loss = 2.34;
     p.cap_pressure_loss = 3.99;
-    p.chimney_total_loss = 19.41;
-    p.chimney_viscosity = 2.5e-5;
-    p.chimney_friction_coefficient = 0.02112;
-    p.chimney_gas_density = 0.7788;
-    p.chimney_nusselt = 98.76;
-    p.chimney_alpha_inner = 6.54;
-    p.chimney_alpha_outer = 21.3;
-    p.chimney_thermal_resistance = 0.45;
-    p.chimney_transmittance = 1.2346;
-    p.chimney_cooling_factor = 0.1357;
-    p.chimney_outlet_temperature = 150.04;
+    p.chimney.total_loss = 19.41;
+    p.chimney.viscosity = 2.5e-5;
+    p.chimney.friction_coefficient = 0.02112;
+    p.chimney.gas_density = 0.7788;
+    p.chimney.nusselt = 98.76;
+    p.chimney.alpha_inner = 6.54;
+    p.chimney.alpha_outer = 21.3;
+    p.chimney.thermal_resistance = 0.45;
+    p.chimney.transmittance = 1.2346;
+    p.chimney.cooling_factor = 0.1357;
+    p.chimney.outlet_temperature = 150.04;
     p.chimney_wall_temperature = 145.5;
     p.dew_point_temperature = 47.3;
-    p.chimney_mean_temperature = 165.67;
-    p.chimney_conductivity = 0.03456;
+    p.chimney.mean_temperature = 165.67;
+    p.chimney.conductivity = 0.03456;
 
     p.pz = 21.77;
     p.pze = 38.48;
-    p.pipe_delta_t = -0.36;
-    p.chimney_delta_t = 0.42;
+    p.pipe.delta_t = -0.36;
+    p.chimney.delta_t = 0.42;
 
     // Empty slots between chosen ones: the lines do not stop at the first gap.
     p.discontinuity_choice[1][3] = 2;
@@ -307,16 +307,16 @@ TEST(calculation_report, conditional_lines)
          {"temperatura parete interna maggiore"}},
         {"rectangular pipe, circular chimney",
          [](project_variables& p) {
-             p.pipe_shape = 1;
-             p.chimney_shape = 0;
+             p.pipe.shape = 1;
+             p.chimney.shape = 0;
          },
          {"»Diametro  idraulico[mm]:   500.0", "»Diametro  interno[mm]:   450.0"},
          {"»Diametro idraulico"}},
         {"shapes other than 0 and 1 show no type and no diameter",
          [](project_variables& p) {
-             p.pipe_shape = 2;
-             p.chimney_shape = 7;
-             p.pipe_code = 0;
+             p.pipe.shape = 2;
+             p.chimney.shape = 7;
+             p.pipe.code = 0;
          },
          {"»codice          :       0"},
          {"»tipo canna:", "»Diametro"}},
@@ -349,8 +349,8 @@ TEST(calculation_report, rows_outside_the_archives_stop_the_report_and_keep_the_
     const std::vector<stop_case> cases = {
         {[](project_variables& p) { p.discontinuity_choice[1][7] = 101; }, "discontinuità n. 101",
          "---DISC=Curva a 90° 2 K= 0.70"},
-        {[](project_variables& p) { p.chimney_code = 201; }, "sezione n. 201 del camino", "»codice          :     201"},
-        {[](project_variables& p) { p.pipe_code = 0; }, "sezione n. 0 del canale da fumo", "»codice          :       0"},
+        {[](project_variables& p) { p.chimney.code = 201; }, "sezione n. 201 del camino", "»codice          :     201"},
+        {[](project_variables& p) { p.pipe.code = 0; }, "sezione n. 0 del canale da fumo", "»codice          :       0"},
     };
     const auto archives = hand_archives();
     for (const stop_case& c : cases) {

@@ -95,7 +95,7 @@ TEST(sizing, a_titled_stop_is_listed_with_its_title)
     const auto archives = hand_made_archive();
     project_variables p = small_boiler();
     p.assumed_gas_temperature = -40;
-    p.outdoor_temperature = p.pipe_surrounding_temperature = p.chimney_surrounding_temperature = -45;
+    p.outdoor_temperature = p.pipe.surrounding_temperature = p.chimney.surrounding_temperature = -45;
     const sizing_result r = size_sections(p, *archives, pipe_search::keep);
 
     ASSERT_FALSE(r.failing().empty());
@@ -149,7 +149,7 @@ TEST(sizing, leaves_the_project_as_it_was)
 {
     const auto archives = hand_made_archive();
     project_variables p = small_boiler();
-    p.chimney_code = TOO_NARROW;
+    p.chimney.code = TOO_NARROW;
     calculate(p, *archives);
     const project_variables before = p;
 
@@ -158,7 +158,7 @@ TEST(sizing, leaves_the_project_as_it_was)
     EXPECT_EQ(project_record(p), project_record(before));
     EXPECT_EQ(p.pze, before.pze);
     EXPECT_EQ(p.pz, before.pz);
-    EXPECT_EQ(p.chimney_area, before.chimney_area);
+    EXPECT_EQ(p.chimney.area, before.chimney.area);
     EXPECT_EQ(p.iteration, before.iteration);
 }
 
@@ -197,7 +197,7 @@ TEST(sizing, a_refused_project_stops_every_candidate_with_the_reason)
 {
     const auto archives = hand_made_archive();
     project_variables p = small_boiler();
-    p.chimney_length = -12;
+    p.chimney.length = -12;
     const sizing_result r = size_sections(p, *archives, pipe_search::every_row);
 
     EXPECT_TRUE(r.passing().empty());

@@ -187,7 +187,7 @@ TEST_F(data_entry, every_opening_lays_out_the_form_and_shows_the_example_project
         type(2, "999");
         click(0, 0);
         click(1, 0);
-        state.project.pipe_code = 150;
+        state.project.pipe.code = 150;
         script->ask_yes_no_cancel = [](const QString&, const QString&) { return answer::no; };
         child<QPushButton>(form, "exit_button")->click();
         EXPECT_FALSE(form.isVisible());
@@ -259,8 +259,8 @@ TEST_F(data_entry, label_clicks_toggle_what_a_row_means)
     }
     EXPECT_EQ(state.project.mass_flow_given, 0);
     EXPECT_EQ(state.project.co2_given, 0);
-    EXPECT_EQ(state.project.pipe_shape, 1);
-    EXPECT_EQ(state.project.chimney_shape, 1);
+    EXPECT_EQ(state.project.pipe.shape, 1);
+    EXPECT_EQ(state.project.chimney.shape, 1);
     EXPECT_EQ(state.project.heat_input, 999); // the typed 999 stays with the heat input
     form.read_grid();
     EXPECT_EQ(state.project.excess_air, 50);
@@ -324,11 +324,11 @@ TEST_F(data_entry, choices_set_the_project_and_a_chooser_closed_without_a_choice
     for (const choice_case& c : cases) {
         form.hide();
         form.show();
-        state.project.pipe_shape = state.project.chimney_shape = c.rectangular ? 1 : 0;
+        state.project.pipe.shape = state.project.chimney.shape = c.rectangular ? 1 : 0;
         expect_chooser(c.mode, c.result);
         click(c.row, c.column);
-        EXPECT_EQ(state.project.pipe_code, c.pipe_code) << c.row << " mode " << c.mode << " result " << c.result;
-        EXPECT_EQ(state.project.chimney_code, c.chimney_code) << c.row << " mode " << c.mode;
+        EXPECT_EQ(state.project.pipe.code, c.pipe_code) << c.row << " mode " << c.mode << " result " << c.result;
+        EXPECT_EQ(state.project.chimney.code, c.chimney_code) << c.row << " mode " << c.mode;
         EXPECT_EQ(state.project.fuel, c.fuel) << c.row << " mode " << c.mode;
         EXPECT_EQ(cell(c.row, 1), c.shown) << c.row << " mode " << c.mode;
     }
@@ -336,9 +336,9 @@ TEST_F(data_entry, choices_set_the_project_and_a_chooser_closed_without_a_choice
 
 TEST_F(data_entry, chosen_sums_and_temperatures_reach_the_calculation_exactly)
 {
-    expect_chooser(1, 2, [this] { state.project.pipe_zeta_sum = 2.75; });
+    expect_chooser(1, 2, [this] { state.project.pipe.zeta_sum = 2.75; });
     click(12, 0);
-    expect_chooser(3, 5, [this] { state.project.chimney_zeta_sum = 0.05; });
+    expect_chooser(3, 5, [this] { state.project.chimney.zeta_sum = 0.05; });
     click(13, 0);
     expect_chooser(6, 9, [this] {
         state.project.cap_zeta = 1.25;
@@ -353,8 +353,8 @@ TEST_F(data_entry, chosen_sums_and_temperatures_reach_the_calculation_exactly)
     EXPECT_EQ(row_texts(15), (strings{"Temperatura esterna               [°C]:", " -3.3"}));
     child<QPushButton>(form, "calculate_button")->click();
     ASSERT_EQ(calculated.size(), 1u);
-    EXPECT_EQ(calculated[0].pipe_zeta_sum, 2.75);
-    EXPECT_EQ(calculated[0].chimney_zeta_sum, 0.05);
+    EXPECT_EQ(calculated[0].pipe.zeta_sum, 2.75);
+    EXPECT_EQ(calculated[0].chimney.zeta_sum, 0.05);
     EXPECT_EQ(calculated[0].cap_pressure_loss, 1.25);
     EXPECT_EQ(calculated[0].outdoor_temperature, -3.25);
 }
@@ -398,10 +398,10 @@ TEST_F(data_entry, unchanged_cells_keep_the_loaded_values_and_edited_cells_are_r
 {
     project_variables stored;
     set_default_project(stored);
-    stored.pipe_effective_height = 1.4;
+    stored.pipe.effective_height = 1.4;
     stored.heat_input = 1234.56;
     stored.excess_air = 17.25;
-    stored.chimney_length = 1.0 / 3;
+    stored.chimney.length = 1.0 / 3;
     stored.generator_outlet_area = 0.123456;
     stored.cap_pressure_loss = 2.0;
     folder.write("P.SVL", project_record(stored));
@@ -417,7 +417,7 @@ TEST_F(data_entry, unchanged_cells_keep_the_loaded_values_and_edited_cells_are_r
     child<QPushButton>(form, "calculate_button")->click();
     ASSERT_EQ(calculated.size(), 3u);
     EXPECT_EQ(project_record_bytes(calculated[0]), project_record_bytes(stored));
-    EXPECT_EQ(calculated[1].pipe_effective_height, 2.5);
+    EXPECT_EQ(calculated[1].pipe.effective_height, 2.5);
     EXPECT_EQ(calculated[1].generator_outlet_area, 0);
     EXPECT_EQ(calculated[1].heat_input, 1234.56);
     EXPECT_EQ(project_record_bytes(calculated[2]), project_record_bytes(calculated[1]));
@@ -452,7 +452,7 @@ TEST_F(data_entry, load_refills_the_grid_and_a_failing_load_keeps_project_and_gr
     EXPECT_EQ(cell(2, 1), "333");
 
     std::string bad = project_record(state.project);
-    put_word(bad.data() + field_of(project_record_layout(), &project_variables::chimney_shape).offset, 300);
+    put_word(bad.data() + field_of(project_record_layout(), &project_variables::chimney, &section_state::shape).offset, 300);
     folder.write("BAD.SVL", bad);
     folder.write("SHORT.SVL", bad.substr(0, PROJECT_RECORD_SIZE - 1));
     for (const char* name : {"BAD.SVL", "SHORT.SVL"}) {
@@ -484,7 +484,7 @@ TEST_F(data_entry, dimensiona_reads_the_grid_and_usa_sets_rows_4_and_5)
     type(9, "30"); // chimney effective height
     modal_script.push_back([this](QDialog& shown) {
         auto& sizing = dynamic_cast<sizing_window&>(shown);
-        EXPECT_EQ(state.project.chimney_effective_height, 30); // the search sees the grid as typed
+        EXPECT_EQ(state.project.chimney.effective_height, 30); // the search sees the grid as typed
         sizing.show();
         QTableWidget& table = *child<QTableWidget>(sizing, "section_table");
         for (int r = 0; r < table.rowCount(); ++r)
@@ -495,8 +495,8 @@ TEST_F(data_entry, dimensiona_reads_the_grid_and_usa_sets_rows_4_and_5)
     });
     child<QPushButton>(form, "sizing_button")->click();
 
-    EXPECT_EQ(state.project.chimney_code, SQUARE_210);
-    EXPECT_EQ(state.project.chimney_shape, 1);
+    EXPECT_EQ(state.project.chimney.code, SQUARE_210);
+    EXPECT_EQ(state.project.chimney.shape, 1);
     EXPECT_EQ(row_texts(5), (strings{"tipo camino        [rett]       ", "101"}));
     EXPECT_EQ(row_texts(4), (strings{"tipo canale da fumo[circ] ", "  4"})); // the flue pipe kept
     EXPECT_EQ(cell(9, 1), "30"); // what was typed stays
@@ -603,11 +603,11 @@ TEST_F(typed_entry, a_minimize_and_restore_keeps_what_was_typed)
     QCoreApplication::processEvents();
     EXPECT_EQ(cell(0, 1), "24");
     EXPECT_EQ(cell(11, 1), "9,5");
-    EXPECT_EQ(state.project.pipe_code, 2);
+    EXPECT_EQ(state.project.pipe.code, 2);
     child<QPushButton>(form, "calculate_button")->click();
     ASSERT_EQ(calculated.size(), 1u);
     EXPECT_EQ(calculated[0].heat_input, 24);
-    EXPECT_EQ(calculated[0].chimney_length, 9.5);
+    EXPECT_EQ(calculated[0].chimney.length, 9.5);
 }
 
 TEST_F(typed_entry, the_chosen_rows_take_no_typing)
@@ -627,7 +627,7 @@ TEST_F(typed_entry, a_number_is_read_with_either_separator_and_other_text_is_ref
     press(Qt::Key_Return);
     child<QPushButton>(form, "calculate_button")->click();
     ASSERT_EQ(calculated.size(), 1u);
-    EXPECT_EQ(calculated[0].chimney_length, 9.5);
+    EXPECT_EQ(calculated[0].chimney.length, 9.5);
 
     struct refusal {
         int row;

@@ -23,32 +23,32 @@ namespace {
 project_variables sample_project()
 {
     project_variables p;
-    p.pipe_shape = 1;
+    p.pipe.shape = 1;
     p.co2 = 9.5;
     p.altitude = 200;
     p.heat_input = 1200;
     p.assumed_gas_temperature = 210;
     p.excess_air = 20;
     p.mass_flow_kgh = 1850.25;
-    p.pipe_zeta_sum = 1.5;
-    p.chimney_zeta_sum = 2.25;
+    p.pipe.zeta_sum = 1.5;
+    p.chimney.zeta_sum = 2.25;
     p.fuel = 2;
-    p.chimney_code = 3;
-    p.pipe_code = 104;
+    p.chimney.code = 3;
+    p.pipe.code = 104;
     p.cap_pressure_loss = 7;
     p.generator_pressure = 10;
     p.combustion_air_pressure = 11;
-    p.pipe_length = 3.4;
-    p.chimney_length = 16;
-    p.chimney_effective_height = 15.5;
-    p.pipe_effective_height = 1;
+    p.pipe.length = 3.4;
+    p.chimney.length = 16;
+    p.chimney.effective_height = 15.5;
+    p.pipe.effective_height = 1;
     p.outdoor_temperature = -2;
-    p.pipe_surrounding_temperature = 14;
-    p.chimney_surrounding_temperature = 13;
+    p.pipe.surrounding_temperature = 14;
+    p.chimney.surrounding_temperature = 13;
     p.safety_factor_sh = 1.1;
     p.safety_factor_se = 1.2;
-    p.pipe_outdoor_share = 25;
-    p.chimney_outdoor_share = 100;
+    p.pipe.outdoor_share = 25;
+    p.chimney.outdoor_share = 100;
     p.generator_outlet_area = 0.196;
     p.discontinuity_choice[1][1] = 7;
     p.discontinuity_choice[1][10] = 12;
@@ -85,33 +85,33 @@ TEST(project_file, reads_every_field_at_its_offset)
     p.cap_zeta = 0.7;
     read_project_file(p, folder / "P.SVL");
 
-    EXPECT_EQ(p.pipe_shape, 1);
-    EXPECT_EQ(p.chimney_shape, 0);
+    EXPECT_EQ(p.pipe.shape, 1);
+    EXPECT_EQ(p.chimney.shape, 0);
     EXPECT_EQ(p.co2, 9.5);
     EXPECT_EQ(p.altitude, 200);
     EXPECT_EQ(p.heat_input, 1200);
     EXPECT_EQ(p.assumed_gas_temperature, 210);
     EXPECT_EQ(p.excess_air, 20);
     EXPECT_EQ(p.mass_flow_kgh, 1850.25);
-    EXPECT_EQ(p.pipe_zeta_sum, 1.5);
-    EXPECT_EQ(p.chimney_zeta_sum, 2.25);
+    EXPECT_EQ(p.pipe.zeta_sum, 1.5);
+    EXPECT_EQ(p.chimney.zeta_sum, 2.25);
     EXPECT_EQ(p.fuel, 2);
-    EXPECT_EQ(p.chimney_code, 3);
-    EXPECT_EQ(p.pipe_code, 104);
+    EXPECT_EQ(p.chimney.code, 3);
+    EXPECT_EQ(p.pipe.code, 104);
     EXPECT_EQ(p.cap_pressure_loss, 7);
     EXPECT_EQ(p.generator_pressure, 10);
     EXPECT_EQ(p.combustion_air_pressure, 11);
-    EXPECT_EQ(p.pipe_length, 3.4);
-    EXPECT_EQ(p.chimney_length, 16);
-    EXPECT_EQ(p.chimney_effective_height, 15.5);
-    EXPECT_EQ(p.pipe_effective_height, 1);
+    EXPECT_EQ(p.pipe.length, 3.4);
+    EXPECT_EQ(p.chimney.length, 16);
+    EXPECT_EQ(p.chimney.effective_height, 15.5);
+    EXPECT_EQ(p.pipe.effective_height, 1);
     EXPECT_EQ(p.outdoor_temperature, -2);
-    EXPECT_EQ(p.pipe_surrounding_temperature, 14);
-    EXPECT_EQ(p.chimney_surrounding_temperature, 13);
+    EXPECT_EQ(p.pipe.surrounding_temperature, 14);
+    EXPECT_EQ(p.chimney.surrounding_temperature, 13);
     EXPECT_EQ(p.safety_factor_sh, 1.1);
     EXPECT_EQ(p.safety_factor_se, 1.2);
-    EXPECT_EQ(p.pipe_outdoor_share, 25);
-    EXPECT_EQ(p.chimney_outdoor_share, 100);
+    EXPECT_EQ(p.pipe.outdoor_share, 25);
+    EXPECT_EQ(p.chimney.outdoor_share, 100);
     EXPECT_EQ(p.generator_outlet_area, 0.196);
     EXPECT_EQ(p.discontinuity_choice[1][1], 7);
     EXPECT_EQ(p.discontinuity_choice[1][10], 12);
@@ -157,7 +157,7 @@ TEST(project_file, short_or_missing_file_is_an_error_and_changes_nothing)
     folder.write("SHORT.SVL", sample_record().substr(0, PROJECT_RECORD_SIZE - 1));
     project_variables p;
     p.heat_input = 55;
-    p.pipe_shape = 1;
+    p.pipe.shape = 1;
     const std::string short_error = error_text<io_error>([&] { read_project_file(p, folder / "SHORT.SVL"); });
     EXPECT_NE(short_error.find("SHORT.SVL"), std::string::npos) << short_error;
     EXPECT_NE(short_error.find("383 byte invece di 384"), std::string::npos) << short_error;
@@ -165,7 +165,7 @@ TEST(project_file, short_or_missing_file_is_an_error_and_changes_nothing)
     EXPECT_NE(missing_error.find("NONE.SVL"), std::string::npos) << missing_error;
     EXPECT_NE(missing_error.find("file o cartella inesistente"), std::string::npos) << missing_error;
     EXPECT_EQ(p.heat_input, 55);
-    EXPECT_EQ(p.pipe_shape, 1);
+    EXPECT_EQ(p.pipe.shape, 1);
 }
 
 TEST(project_file, shape_above_255_stops_the_load_at_that_field)
@@ -175,19 +175,19 @@ TEST(project_file, shape_above_255_stops_the_load_at_that_field)
     put_word(record.data() + 2, 256);
     folder.write("BAD.SVL", record);
     project_variables p;
-    p.chimney_shape = 1;
+    p.chimney.shape = 1;
     p.co2 = 4;
     const std::string error = error_text<io_error>([&] { read_project_file(p, folder / "BAD.SVL"); });
     EXPECT_NE(error.find("BAD.SVL"), std::string::npos) << error;
     EXPECT_NE(error.find("256"), std::string::npos) << error;
-    EXPECT_EQ(p.pipe_shape, 1); // copied before the bad field
-    EXPECT_EQ(p.chimney_shape, 1);
+    EXPECT_EQ(p.pipe.shape, 1); // copied before the bad field
+    EXPECT_EQ(p.chimney.shape, 1);
     EXPECT_EQ(p.co2, 4);
 
     put_word(record.data() + 2, 255); // the largest shape a byte holds is read as it is
     folder.write("EDGE.SVL", record);
     read_project_file(p, folder / "EDGE.SVL");
-    EXPECT_EQ(p.chimney_shape, 255);
+    EXPECT_EQ(p.chimney.shape, 255);
 }
 
 TEST(project_file, the_layout_writes_every_field_where_the_reader_finds_it)
@@ -363,9 +363,9 @@ TEST(project_file, save_and_load_give_back_every_stored_field_bit_for_bit)
     saved.heat_input = 5e-324;
     saved.excess_air = 1.7976931348623157e308;
     saved.assumed_gas_temperature = 1.0 / 3;
-    saved.pipe_effective_height = 1.4;
+    saved.pipe.effective_height = 1.4;
     saved.generator_outlet_area = std::numeric_limits<double>::quiet_NaN();
-    saved.chimney_shape = 1;
+    saved.chimney.shape = 1;
     saved.fuel = 65535;
     saved.discontinuity_choice[CHIMNEY_ROW][10] = 65535;
     saved.discontinuity_count[CHIMNEY_ROW][10] = 65535;
@@ -388,25 +388,24 @@ TEST(project_file, save_and_load_give_back_every_stored_field_bit_for_bit)
     question.answer = (folder / "ROUNDTRIP.SVL").string();
     ASSERT_TRUE(load_project(loaded, question.ask()));
 
-    const auto same_double = [&](double project_variables::*field) { return bits(saved.*field) == bits(loaded.*field); };
-    for (double project_variables::*field :
-         {&project_variables::co2, &project_variables::altitude, &project_variables::heat_input,
-          &project_variables::assumed_gas_temperature, &project_variables::excess_air,
-          &project_variables::mass_flow_kgh, &project_variables::pipe_zeta_sum, &project_variables::chimney_zeta_sum,
-          &project_variables::cap_pressure_loss, &project_variables::generator_pressure,
-          &project_variables::combustion_air_pressure, &project_variables::pipe_length,
-          &project_variables::chimney_length, &project_variables::chimney_effective_height,
-          &project_variables::pipe_effective_height, &project_variables::outdoor_temperature,
-          &project_variables::pipe_surrounding_temperature, &project_variables::chimney_surrounding_temperature,
-          &project_variables::safety_factor_sh, &project_variables::safety_factor_se,
-          &project_variables::pipe_outdoor_share, &project_variables::chimney_outdoor_share,
-          &project_variables::generator_outlet_area})
+    const auto same_double = [&](project_number field) { return bits(field.of(saved)) == bits(field.of(loaded)); };
+    using p = project_variables;
+    using s = section_state;
+    const project_number stored_numbers[] = {
+         {&p::co2}, {&p::altitude}, {&p::heat_input}, {&p::assumed_gas_temperature}, {&p::excess_air},
+          {&p::mass_flow_kgh}, {&p::pipe, &s::zeta_sum}, {&p::chimney, &s::zeta_sum}, {&p::cap_pressure_loss},
+          {&p::generator_pressure}, {&p::combustion_air_pressure}, {&p::pipe, &s::length}, {&p::chimney, &s::length},
+          {&p::chimney, &s::effective_height}, {&p::pipe, &s::effective_height}, {&p::outdoor_temperature},
+          {&p::pipe, &s::surrounding_temperature}, {&p::chimney, &s::surrounding_temperature},
+          {&p::safety_factor_sh}, {&p::safety_factor_se}, {&p::pipe, &s::outdoor_share},
+          {&p::chimney, &s::outdoor_share}, {&p::generator_outlet_area}};
+    for (const project_number field : stored_numbers)
         EXPECT_TRUE(same_double(field));
-    EXPECT_EQ(loaded.pipe_shape, saved.pipe_shape);
-    EXPECT_EQ(loaded.chimney_shape, saved.chimney_shape);
+    EXPECT_EQ(loaded.pipe.shape, saved.pipe.shape);
+    EXPECT_EQ(loaded.chimney.shape, saved.chimney.shape);
     EXPECT_EQ(loaded.fuel, saved.fuel);
-    EXPECT_EQ(loaded.pipe_code, saved.pipe_code);
-    EXPECT_EQ(loaded.chimney_code, saved.chimney_code);
+    EXPECT_EQ(loaded.pipe.code, saved.pipe.code);
+    EXPECT_EQ(loaded.chimney.code, saved.chimney.code);
     for (int row : {PIPE_ROW, CHIMNEY_ROW})
         for (int slot = 1; slot <= DISCONTINUITY_SLOTS; ++slot) {
             EXPECT_EQ(loaded.discontinuity_choice[row][slot], saved.discontinuity_choice[row][slot]) << row << slot;

@@ -168,7 +168,7 @@ TEST_F(selection_list_test, chosen_discontinuities_are_stored_summed_and_summari
                                   "      1     2 curva 90\xB0" + std::string(41, ' ') + "    3",
                                   "      2     5 T a 45\xB0 con un nome molto lungo che supera i cinqu    1",
                                   "Totale:   2.7"}));
-    EXPECT_DOUBLE_EQ(project.pipe_zeta_sum, 2.7);
+    EXPECT_DOUBLE_EQ(project.pipe.zeta_sum, 2.7);
     EXPECT_EQ(choices(PIPE_ROW), (words{2, 5, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(counts(PIPE_ROW), (words{3, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(list.list_result, 5) << "the line clicked last";
@@ -190,7 +190,7 @@ TEST_F(selection_list_test, a_new_showing_restores_the_choice_with_counts_back_t
     EXPECT_TRUE(child<QLineEdit>(form, "count_field")->text().isEmpty());
     form.close();
     EXPECT_EQ(counts(PIPE_ROW), (words{1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_DOUBLE_EQ(project.pipe_zeta_sum, 1.7);
+    EXPECT_DOUBLE_EQ(project.pipe.zeta_sum, 1.7);
     EXPECT_EQ(summary().back(), "Totale:   1.7");
     EXPECT_EQ(list.list_result, 1) << "the focus stays on the first line when nothing was clicked";
 
@@ -211,7 +211,7 @@ TEST_F(selection_list_test, chimney_choice_is_its_own_and_may_be_empty)
     project.discontinuity_choice[PIPE_ROW][1] = 2;
     project.discontinuity_choice[CHIMNEY_ROW][1] = 4;
     project.discontinuity_count[CHIMNEY_ROW][1] = 2;
-    project.chimney_zeta_sum = 0.08;
+    project.chimney.zeta_sum = 0.08;
     show(3);
     EXPECT_EQ(selected_rows(), std::vector<int>{4});
     click_row(4, Qt::ControlModifier);
@@ -219,7 +219,7 @@ TEST_F(selection_list_test, chimney_choice_is_its_own_and_may_be_empty)
 
     EXPECT_EQ(captions, std::vector<QString>{QStringLiteral("Discontinuità selezionate CAMINO")});
     EXPECT_EQ(summary(), (strings{HEADING, "Totale:   0.0"}));
-    EXPECT_EQ(project.chimney_zeta_sum, 0.0);
+    EXPECT_EQ(project.chimney.zeta_sum, 0.0);
     EXPECT_EQ(choices(CHIMNEY_ROW), words(10, 0));
     EXPECT_EQ(counts(CHIMNEY_ROW), words(10, 0));
     EXPECT_EQ(choices(PIPE_ROW), (words{2, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -236,7 +236,7 @@ TEST_F(selection_list_test, at_most_ten_discontinuities_are_kept_and_the_user_is
     EXPECT_EQ(choices(PIPE_ROW), (words{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(counts(PIPE_ROW), words(10, 1));
     // 0.01 + 0.5 + 0.03 + 0.04 + 1.2 + 0.06 + 0 + 0.08 + 0.09 + 0.10
-    EXPECT_NEAR(project.pipe_zeta_sum, 2.11, 1e-12);
+    EXPECT_NEAR(project.pipe.zeta_sum, 2.11, 1e-12);
     EXPECT_EQ(summary().size(), 12u);
     EXPECT_EQ(summary().back(), "Totale:   2.1");
     ASSERT_EQ(messages.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(selection_list_test, the_typed_number_becomes_a_count_of_one_to_65535)
     }
     form.close();
     EXPECT_EQ(counts(CHIMNEY_ROW)[0], 65535);
-    EXPECT_NEAR(project.chimney_zeta_sum, 65535 * 0.08, 1e-9);
+    EXPECT_NEAR(project.chimney.zeta_sum, 65535 * 0.08, 1e-9);
 }
 
 TEST_F(selection_list_test, single_choice_modes_give_the_selected_line_or_zero)
@@ -338,7 +338,7 @@ TEST_F(selection_list_test, a_keyboard_user_gives_each_chosen_discontinuity_its_
 
     EXPECT_EQ(choices(CHIMNEY_ROW), (words{2, 5, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(counts(CHIMNEY_ROW), (words{3, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_DOUBLE_EQ(project.chimney_zeta_sum, 3 * 0.5 + 2 * 1.2);
+    EXPECT_DOUBLE_EQ(project.chimney.zeta_sum, 3 * 0.5 + 2 * 1.2);
 }
 
 TEST_F(selection_list_test, a_restore_from_minimized_keeps_the_choice_the_counts_and_the_number)

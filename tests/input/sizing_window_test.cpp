@@ -70,10 +70,10 @@ TEST_F(sizing_window_test, usa_takes_the_selected_line_also_after_sorting)
     child<QTableWidget>(form, "section_table")->selectRow(0);
     QTest::mouseClick(child<QPushButton>(form, "use_button"), Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(project.chimney_code, SQUARE_210);
-    EXPECT_EQ(project.chimney_shape, 1);
-    EXPECT_EQ(project.pipe_code, INSULATED_200);
-    EXPECT_EQ(project.pipe_shape, 0);
+    EXPECT_EQ(project.chimney.code, SQUARE_210);
+    EXPECT_EQ(project.chimney.shape, 1);
+    EXPECT_EQ(project.pipe.code, INSULATED_200);
+    EXPECT_EQ(project.pipe.shape, 0);
 }
 
 TEST_F(sizing_window_test, a_double_click_takes_the_line_as_usa_does)
@@ -84,8 +84,8 @@ TEST_F(sizing_window_test, a_double_click_takes_the_line_as_usa_does)
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, third); // the first click of the two
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, third);
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(project.chimney_code, INSULATED_250);
-    EXPECT_EQ(project.chimney_shape, 0);
+    EXPECT_EQ(project.chimney.code, INSULATED_250);
+    EXPECT_EQ(project.chimney.shape, 0);
 }
 
 // Each Alt letter belongs to one control: with two, Alt toggles focus
@@ -114,8 +114,8 @@ TEST_F(sizing_window_test, the_check_box_tries_the_flue_pipe_sections_too)
     // Each pipe shown against the smallest passing chimney, the smallest pipe first.
     child<QTableWidget>(form, "section_table")->selectRow(1);
     QTest::mouseClick(child<QPushButton>(form, "use_button"), Qt::LeftButton);
-    EXPECT_EQ(project.chimney_code, INSULATED_200);
-    EXPECT_EQ(project.pipe_code, form.search_result().passing()[1].pipe.row);
+    EXPECT_EQ(project.chimney.code, INSULATED_200);
+    EXPECT_EQ(project.pipe.code, form.search_result().passing()[1].pipe.row);
 }
 
 TEST_F(sizing_window_test, with_none_passing_it_says_so_and_shows_the_closest)
@@ -146,5 +146,5 @@ TEST_F(sizing_window_test, print_and_save_hand_the_table_to_the_report_viewer)
     EXPECT_EQ(lines[1].text, "7 sezioni provate, 3 passano");
     EXPECT_TRUE(lines[4].text.starts_with("   7 DN200")) << lines[4].text;
     EXPECT_EQ(saved[0].lines.size(), lines.size());
-    EXPECT_EQ(project.chimney_code, 0); // printing chooses nothing
+    EXPECT_EQ(project.chimney.code, 0); // printing chooses nothing
 }
