@@ -4,11 +4,13 @@
 #pragma once
 
 #include "calc/report.h"
+#include "charts/property_charts.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr const char* RENDERER_NAME = "sovelo-render";
 
@@ -18,13 +20,22 @@ inline constexpr int DONE = 0;
 inline constexpr int BAD_USAGE = 2;
 inline constexpr int INTERNAL_ERROR = 3;
 
+// Chart files are drawn as on this screen unless a command says otherwise.
+inline constexpr int CHART_SCREEN_WIDTH = 1024, CHART_SCREEN_HEIGHT = 768;
+
+// One chart file to draw: the chart and the name of its file.
+struct chart_to_draw {
+    std::string name;
+    chart_procedure draw;
+    std::uint8_t fuel_index = 0;
+};
+
 struct cli_rendering {
     // Writes the report as a PDF file, as it would be printed.
     std::function<void(const report_document& report, const std::string& file)> write_pdf;
-    // Draws the eight property charts of a fuel as on a width x height screen,
-    // in a format ("svg", "png", "pdf"), handing each file's bytes to save with
-    // the name of its chart.
-    std::function<void(std::uint8_t fuel_index, int width, int height, std::string_view format,
+    // Draws charts as on a width x height screen, in a format ("svg", "png",
+    // "pdf"), handing each file's bytes to save with the name of its chart.
+    std::function<void(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,
                        const std::function<void(std::string_view name, std::string_view bytes)>& save)>
         draw_charts;
 };
@@ -39,6 +50,14 @@ std::string utf8_lines(const report_document& report);
 // reason on standard error, when one cannot be written.
 bool write_report_files(const report_document& report, const std::string& rtf, const std::string& pdf,
                         const cli_rendering* rendering);
+
+// A format chart files can be written in: svg, png or pdf.
+bool is_chart_format(std::string_view format);
+
+// Creates the folder where missing and writes each chart into it as NAME.FORMAT,
+// replacing a file of that name; io_error names what cannot be written.
+void write_chart_files(const cli_rendering& rendering, const std::vector<chart_to_draw>& charts,
+                       const std::string& folder, int width, int height, const std::string& format);
 
 // Runs one command line; rendering is null in sovelo-cli.
 int cli_main(int argc, char** argv, const cli_rendering* rendering);

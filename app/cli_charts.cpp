@@ -4,7 +4,6 @@
 #include "platform/file_io.h"
 
 #include <charconv>
-#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -40,7 +39,7 @@ public:
 
 struct charts_options {
     int fuel = 2;
-    int width = 1024, height = 768;
+    int width = CHART_SCREEN_WIDTH, height = CHART_SCREEN_HEIGHT;
     std::string format = "svg";
     std::string folder;
 };
@@ -62,7 +61,7 @@ void read_size(std::string_view text, charts_options& options)
 
 void read_format(std::string_view text, charts_options& options)
 {
-    if (text != "svg" && text != "png" && text != "pdf")
+    if (!is_chart_format(text))
         throw usage_error("formato sconosciuto: " + std::string(text) + " (svg, png o pdf)");
     options.format = text;
 }
@@ -97,23 +96,13 @@ charts_options parse_charts_options(const std::vector<std::string_view>& args)
     return options;
 }
 
-void make_folder(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        throw io_error("Impossibile creare la cartella " + display_name(folder) + ": " +
-                       system_error_text(error.value()));
-}
-
 void write_charts(const charts_options& options, const cli_rendering& rendering)
 {
-    const std::filesystem::path folder(options.folder);
-    make_folder(folder);
-    rendering.draw_charts(static_cast<std::uint8_t>(options.fuel - 1), options.width, options.height, options.format,
-                          [&](std::string_view name, std::string_view bytes) {
-                              write_file_atomic(folder / (std::string(name) + "." + options.format), bytes);
-                          });
+    std::vector<chart_to_draw> charts;
+    for (const property_chart& chart : property_charts)
+        charts.push_back({.name = std::string(chart.name), .draw = chart.draw,
+                          .fuel_index = static_cast<std::uint8_t>(options.fuel - 1)});
+    write_chart_files(rendering, charts, options.folder, options.width, options.height, options.format);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "archives/archive_files.h"
 #include "calc/report_rtf.h"
+#include "charts/profile_charts.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "en13384/sizing.h"
@@ -29,6 +30,7 @@ constexpr int NONE_PASSES = 1;
 const char* const EN13384_HELP =
     "Uso: sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
     "     sovelo-cli en13384 --size [--all-connectors] [--json] PROGETTO.json\n"
+    "     sovelo-cli en13384 --charts CARTELLA [--format svg|png|pdf] PROGETTO.json\n"
     "\n"
     "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON\n"
     "(formato \"sovelo-en13384\", versione 1): carico nominale e minimo, tiraggio\n"
@@ -52,20 +54,52 @@ const char* const EN13384_HELP =
     "              T_iob-T_ig; se nessuna passa, le piu' vicine e la verifica che manca\n"
     "  --all-connectors  con --size, prova anche ogni sezione come canale da fumo\n"
     "              (ogni coppia camino x canale)\n"
+    "  --charts CARTELLA  scrive nella CARTELLA, al posto della relazione, i profili\n"
+    "              lungo adduzione dell'aria, canale da fumo e camino, a tiraggio minimo\n"
+    "              e massimo: pressure_profile_nominal, temperature_profile_nominal,\n"
+    "              pressure_profile_lowest e temperature_profile_lowest (pressioni e\n"
+    "              temperature al carico nominale e al minimo), disegnati come su uno\n"
+    "              schermo 1024x768; la cartella viene creata se manca, i file con lo\n"
+    "              stesso nome vengono sostituiti\n"
+    "  --format F  con --charts, svg, png o pdf (predefinito svg)\n"
     "  --help      mostra questo aiuto\n"
     "  --          fine delle opzioni: quel che segue e' il file di progetto\n"
     "\n"
     "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una\n"
     "prova passa); 1 una verifica non e' soddisfatta o il calcolo si e' interrotto\n"
     "(messaggio sullo standard error; --size: nessuna prova passa); 2 uso errato, file\n"
-    "non leggibile o non valido; 3 errore interno del programma.\n";
+    "non leggibile o non valido; 3 errore interno del programma. Con --charts: 0 grafici\n"
+    "scritti; 1 il calcolo si e' interrotto; 2 uso errato, file non leggibile o non\n"
+    "valido, cartella non scrivibile; 3 errore interno del programma.\n";
 
 struct en13384_options {
     bool json = false;
     bool size = false;
     bool all_connectors = false;
     std::string rtf, pdf, project;
+    std::string charts, format; // the charts' folder, their format
 };
+
+struct value_option {
+    std::string_view name;
+    const char* missing; // the reason when the value is missing
+    std::string en13384_options::*field;
+};
+
+constexpr value_option VALUE_OPTIONS[] = {
+    {"--rtf", "manca il nome del file dopo --rtf", &en13384_options::rtf},
+    {"--pdf", "manca il nome del file dopo --pdf", &en13384_options::pdf},
+    {"--charts", "manca la cartella dopo --charts", &en13384_options::charts},
+    {"--format", "manca il formato dopo --format", &en13384_options::format},
+};
+
+const value_option* value_option_of(std::string_view arg)
+{
+    for (const value_option& v : VALUE_OPTIONS)
+        if (v.name == arg)
+            return &v;
+    return nullptr;
+}
 
 // Empty when the arguments are good, else the reason.
 std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
@@ -85,10 +119,10 @@ std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
             o.size = true;
         } else if (arg == "--all-connectors") {
             o.all_connectors = true;
-        } else if (arg == "--rtf" || arg == "--pdf") {
+        } else if (const value_option* v = value_option_of(arg)) {
             if (i + 1 >= args.size() || args[i + 1].empty())
-                return "manca il nome del file dopo " + std::string(arg);
-            (arg == "--rtf" ? o.rtf : o.pdf) = args[++i];
+                return v->missing;
+            o.*(v->field) = args[++i];
         } else {
             return "opzione sconosciuta: " + std::string(arg);
         }
@@ -97,6 +131,12 @@ std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
         return "--all-connectors vale solo con --size";
     if (o.size && !(o.rtf.empty() && o.pdf.empty()))
         return "--rtf e --pdf non valgono con --size";
+    if (!o.charts.empty() && (o.json || o.size || !o.rtf.empty() || !o.pdf.empty()))
+        return "--charts non vale con --json, --size, --rtf e --pdf";
+    if (!o.format.empty() && o.charts.empty())
+        return "--format vale solo con --charts";
+    if (!o.format.empty() && !is_chart_format(o.format))
+        return "formato sconosciuto: " + o.format + " (svg, png o pdf)";
     return o.project.empty() ? "manca il file di progetto" : "";
 }
 
@@ -126,7 +166,8 @@ json state_json(const state_figures& s)
         segments.push_back({{"section", section_name(f.section)}, {"index", f.index}, {"t_in_c", f.t_in_c},
                             {"t_mean_c", f.t_mean_c}, {"t_out_c", f.t_out_c}, {"t_surrounding_c", f.t_surrounding_c},
                             {"density_kg_m3", f.density_kg_m3}, {"velocity_m_s", f.velocity_m_s},
-                            {"reynolds", f.reynolds}, {"k_w_m2k", f.k_w_m2k}, {"p_h_pa", f.p_h_pa},
+                            {"reynolds", f.reynolds}, {"k_w_m2k", f.k_w_m2k}, {"t_wall_in_c", f.t_wall_in_c},
+                            {"t_wall_out_c", f.t_wall_out_c}, {"p_h_pa", f.p_h_pa},
                             {"p_r_pa", f.p_r_pa}, {"p_g_pa", f.p_g_pa}});
     return {{"t_l_c", s.t_l_c}, {"t_uo_c", s.t_uo_c}, {"air_pressure_pa", s.air_pressure_pa},
             {"air_density_kg_m3", s.air_density_kg_m3}, {"s_h", s.s_h}, {"s_e", s.s_e}, {"p_l_pa", s.p_l_pa},
@@ -251,6 +292,28 @@ int run_sizing(const plant& p, const en13384_options& o)
     return result.passing_count > 0 ? DONE : NONE_PASSES;
 }
 
+int run_charts(const plant& p, const en13384_options& o, const cli_rendering& rendering)
+{
+    verification v;
+    try {
+        v = verify(p, warnings_wanted::no);
+    } catch (const titled_error& e) { // input_error or calculation_error: the calculation stops
+        std::cerr << e.what() << '\n';
+        return CHECK_FAILED;
+    }
+    std::vector<chart_to_draw> charts;
+    for (profile_chart& chart : profile_charts(p, v))
+        charts.push_back({.name = std::move(chart.name), .draw = std::move(chart.draw)});
+    try {
+        write_chart_files(rendering, charts, o.charts, CHART_SCREEN_WIDTH, CHART_SCREEN_HEIGHT,
+                          o.format.empty() ? "svg" : o.format);
+    } catch (const io_error& e) {
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
+    return DONE;
+}
+
 int run_verification(const plant& p, const en13384_options& o, const cli_rendering* rendering)
 {
     verification v;
@@ -298,7 +361,8 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
         std::cerr << "sovelo-cli: " << reason << "\n\n" << EN13384_HELP;
         return BAD_USAGE;
     }
-    if (!o.pdf.empty() && rendering == nullptr)
+    // Drawing needs Qt: the rendering program runs the same command line.
+    if ((!o.pdf.empty() || !o.charts.empty()) && rendering == nullptr)
         hand_over_to_renderer(argv);
 
     plant p;
@@ -308,5 +372,7 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
     }
+    if (!o.charts.empty())
+        return run_charts(p, o, *rendering);
     return o.size ? run_sizing(p, o) : run_verification(p, o, rendering);
 }

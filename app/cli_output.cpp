@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 // Writes standard output at once and reports a failed write (a full disk, a closed pipe).
@@ -42,4 +43,23 @@ bool write_report_files(const report_document& report, const std::string& rtf, c
         return false;
     }
     return true;
+}
+
+bool is_chart_format(std::string_view format)
+{
+    return format == "svg" || format == "png" || format == "pdf";
+}
+
+void write_chart_files(const cli_rendering& rendering, const std::vector<chart_to_draw>& charts,
+                       const std::string& folder, int width, int height, const std::string& format)
+{
+    const std::filesystem::path path(folder);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error)
+        throw io_error("Impossibile creare la cartella " + display_name(path) + ": " +
+                       system_error_text(error.value()));
+    rendering.draw_charts(charts, width, height, format, [&](std::string_view name, std::string_view bytes) {
+        write_file_atomic(path / (std::string(name) + "." + format), bytes);
+    });
 }

@@ -48,7 +48,7 @@ const char* const GENERAL_HELP =
     "  report   calcola un progetto e ne stampa la relazione\n"
     "  size     cerca nell'archivio le sezioni che passano la verifica\n"
     "  charts   scrive come file gli otto grafici delle proprieta' dei fumi\n"
-    "  en13384  verifica un camino secondo UNI EN 13384-1 (progetto JSON)\n"
+    "  en13384  verifica o dimensiona un camino (UNI EN 13384-1, progetto JSON)\n"
     "\n"
     "sovelo-cli COMANDO --help mostra l'aiuto del comando.\n";
 

@@ -35,13 +35,13 @@ void write_pdf(const report_document& report, const std::string& file)
     run_with_gui([&] { write_report_pdf(report, file); });
 }
 
-void draw_charts(std::uint8_t fuel_index, int width, int height, std::string_view format,
+void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,
                  const std::function<void(std::string_view name, std::string_view bytes)>& save)
 {
     const chart_format f = format == "png" ? chart_format::png : format == "pdf" ? chart_format::pdf : chart_format::svg;
     run_with_gui([&] {
-        for (const property_chart& chart : property_charts) {
-            const QByteArray bytes = chart_file(chart.draw, fuel_index, QSize(width, height), f);
+        for (const chart_to_draw& chart : charts) {
+            const QByteArray bytes = chart_file(chart.draw, chart.fuel_index, QSize(width, height), f);
             save(chart.name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         }
     });

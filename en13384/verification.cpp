@@ -182,6 +182,13 @@ void warn_about(const flow_at& f, const segment_place& where, std::vector<std::s
         warn("psi/psi_liscio " + number(f.roughness_ratio, 2) + " non inferiore a 3");
 }
 
+// The inner wall between gas at t_gas_c and surroundings at t_u_c through a
+// transfer coefficient k (5.12, and along the flue with each segment's k).
+double inner_wall_temperature(double t_gas_c, double t_u_c, double k, double alpha_i)
+{
+    return t_gas_c - k / alpha_i * (t_gas_c - t_u_c);
+}
+
 double k_of(const flow_at& f, const wall_model& wall, const cross_section& c, double t_gap_c, double s_h,
             double alpha_a)
 {
@@ -262,7 +269,10 @@ section_run run_section(std::span<const segment> segments, section_kind kind, co
         const double p_h = s.height_m * GRAVITY * (g.air_density - f.density);
         out.segments.push_back({.section = kind, .index = i, .t_in_c = t_e, .t_mean_c = t_m, .t_out_c = t_o,
                                 .t_surrounding_c = u.t_c, .density_kg_m3 = f.density, .velocity_m_s = f.velocity,
-                                .reynolds = f.reynolds, .k_w_m2k = k, .p_h_pa = p_h, .p_r_pa = p_r, .p_g_pa = p_g});
+                                .reynolds = f.reynolds, .k_w_m2k = k,
+                                .t_wall_in_c = inner_wall_temperature(t_e, u.t_c, k, f.alpha_i),
+                                .t_wall_out_c = inner_wall_temperature(t_o, u.t_c, k, f.alpha_i),
+                                .p_h_pa = p_h, .p_r_pa = p_r, .p_g_pa = p_g});
         t_e = t_o;
         dynamic_before = dynamic;
     }
@@ -311,7 +321,7 @@ double outlet_wall_temperature(const segment& s, const flow_at& f, double t_ob_c
             stop("chimney", "la temperatura della parete allo sbocco non converge");
         const double k_ob = 1 / (1 / f.alpha_i + wall.at(t_wall) + s.roof_insulation_m2k_w +
                                  c.hydraulic_diameter_m / (c.outer_diameter_m * alpha_outside));
-        const double next = t_ob_c - k_ob / f.alpha_i * (t_ob_c - t_uo_c);
+        const double next = inner_wall_temperature(t_ob_c, t_uo_c, k_ob, f.alpha_i);
         if (std::abs(next - t_wall) < TEMPERATURE_TOLERANCE)
             return next;
         t_wall = next;
@@ -429,7 +439,8 @@ void require_finite(const load_result& r, const std::string& load_name)
                                 s.velocity_m_s);
         for (const segment_figures& f : s.segments) {
             ok = ok && std::isfinite(f.t_in_c + f.t_mean_c + f.t_out_c + f.density_kg_m3 + f.velocity_m_s +
-                                     f.reynolds + f.k_w_m2k + f.p_h_pa + f.p_r_pa + f.p_g_pa);
+                                     f.reynolds + f.k_w_m2k + f.t_wall_in_c + f.t_wall_out_c + f.p_h_pa + f.p_r_pa +
+                                     f.p_g_pa);
             if (!ok)
                 stop(load_name + ", " + place_of(f.section, f.index), "il calcolo dà un valore non finito");
         }

@@ -30,6 +30,8 @@ struct segment_figures {
     double t_in_c = 0, t_mean_c = 0, t_out_c = 0, t_surrounding_c = 0;
     double density_kg_m3 = 0, velocity_m_s = 0, reynolds = 0;
     double k_w_m2k = 0;
+    // Inner wall where the gas enters and leaves (connecting pipe and chimney; the air supply's stay 0).
+    double t_wall_in_c = 0, t_wall_out_c = 0;
     double p_h_pa = 0, p_r_pa = 0, p_g_pa = 0;
 };
 

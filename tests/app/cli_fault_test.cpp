@@ -60,6 +60,7 @@ TEST(cli_faults, a_fault_is_an_internal_error_and_a_file_problem_stays_one)
         {"report", "--pdf", "out.pdf", "ESEMPIO.SVL"},
         {"en13384", "--pdf", "out.pdf", en13384_project},
         {"charts", "grafici"},
+        {"en13384", "--charts", "grafici", en13384_project},
     };
     const struct {
         cli_rendering rendering;

@@ -1,103 +1,23 @@
 #include "charts/chart_files.h"
-#include "charts/recording_canvas.h"
 
+#include "charts/svg_drawing.h"
 #include "command_output.h"
 #include "temp_folder.h"
 
 #include <QImage>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <tuple>
 
 namespace {
 
 constexpr std::uint8_t GAS_NATURALE = 3;
 
-using segment_key = std::tuple<int, int, int, int, QString>;
-
-struct svg_drawing {
-    std::vector<segment_key> segments;
-    std::vector<std::tuple<int, int, QString, QString>> texts; // x, baseline y, text, colour
-    QString title;
-};
-
-QString colour_name(rgb_colour c)
-{
-    return QColor(c.red, c.green, c.blue).name();
-}
-
-// Lines and texts of an SVG written by Qt: polylines inside groups that carry the stroke colour.
-svg_drawing read_svg(const QByteArray& svg)
-{
-    svg_drawing out;
-    QXmlStreamReader xml(svg);
-    std::vector<QString> strokes{QString()};
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == QLatin1String("g"))
-            strokes.pop_back();
-        if (!xml.isStartElement())
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == QLatin1String("g")) {
-            strokes.push_back(a.hasAttribute("stroke") ? a.value("stroke").toString() : strokes.back());
-        } else if (xml.name() == QLatin1String("title")) {
-            out.title = xml.readElementText();
-        } else if (xml.name() == QLatin1String("polyline")) {
-            std::vector<QPoint> points;
-            for (const QString& pair : a.value("points").toString().split(' ', Qt::SkipEmptyParts)) {
-                const QStringList xy = pair.split(',');
-                points.emplace_back(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
-            }
-            for (std::size_t i = 1; i < points.size(); ++i)
-                out.segments.emplace_back(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(),
-                                          strokes.back());
-        } else if (xml.name() == QLatin1String("text")) {
-            const int x = qRound(a.value("x").toDouble());
-            const int y = qRound(a.value("y").toDouble());
-            const QString fill = a.value("fill").toString();
-            out.texts.emplace_back(x, y, xml.readElementText(), fill);
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return out;
-}
-
 } // namespace
 
 TEST(chart_files, the_svg_holds_the_same_lines_and_texts_as_the_recording_device)
 {
-    const QSize screen(1024, 768);
     for (const property_chart& c : property_charts) {
         SCOPED_TRACE(c.name);
-        recording_canvas canvas(screen_page(screen.width(), screen.height()));
-        chart_state chart;
-        draw_chart(chart, canvas, c.draw, GAS_NATURALE);
-        std::vector<segment_key> recorded;
-        for (const canvas_segment& s : canvas.segments())
-            recorded.emplace_back(s.from.x, s.from.y, s.to.x, s.to.y, colour_name(s.colour));
-
-        const svg_drawing svg = read_svg(chart_file(c.draw, GAS_NATURALE, screen, chart_format::svg));
-        EXPECT_EQ(svg.title, QString::fromStdString(chart.title));
-        std::vector<segment_key> drawn = svg.segments;
-        std::sort(recorded.begin(), recorded.end());
-        std::sort(drawn.begin(), drawn.end());
-        EXPECT_EQ(drawn, recorded);
-
-        // Texts at the same x, each one font ascent below its recorded top, in the same colour.
-        ASSERT_EQ(svg.texts.size(), canvas.texts().size());
-        const int ascent = std::get<1>(svg.texts[0]) - canvas.texts()[0].at.y;
-        EXPECT_GT(ascent, 5);
-        EXPECT_LT(ascent, 15);
-        for (std::size_t i = 0; i < svg.texts.size(); ++i) {
-            const canvas_text& t = canvas.texts()[i];
-            EXPECT_EQ(std::get<0>(svg.texts[i]), t.at.x) << t.text;
-            EXPECT_EQ(std::get<1>(svg.texts[i]) - t.at.y, ascent) << t.text;
-            EXPECT_EQ(std::get<2>(svg.texts[i]), QString::fromStdString(t.text));
-            EXPECT_EQ(std::get<3>(svg.texts[i]), colour_name(t.colour)) << t.text;
-        }
+        expect_svg_as_recorded(c.draw, GAS_NATURALE, QSize(1024, 768));
     }
 }
 

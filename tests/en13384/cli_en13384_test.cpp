@@ -159,6 +159,16 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         {"--size invalid.json", 2, "", "invalid.json: chimney[1].zones"},
         {"--all-connectors " + shell_quoted(GAS), 2, "", "--all-connectors vale solo con --size"},
         {"--size --rtf out.rtf " + shell_quoted(GAS), 2, "", "--rtf e --pdf non valgono con --size"},
+        {"--charts profili fails.json", 0, "", ""}, // the charts show why it fails
+        {"--charts profili stops.json", 1, "", "connector[0]: alla temperatura media di"},
+        {"--charts profili invalid.json", 2, "", "invalid.json: chimney[1].zones"},
+        {"--charts fails.json " + shell_quoted(GAS), 2, "", "Impossibile creare la cartella"},
+        {"--charts", 2, "", "manca la cartella dopo --charts"},
+        {"--charts profili --format", 2, "", "manca il formato dopo --format"},
+        {"--charts profili --format gif " + shell_quoted(GAS), 2, "", "formato sconosciuto: gif (svg, png o pdf)"},
+        {"--format png " + shell_quoted(GAS), 2, "", "--format vale solo con --charts"},
+        {"--charts profili --json " + shell_quoted(GAS), 2, "", "--charts non vale con --json, --size, --rtf e --pdf"},
+        {"--charts profili --size " + shell_quoted(GAS), 2, "", "--charts non vale con"},
     };
     for (const exit_case& c : cases) {
         const command_result r = cli(folder, c.args);
@@ -277,4 +287,35 @@ TEST(en13384_cli, size_refuses_an_archive_it_cannot_read_and_names_it)
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(FLUE_ARCHIVE_FILE), std::string::npos) << r.err;
+}
+
+TEST(en13384_cli, charts_writes_the_four_profiles_as_other_programs_read_them)
+{
+    temp_folder folder;
+    const command_result svg = cli(folder, "--charts profili " + shell_quoted(GAS));
+    ASSERT_EQ(svg.exit_code, 0) << svg.err;
+    EXPECT_EQ(svg.out, "");
+    const std::filesystem::path charts = folder / "profili";
+    for (const char* name : {"pressure_profile_nominal", "temperature_profile_nominal", "pressure_profile_lowest",
+                             "temperature_profile_lowest"}) {
+        const std::string file = (charts / (std::string(name) + ".svg")).string();
+        EXPECT_EQ(command_output("file -b " + shell_quoted(file)), "SVG Scalable Vector Graphics image\n") << name;
+    }
+    EXPECT_NE(folder.read("profili/temperature_profile_lowest.svg")
+                  .find("<title>Profilo delle temperature, carico minimo</title>"),
+              std::string::npos);
+
+    // PDF of the positive-pressure example into a folder already there, and PNG.
+    const command_result pdf = cli(folder, "--charts profili --format pdf " + shell_quoted(PELLETS));
+    ASSERT_EQ(pdf.exit_code, 0) << pdf.err;
+    const std::string file = shell_quoted((charts / "pressure_profile_lowest.pdf").string());
+    const std::string info = command_output("pdfinfo " + file + " 2>/dev/null");
+    EXPECT_NE(info.find("Profilo delle pressioni, carico minimo"), std::string::npos) << info;
+    const std::string text = command_output("pdftotext " + file + " - 2>/dev/null");
+    for (const char* words : {"Tiraggio minimo", "P_ZO lungo il camino", "P_ZOemin limite", "H [m]", "p [Pa]"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " not in " << text;
+    const command_result png = cli(folder, "--charts profili --format png " + shell_quoted(PELLETS));
+    ASSERT_EQ(png.exit_code, 0) << png.err;
+    EXPECT_EQ(command_output("file -b " + shell_quoted((charts / "temperature_profile_nominal.png").string())),
+              "PNG image data, 1024 x 705, 8-bit/color RGB, non-interlaced\n");
 }

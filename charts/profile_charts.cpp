@@ -1,0 +1,203 @@
+#include "charts/profile_charts.h"
+
+#include "charts/chart_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace en13384;
+
+namespace {
+
+constexpr std::uint16_t BLACK_PEN = 0, BLUE_PEN = 1, GREEN_PEN = 2, RED_PEN = 4, MAGENTA_PEN = 5, DARK_RED_PEN = 6,
+                        GREY_PEN = 7, OLIVE_PEN = 14;
+
+// The curves keep to 1 / (1 + LEGEND_WIDENING) of the plot's width, the legend takes the rest.
+constexpr double LEGEND_WIDENING = 0.5;
+constexpr int LABEL_EVERY = 2; // ticks, as the engine labels them
+constexpr double LEGEND_ROW = 2.5;       // character heights
+constexpr double LEGEND_SAMPLE = 4;      // character widths of a line's sample
+constexpr double SAMPLE_DROP = 0.9;      // character heights below the top of its text
+constexpr double LEGEND_GAP = 2;         // character widths between the curves and the legend
+
+struct curve {
+    profile_line line;
+    std::uint16_t pen;
+    std::string text;
+};
+
+struct legend_group {
+    std::string heading; // empty: no heading row
+    std::vector<curve> curves;
+};
+
+const char* state_heading(draught_state state)
+{
+    return state == draught_state::minimum ? "Tiraggio minimo" : "Tiraggio massimo";
+}
+
+// A constant value over a height range.
+profile_line constant_line(double value, double from_m, double to_m)
+{
+    return {{.height_m = from_m, .value = value}, {.height_m = to_m, .value = value}};
+}
+
+struct window {
+    double x_min, x_max, y_min, y_max;
+};
+
+// The engine's step for a range, the lower end on a labelled tick strictly
+// below lo, so the labels are round and no curve runs along the axis. An
+// empty range (a chimney that does not rise) becomes one unit wide.
+axis_limits profile_range(double lo, double hi)
+{
+    if (!(hi > lo))
+        hi = lo + 1;
+    const double step = axis_range(lo, hi).step;
+    const double labelled = LABEL_EVERY * step;
+    double low = std::floor(lo / labelled) * labelled;
+    if (low >= lo)
+        low -= labelled;
+    return {.lo = low, .hi = round_to_step(hi, true, step), .step = step};
+}
+
+// The engine's axes and layout over the window profile_range gives.
+void profile_axes(chart_state& chart, std::string_view x_caption, const window& w)
+{
+    const axis_limits x = profile_range(w.x_min, w.x_max);
+    const axis_limits y = profile_range(w.y_min, w.y_max);
+    chart.x_caption = x_caption;
+    chart.y_caption = "H [m]";
+    chart.y_axis_number = 1;
+    chart.step_x = x.step;
+    chart.step_y = y.step;
+    chart_layout(chart, x.lo, y.lo, x.hi, y.hi);
+    set_pen(chart, BLACK_PEN);
+    draw_axes(chart);
+}
+
+void draw_curve(chart_state& chart, const curve& c)
+{
+    set_pen(chart, c.pen);
+    chart.world_coordinates = true;
+    move_to(chart, c.line.front().value, c.line.front().height_m);
+    for (std::size_t i = 1; i < c.line.size(); ++i)
+        line_to(chart, c.line[i].value, c.line[i].height_m);
+    chart.world_coordinates = false;
+}
+
+// Each curve's sample and text in its colour, group by group under a black heading, from the top right down.
+void draw_legend(chart_state& chart, const std::vector<legend_group>& groups, double x)
+{
+    const double cw = chart.page.char_width;
+    const double ch = chart.page.char_height;
+    double y = chart.page.page_height - ch;
+    for (const legend_group& group : groups) {
+        if (!group.heading.empty()) {
+            set_pen(chart, BLACK_PEN);
+            chart_text(chart, group.heading, x, y);
+            y -= LEGEND_ROW * ch;
+        }
+        for (const curve& c : group.curves) {
+            set_pen(chart, c.pen);
+            draw_line(chart, x + cw, y - SAMPLE_DROP * ch, x + (1 + LEGEND_SAMPLE) * cw, y - SAMPLE_DROP * ch);
+            chart_text(chart, c.text, x + (1.5 + LEGEND_SAMPLE) * cw, y);
+            y -= LEGEND_ROW * ch;
+        }
+    }
+}
+
+// Axes around every curve, widened on the right for the legend; then the curves and the legend.
+void draw_profile(chart_state& chart, std::string_view x_caption, const std::vector<legend_group>& groups,
+                  std::string title)
+{
+    double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+    bool first = true;
+    for (const legend_group& group : groups)
+        for (const curve& c : group.curves)
+            for (const profile_point& point : c.line) {
+                x_min = first ? point.value : std::min(x_min, point.value);
+                x_max = first ? point.value : std::max(x_max, point.value);
+                y_min = first ? point.height_m : std::min(y_min, point.height_m);
+                y_max = first ? point.height_m : std::max(y_max, point.height_m);
+                first = false;
+            }
+    chart.y_axis_columns = 1;
+    profile_axes(chart, x_caption, {.x_min = x_min, .x_max = x_max + LEGEND_WIDENING * (x_max - x_min),
+                                    .y_min = y_min, .y_max = y_max});
+    chart.title = std::move(title);
+    for (const legend_group& group : groups)
+        for (const curve& c : group.curves)
+            draw_curve(chart, c);
+    chart.world_coordinates = true;
+    const double legend_x = to_device_x(chart, x_max) + LEGEND_GAP * chart.page.char_width;
+    chart.world_coordinates = false;
+    draw_legend(chart, groups, legend_x);
+}
+
+legend_group pressure_group(const state_profile& s, std::uint16_t gained_pen, std::uint16_t lost_pen,
+                            std::uint16_t running_pen, std::uint16_t limit_pen)
+{
+    const profile_line& running = s.running_pa;
+    return {state_heading(s.state),
+            {{s.static_draught_pa, gained_pen, "P_H tiraggio statico"},
+             {s.resistance_pa, lost_pen, "P_R resistenze"},
+             {running, running_pen, s.check.left_symbol + " lungo il camino"},
+             {constant_line(s.check.right, running.front().height_m, running.back().height_m), limit_pen,
+              s.check.right_symbol + " limite"}}};
+}
+
+legend_group temperature_group(const state_profile& s, std::uint16_t gas_pen, std::uint16_t wall_pen)
+{
+    return {state_heading(s.state), {{s.gas_c, gas_pen, "aria e fumi"}, {s.wall_c, wall_pen, "parete interna"}}};
+}
+
+// The limit of the temperature check, at maximum draught, over the whole height.
+legend_group limit_group(const load_profile& profile)
+{
+    const state_profile& s = profile.maximum;
+    const double from = std::min(s.gas_c.front().height_m, s.wall_c.front().height_m);
+    const double to = s.gas_c.back().height_m;
+    legend_group out{"", {{constant_line(s.t_ig_c, from, to), BLACK_PEN, "T_ig temperatura limite"}}};
+    if (s.t_sp_c != s.t_ig_c)
+        out.curves.push_back({constant_line(s.t_sp_c, from, to), GREY_PEN, "T_sp punto di rugiada"});
+    return out;
+}
+
+} // namespace
+
+void pressure_profile_chart(chart_state& chart, const load_profile& profile, std::string_view load_name)
+{
+    draw_profile(chart, "p [Pa]",
+                 {pressure_group(profile.minimum, GREEN_PEN, RED_PEN, BLUE_PEN, BLACK_PEN),
+                  pressure_group(profile.maximum, OLIVE_PEN, DARK_RED_PEN, MAGENTA_PEN, GREY_PEN)},
+                 "Profilo delle pressioni, " + std::string(load_name));
+}
+
+void temperature_profile_chart(chart_state& chart, const load_profile& profile, std::string_view load_name)
+{
+    draw_profile(chart, "t [°C]",
+                 {temperature_group(profile.minimum, RED_PEN, BLUE_PEN),
+                  temperature_group(profile.maximum, DARK_RED_PEN, MAGENTA_PEN), limit_group(profile)},
+                 "Profilo delle temperature, " + std::string(load_name));
+}
+
+std::vector<profile_chart> profile_charts(const plant& p, const verification& v)
+{
+    std::vector<profile_chart> out;
+    const struct {
+        const char* key;
+        const char* name;
+        const load_result& result;
+    } loads[] = {{"nominal", "carico nominale", v.nominal}, {"lowest", "carico minimo", v.lowest}};
+    for (const auto& load : loads) {
+        const auto profile = std::make_shared<const load_profile>(profile_of(p, load.result));
+        const std::string name = load.name;
+        out.push_back({"pressure_profile_" + std::string(load.key),
+                       [profile, name](chart_state& chart, std::uint8_t) { pressure_profile_chart(chart, *profile, name); }});
+        out.push_back({"temperature_profile_" + std::string(load.key),
+                       [profile, name](chart_state& chart, std::uint8_t) { temperature_profile_chart(chart, *profile, name); }});
+    }
+    return out;
+}

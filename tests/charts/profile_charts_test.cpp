@@ -1,0 +1,216 @@
+// The profile charts on the recording device: titles, captions and a legend
+// line for every curve in its colour; each curve is the profile's line in
+// world units, inside a window with round labels and left of the legend.
+#include "charts/chart_engine.h"
+#include "charts/profile_charts.h"
+#include "charts/recording_canvas.h"
+#include "en13384/plant_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace en13384;
+
+namespace {
+
+constexpr rgb_colour BLACK{0, 0, 0}, BLUE{0, 0, 255}, GREEN{0, 128, 0}, RED{255, 0, 0}, MAGENTA{255, 0, 255},
+                     DARK_RED{128, 0, 0}, GREY{128, 128, 128}, OLIVE{128, 128, 0};
+
+struct drawn_profile {
+    drawn_profile(const chart_procedure& draw)
+    {
+        draw_chart(chart, canvas, draw, 0);
+    }
+    const canvas_text* text(const std::string& t) const
+    {
+        const auto& texts = canvas.texts();
+        const auto it = std::find_if(texts.begin(), texts.end(), [&](const canvas_text& c) { return c.text == t; });
+        return it == texts.end() ? nullptr : &*it;
+    }
+    std::vector<canvas_segment> segments_in(rgb_colour colour) const
+    {
+        std::vector<canvas_segment> out;
+        std::copy_if(canvas.segments().begin(), canvas.segments().end(), std::back_inserter(out),
+                     [&](const canvas_segment& s) { return s.colour == colour; });
+        return out;
+    }
+    // Where a world point lands on the screen page's canvas.
+    canvas_point at(double x, double y) const
+    {
+        const double device_x = (x - chart.x_min) * chart.scale_x + chart.origin_x;
+        const double device_y = (y - chart.y_min) * chart.scale_y + chart.origin_y;
+        return {canvas_coordinate(device_x), canvas_coordinate(chart.page.page_height - device_y)};
+    }
+
+    recording_canvas canvas{screen_page(1024, 768)};
+    chart_state chart;
+};
+
+struct charts_of {
+    explicit charts_of(const plant& plant_to_draw)
+        : p(plant_to_draw), v(verify(p)), charts(profile_charts(p, v))
+    {
+    }
+    plant p;
+    verification v;
+    std::vector<profile_chart> charts;
+};
+
+// The curve in a colour used by nothing else: its lines join the profile's
+// points in order, then comes its sample in the legend.
+void expect_curve(const drawn_profile& d, rgb_colour colour, const profile_line& line, const char* what)
+{
+    const std::vector<canvas_segment> drawn = d.segments_in(colour);
+    ASSERT_EQ(drawn.size(), line.size()) << what; // line.size() - 1 lines and the sample
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        EXPECT_EQ(drawn[i].from, d.at(line[i].value, line[i].height_m)) << what << " " << i;
+        EXPECT_EQ(drawn[i].to, d.at(line[i + 1].value, line[i + 1].height_m)) << what << " " << i;
+    }
+}
+
+} // namespace
+
+TEST(profile_charts, four_charts_named_for_what_and_which_load_they_show)
+{
+    const charts_of gas(en13384_fixture::gas_boiler());
+    ASSERT_EQ(gas.charts.size(), 4u);
+    const struct {
+        const char* name;
+        const char* title;
+        const char* x_caption;
+    } expected[] = {
+        {"pressure_profile_nominal", "Profilo delle pressioni, carico nominale", " p [Pa]"},
+        {"temperature_profile_nominal", "Profilo delle temperature, carico nominale", " t [°C]"},
+        {"pressure_profile_lowest", "Profilo delle pressioni, carico minimo", " p [Pa]"},
+        {"temperature_profile_lowest", "Profilo delle temperature, carico minimo", " t [°C]"},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        const drawn_profile d(gas.charts[i].draw);
+        EXPECT_EQ(gas.charts[i].name, expected[i].name);
+        EXPECT_EQ(d.chart.title, expected[i].title);
+        EXPECT_NE(d.text(expected[i].x_caption), nullptr) << expected[i].name;
+        EXPECT_NE(d.text(" H [m]"), nullptr) << expected[i].name;
+    }
+    // The lowest load's own figures, not the nominal's.
+    const load_profile lowest = profile_of(gas.p, gas.v.lowest);
+    expect_curve(drawn_profile(gas.charts[2].draw), BLUE, lowest.minimum.running_pa, "P_Z, lowest load");
+}
+
+TEST(profile_charts, the_pressure_chart_draws_each_states_lines_in_the_legends_colours)
+{
+    const struct {
+        const char* name;
+        plant p;
+        const char *running_min, *limit_min, *running_max, *limit_max;
+    } cases[] = {
+        {"negative pressure", en13384_fixture::gas_boiler(), " P_Z lungo il camino", " P_Ze limite",
+         " P_Zmax lungo il camino", " P_Zemax limite"},
+        {"positive pressure", [] {
+             plant p = en13384_fixture::gas_boiler();
+             p.pressure = pressure_mode::positive;
+             p.nominal.pressure_pa = 50;
+             p.nominal.min_pressure_pa = -10;
+             return p;
+         }(),
+         " P_ZO lungo il camino", " P_ZOe limite", " P_ZOmin lungo il camino", " P_ZOemin limite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const charts_of charts(c.p);
+        const drawn_profile d(charts.charts[0].draw);
+        const load_profile profile = profile_of(c.p, charts.v.nominal);
+        const struct {
+            const char* text;
+            rgb_colour colour;
+        } legend[] = {
+            {" Tiraggio minimo", BLACK}, {" P_H tiraggio statico", GREEN}, {" P_R resistenze", RED},
+            {c.running_min, BLUE}, {c.limit_min, BLACK}, {" Tiraggio massimo", BLACK},
+            {" P_H tiraggio statico", OLIVE}, {" P_R resistenze", DARK_RED}, {c.running_max, MAGENTA},
+            {c.limit_max, GREY},
+        };
+        // From the top down, one under the other, in the order above.
+        const auto& texts = d.canvas.texts();
+        const auto first = std::find_if(texts.begin(), texts.end(), [](const canvas_text& t) { return t.text == " Tiraggio minimo"; });
+        ASSERT_GE(texts.end() - first, static_cast<long>(std::size(legend)));
+        for (std::size_t i = 0; i < std::size(legend); ++i) {
+            EXPECT_EQ(first[static_cast<long>(i)].text, legend[i].text);
+            EXPECT_EQ(first[static_cast<long>(i)].colour, legend[i].colour) << legend[i].text;
+            if (i > 0) {
+                EXPECT_GT(first[static_cast<long>(i)].at.y, first[static_cast<long>(i) - 1].at.y) << legend[i].text;
+            }
+        }
+        expect_curve(d, GREEN, profile.minimum.static_draught_pa, "P_H, minimum draught");
+        expect_curve(d, RED, profile.minimum.resistance_pa, "P_R, minimum draught");
+        expect_curve(d, BLUE, profile.minimum.running_pa, "P_Z, minimum draught");
+        expect_curve(d, OLIVE, profile.maximum.static_draught_pa, "P_H, maximum draught");
+        expect_curve(d, DARK_RED, profile.maximum.resistance_pa, "P_R, maximum draught");
+        expect_curve(d, MAGENTA, profile.maximum.running_pa, "P_Z, maximum draught");
+        // The limit of maximum draught, up the chimney from its inlet.
+        const profile_line& running = profile.maximum.running_pa;
+        expect_curve(d, GREY, {{running.front().height_m, profile.maximum.check.right},
+                               {running.back().height_m, profile.maximum.check.right}}, "P_Ze, maximum draught");
+    }
+}
+
+TEST(profile_charts, the_temperature_chart_shows_the_dew_point_only_where_it_is_not_the_limit)
+{
+    plant wet = en13384_fixture::gas_boiler();
+    wet.site.wet = true; // T_ig 0 °C
+    plant dry = wet;
+    dry.site.wet = false; // T_ig = T_sp
+    for (const plant* p : {&wet, &dry}) {
+        const charts_of charts(*p);
+        const drawn_profile d(charts.charts[1].draw);
+        const load_profile profile = profile_of(*p, charts.v.nominal);
+        SCOPED_TRACE(p->site.wet ? "wet" : "dry");
+        for (const auto& [text, colour] : {std::pair{" aria e fumi", RED}, {" parete interna", BLUE},
+                                           {" T_ig temperatura limite", BLACK}}) {
+            const canvas_text* t = d.text(text);
+            ASSERT_NE(t, nullptr) << text;
+            EXPECT_EQ(t->colour, colour) << text;
+        }
+        EXPECT_EQ(d.text(" T_sp punto di rugiada") != nullptr, p->site.wet);
+        expect_curve(d, RED, profile.minimum.gas_c, "gas, minimum draught");
+        expect_curve(d, BLUE, profile.minimum.wall_c, "wall, minimum draught");
+        expect_curve(d, DARK_RED, profile.maximum.gas_c, "gas, maximum draught");
+        expect_curve(d, MAGENTA, profile.maximum.wall_c, "wall, maximum draught");
+        EXPECT_EQ(d.segments_in(GREY).size(), p->site.wet ? 2u : 0u);
+    }
+}
+
+TEST(profile_charts, the_window_has_round_labels_below_the_curves_and_leaves_the_legend_clear)
+{
+    plant p = en13384_fixture::gas_boiler();
+    p.supply = std::vector<segment>{en13384_fixture::round_segment(2, 1.5, 0.1)}; // inlet 1.5 m below the appliance
+    const charts_of charts(p);
+    for (const profile_chart& c : charts.charts) {
+        SCOPED_TRACE(c.name);
+        const drawn_profile d(c.draw);
+        // The lower ends on a labelled tick (every second), so labels read 0, 5, 10 ... and not 2.5, 7.5.
+        EXPECT_DOUBLE_EQ(std::remainder(d.chart.x_min, 2 * d.chart.step_x), 0);
+        EXPECT_DOUBLE_EQ(std::remainder(d.chart.y_min, 2 * d.chart.step_y), 0);
+        EXPECT_LT(d.chart.y_min, -1.5);
+        const canvas_text* legend = d.text(" Tiraggio minimo");
+        ASSERT_NE(legend, nullptr);
+        // Every curve point above and right of the axes, the legend right of every point.
+        const auto& all = d.canvas.segments();
+        const canvas_point origin = d.at(d.chart.x_min, d.chart.y_min);
+        int rightmost = 0;
+        for (rgb_colour colour : {GREEN, RED, BLUE, OLIVE, DARK_RED, MAGENTA}) {
+            const std::vector<canvas_segment> curve = d.segments_in(colour);
+            for (std::size_t i = 0; i + 1 < curve.size(); ++i) // the last is the legend's sample
+                for (const canvas_point point : {curve[i].from, curve[i].to}) {
+                    EXPECT_GT(point.x, origin.x);
+                    EXPECT_LT(point.y, origin.y);
+                    rightmost = std::max(rightmost, point.x);
+                }
+        }
+        EXPECT_GT(rightmost, 0);
+        EXPECT_GT(legend->at.x, rightmost);
+        EXPECT_LT(all.size(), 1000u);
+    }
+}
