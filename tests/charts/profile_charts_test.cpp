@@ -5,6 +5,7 @@
 #include "charts/profile_charts.h"
 #include "charts/recording_canvas.h"
 #include "en13384/plant_fixture.h"
+#include "chart_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,6 @@
 using namespace en13384;
 
 namespace {
-
-constexpr rgb_colour BLACK{0, 0, 0}, BLUE{0, 0, 255}, GREEN{0, 128, 0}, RED{255, 0, 0}, MAGENTA{255, 0, 255},
-                     DARK_RED{128, 0, 0}, GREY{128, 128, 128}, OLIVE{128, 128, 0};
 
 struct drawn_profile {
     drawn_profile(const chart_procedure& draw)

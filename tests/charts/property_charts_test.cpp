@@ -2,6 +2,7 @@
 #include "charts/chart_engine.h"
 #include "charts/property_charts.h"
 #include "charts/recording_canvas.h"
+#include "chart_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::uint8_t CARBONE = 0;
 constexpr std::uint8_t GAS_NATURALE = 3;
-constexpr rgb_colour BLACK{0, 0, 0}, BLUE{0, 0, 255}, GREEN{0, 128, 0}, RED{255, 0, 0};
 
 // One chart drawn on the screen page of a 1024 x 768 window.
 struct drawn_chart {
