@@ -75,8 +75,9 @@ TEST(en13384_profile, its_ends_are_the_verifications_own_figures)
                              (s->state == draught_state::minimum ? ", minimum draught" : ", maximum draught"));
                 EXPECT_EQ(s->state, figures->state);
                 // The state's pressure check, the one the report gives.
+                const auto& shown = s->check; // a structured binding is not captured by clang 14
                 const auto check = std::find_if(r->checks.begin(), r->checks.end(), [&](const check_result& k) {
-                    return k.left_symbol == s->check.left_symbol && k.right_symbol == s->check.right_symbol;
+                    return k.left_symbol == shown.left_symbol && k.right_symbol == shown.right_symbol;
                 });
                 ASSERT_NE(check, r->checks.end());
                 EXPECT_EQ(check->kind, s->state == draught_state::minimum ? check_kind::pressure : check_kind::max_pressure);
