@@ -18,7 +18,7 @@ QString check_name(en13384::check_kind kind)
     switch (kind) {
     case en13384::check_kind::pressure: return QStringLiteral("Pressione");
     case en13384::check_kind::max_pressure: return QStringLiteral("Tiraggio massimo");
-    case en13384::check_kind::temperature: return QStringLiteral("Temperatura di parete");
+    case en13384::check_kind::temperature: return QStringLiteral("Temperatura");
     }
     return {};
 }

@@ -82,8 +82,9 @@ verification_window::verification_window(const archive_tables& archives, report_
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(pages_);
     splitter->addWidget(results);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // The verdicts need the room of both sides of six inequalities.
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
     setCentralWidget(splitter);
     build_menus();
 
