@@ -2,6 +2,7 @@
 
 #include "app/main_menu.h"
 #include "app/program_state.h"
+#include "app/report_output.h"
 #include "app/report_viewer.h"
 #include "app/run_calculation.h"
 #include "archives/archive_editor.h"
@@ -12,6 +13,7 @@
 #include "input/selection_list.h"
 #include "input/sizing_window.h"
 #include "platform/seams.h"
+#include "verification_window/verification_window.h"
 
 std::unique_ptr<main_menu> create_forms(program_state& state, form_set& forms)
 {
@@ -35,5 +37,11 @@ std::unique_ptr<main_menu> create_forms(program_state& state, form_set& forms)
     forms.data_entry = new data_entry_form(state.project, state.archives, state.list, *forms.chooser,
                                            *forms.temperature, *forms.sizing,
                                            [&state, &forms] { run_calculation(state, *forms.viewer); }, menu.get());
+    // The EN 13384-1 report is printed by the viewer's printing and written as PDF as the viewer's report.
+    forms.verification = new verification_window(
+        state.archives,
+        {.print = [&forms](const report_document& report) { forms.viewer->print_document(report); },
+         .write_pdf = [](const report_document& report, const std::filesystem::path& file) { write_report_pdf(report, file); }},
+        menu.get());
     return menu;
 }

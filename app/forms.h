@@ -13,6 +13,7 @@ class main_menu;
 class report_viewer;
 class selection_list;
 class sizing_window;
+class verification_window;
 struct program_state;
 
 struct form_set {
@@ -25,6 +26,7 @@ struct form_set {
     chart_window* charts = nullptr;
     data_entry_form* data_entry = nullptr;
     sizing_window* sizing = nullptr;
+    verification_window* verification = nullptr;
 };
 
 // Creates the main form and the other forms in their order; the main form owns them.

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/seams.h"
+#include "verification_window/verification_window.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -53,6 +54,8 @@ main_menu::main_menu(program_state& state, form_set& forms)
     climate_archive_button_ =
         named_control<QPushButton>(this, "climate_archive_button", QStringLiteral("&Dati climatici archivio"));
     charts_button_ = named_control<QPushButton>(this, "charts_button", QStringLiteral("GRAFICI"));
+    verification_button_ =
+        named_control<QPushButton>(this, "verification_button", QStringLiteral("Verifica &EN 13384-1"));
     exit_button_ = named_control<QPushButton>(this, "exit_button", QStringLiteral("&USCITA"));
 
     connect(data_entry_button_, &QPushButton::clicked, this, [this] { guarded([this] { open_data_entry(); }); });
@@ -65,6 +68,7 @@ main_menu::main_menu(program_state& state, form_set& forms)
     connect(climate_archive_button_, &QPushButton::clicked, this,
             [this] { guarded([this] { show_climate_table(); }); });
     connect(charts_button_, &QPushButton::clicked, this, [this] { guarded([this] { show_charts(); }); });
+    connect(verification_button_, &QPushButton::clicked, this, [this] { guarded([this] { open_verification(); }); });
     connect(exit_button_, &QPushButton::clicked, this, &QWidget::close);
 
     resize(DESIGN_WIDTH, DESIGN_HEIGHT);
@@ -118,7 +122,8 @@ void main_menu::lay_out(int w, int h)
 {
     int top = 0;
     for (QPushButton* button : {data_entry_button_, circular_archive_button_, rectangular_archive_button_,
-                                discontinuity_archive_button_, climate_archive_button_, charts_button_}) {
+                                discontinuity_archive_button_, climate_archive_button_, charts_button_,
+                                verification_button_}) {
         button->setGeometry(1, top, trunc_of(0.25, w), trunc_of(0.1, h));
         top += button->height();
     }
@@ -160,4 +165,11 @@ void main_menu::show_charts()
     if (state_.list.list_result != 0)
         state_.project.fuel_index = static_cast<byte>(state_.list.list_result - 1); // a row of the fuel list
     show_property_charts(*forms_.charts, state_.project);
+}
+
+void main_menu::open_verification()
+{
+    forms_.verification->show();
+    forms_.verification->raise();
+    forms_.verification->activateWindow();
 }

@@ -24,6 +24,7 @@ public:
     void edit_discontinuities();
     void show_climate_table();
     void show_charts();
+    void open_verification();
 
 protected:
     bool event(QEvent* e) override;
@@ -40,6 +41,7 @@ private:
     QPushButton* discontinuity_archive_button_; // "&Discontinuità archivio"
     QPushButton* climate_archive_button_;       // "&Dati climatici archivio"
     QPushButton* charts_button_;                // "GRAFICI"
+    QPushButton* verification_button_;          // "Verifica &EN 13384-1"
     QPushButton* exit_button_;                  // "&USCITA"
 
     program_state& state_;

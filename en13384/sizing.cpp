@@ -9,10 +9,9 @@
 
 namespace en13384 {
 
-namespace {
-
-segment with_row(segment s, const flue_section_record& row, int row_number)
+segment with_flue_row(segment s, const archive_tables& archives, int row_number)
 {
+    const flue_section_record& row = archives.flue_archive[row_number];
     const bool is_round = shape_of_flue_row(row_number) == 0;
     if (is_round)
         s.size_m = row.size_a / 1000;
@@ -25,10 +24,12 @@ segment with_row(segment s, const flue_section_record& row, int row_number)
     return s;
 }
 
+namespace {
+
 void replace_section(std::vector<segment>& segments, const archive_tables& archives, int row)
 {
     for (segment& s : segments)
-        s = with_row(std::move(s), archives.flue_archive[row], row);
+        s = with_flue_row(std::move(s), archives, row);
 }
 
 double area_of(const std::vector<segment>& segments)

@@ -59,6 +59,9 @@ struct sizing_result {
     std::span<const sizing_candidate> failing() const { return std::span(candidates).subspan(passing_count); }
 };
 
+// A segment with the size, roughness and wall of a row of the flue archive.
+segment with_flue_row(segment s, const archive_tables& archives, int row);
+
 // The plant with the archive's rows as its chimney and, when connector_row is
 // not 0, as its connecting pipe.
 plant with_sections(const plant& p, const archive_tables& archives, int chimney_row, int connector_row);

@@ -29,11 +29,6 @@ QMargins known_frame()
 const QString LAST_FOLDER_KEY = QStringLiteral("file_dialogs/last_folder");
 const QString ALL_FILES_FILTER = QStringLiteral("Tutti i file (*)");
 
-QSettings user_settings()
-{
-    return QSettings(QStringLiteral("sovelo"), QStringLiteral("sovelo"));
-}
-
 // Where a file dialog opens: the folder of the last file chosen, else the
 // user's documents (the home folder when there is none).
 QString start_folder()
@@ -98,6 +93,11 @@ platform_seams real_seams()
     };
     s.default_printer = [] { return QPrinterInfo::defaultPrinterName(); };
     return s;
+}
+
+QSettings user_settings()
+{
+    return QSettings(QStringLiteral("sovelo"), QStringLiteral("sovelo"));
 }
 
 platform_seams& seams()

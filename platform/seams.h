@@ -3,6 +3,7 @@
 // can script them. Forms never call QDialog::exec, QMessageBox or QFileDialog.
 #pragma once
 
+#include <QSettings>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -47,6 +48,9 @@ platform_seams& seams();
 
 // The real implementations, for a test that wants to restore them.
 platform_seams real_seams();
+
+// The user's settings of the program (dialog folders, window places, recent files).
+QSettings user_settings();
 
 // Title of the program's message boxes.
 inline const QString MESSAGE_TITLE = QStringLiteral("Sovelo");

@@ -1,5 +1,5 @@
 # The include rules of the source tree, checked by reading the sources:
-#  - the layers platform < archives < calc < en13384 < input, charts < app:
+#  - the layers platform < archives < calc < en13384 < input, charts < verification_window < app:
 #    a layer includes only its own headers and those of the layers below it
 #    (input and charts sit side by side and include neither the other);
 #  - no other file outside app/ includes a header of app/ (the tests excepted);
@@ -27,7 +27,8 @@ set(rank_calc 2)
 set(rank_en13384 3)
 set(rank_input 4)
 set(rank_charts 4)
-set(rank_app 5)
+set(rank_verification_window 5)
+set(rank_app 6)
 
 # Why the file in folder `from` may not include a header of folder `to`, or nothing.
 function(layer_fault from to out)

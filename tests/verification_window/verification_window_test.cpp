@@ -1,0 +1,325 @@
+#include "verification_window/verification_window.h"
+
+#include "archives/archive_files.h"
+#include "en13384/project_file.h"
+#include "en13384/sizing.h"
+
+#include "form_child.h"
+#include "seam_script.h"
+#include "temp_folder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace {
+
+const std::filesystem::path EXAMPLE = std::filesystem::path(SOVELO_EXAMPLES_DIR) / "gas_boiler_masonry.json";
+
+std::string json_of(const en13384::plant& p)
+{
+    return en13384::project_json(p).dump();
+}
+
+class verification_window_test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((folder / "settings").string()));
+        const std::filesystem::path archive_dir = SOVELO_ARCHIVE_DIR;
+        load_flue_archive(*archives, archive_dir / "cannefumarie.dat");
+        load_discontinuity_archive(*archives, archive_dir / "discontinuita.dat");
+        load_climate_archive(*archives, archive_dir / "temp_invernali.txt");
+        window = std::make_unique<verification_window>(
+            *archives, report_outputs{.print = [this](const report_document&) { ++printed; },
+                                      .write_pdf = [](const report_document&, const std::filesystem::path&) {}});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        // Closing a changed project is the unsaved-changes test's business.
+        window->undo_stack().setClean();
+        window->close();
+    }
+
+    void open_example()
+    {
+        window->open_file(QString::fromStdString(EXAMPLE.string()));
+        ASSERT_EQ(json_of(window->current_plant()), json_of(en13384::read_project(EXAMPLE)));
+    }
+    // Brings up the page holding a control, as a click on its tab does.
+    void show_page_of(QWidget* control)
+    {
+        auto* pages = child<QTabWidget>(*window, "plant_pages");
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(control))
+                QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
+        ASSERT_TRUE(control->isVisible());
+    }
+    // Types into a field as a user does: click, select all, type.
+    void type(const char* field, const QString& text)
+    {
+        auto* edit = child<QLineEdit>(*window, field);
+        show_page_of(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // Edits a cell of a grid through its editor.
+    void type_cell(const char* grid, int row, int column, const QString& text)
+    {
+        auto* g = child<QTableWidget>(*window, grid);
+        show_page_of(g);
+        g->setFocus();
+        g->setCurrentCell(row, column);
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor commits through the event queue
+    }
+    QString verdict() const { return child<QLabel>(*window, "verdict_label")->text(); }
+    QString check_cell(int row, int column) const
+    {
+        const QTableWidgetItem* item = child<QTableWidget>(*window, "check_table")->item(row, column);
+        return item ? item->text() : QString();
+    }
+    void trigger(const char* action) { window->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
+
+    seam_script script;
+    temp_folder folder;
+    std::unique_ptr<archive_tables> archives = std::make_unique<archive_tables>();
+    int printed = 0;
+    std::unique_ptr<verification_window> window;
+};
+
+} // namespace
+
+TEST_F(verification_window_test, typing_a_figure_changes_the_verdict_at_once)
+{
+    open_example();
+    ASSERT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 6);
+    const QString pressure = check_cell(0, 2);
+    EXPECT_TRUE(pressure.startsWith("P_Z = ")) << pressure.toStdString();
+    EXPECT_EQ(check_cell(0, 0), "Nominale");
+    EXPECT_TRUE(check_cell(0, 5).contains("soddisfatta"));
+
+    // A taller chimney gains draught: the left side of the pressure check grows.
+    type_cell("chimney_segment_grid", 0, 0, "14");
+    EXPECT_EQ(std::get<double>(window->current_plant().chimney[0].size_m), 0.1);
+    EXPECT_EQ(window->current_plant().chimney[0].length_m, 14);
+    EXPECT_NE(check_cell(0, 2), pressure);
+    type_cell("chimney_segment_grid", 0, 1, "14");
+    const double draught_14 = check_cell(0, 2).section(' ', 2, 2).toDouble();
+    EXPECT_GT(draught_14, pressure.section(' ', 2, 2).toDouble());
+
+    // Typed with a decimal comma, key by key: each valid keystroke recalculates.
+    type("altitude_field", "1200,5");
+    EXPECT_EQ(window->current_plant().site.altitude_m, 1200.5);
+    EXPECT_NE(check_cell(0, 2).section(' ', 2, 2).toDouble(), draught_14);
+    EXPECT_TRUE(window->isWindowModified());
+}
+
+TEST_F(verification_window_test, a_refused_field_is_marked_and_stops_the_calculation_by_name)
+{
+    open_example();
+    type("altitude_field", "12a");
+    EXPECT_EQ(window->current_plant().site.altitude_m, 12); // the last figure stays
+    EXPECT_TRUE(verdict().contains("«Altitudine»: «12a» non è un numero")) << verdict().toStdString();
+    EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 0);
+    EXPECT_TRUE(child<QLineEdit>(*window, "altitude_field")->toolTip().startsWith("⚠ «Altitudine»"));
+
+    // Another field's edit leaves the refused text for the user to mend.
+    type("title_field", "Variante");
+    EXPECT_EQ(child<QLineEdit>(*window, "altitude_field")->text(), "12a");
+    EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 0);
+
+    QTest::keyClick(child<QLineEdit>(*window, "altitude_field"), Qt::Key_Backspace);
+    EXPECT_EQ(window->current_plant().site.altitude_m, 12);
+    EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 6);
+    EXPECT_FALSE(child<QLineEdit>(*window, "altitude_field")->toolTip().startsWith("⚠"));
+
+    // A plant the method refuses says where, with no verdicts.
+    type_cell("chimney_segment_grid", 0, 5, "0,5");
+    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: chimney[0]")) << verdict().toStdString();
+}
+
+TEST_F(verification_window_test, undo_and_redo_take_back_field_and_segment_edits)
+{
+    open_example();
+    const std::string original = json_of(window->current_plant());
+    type("altitude_field", "900");  // three keystrokes, one edit
+    type("title_field", "Variante");
+    const std::string typed = json_of(window->current_plant());
+    EXPECT_EQ(window->undo_stack().count(), 2);
+
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    show_page_of(grid);
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(window->current_plant().chimney.size(), 3u);
+    EXPECT_EQ(grid->currentRow(), 1);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(window->current_plant().chimney[1].zones.outside, 1); // the outside segment moved up
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(window->current_plant().chimney.size(), 2u);
+    QTest::mouseClick(child<QPushButton>(*window, "chimney_layer_add_button"), Qt::LeftButton);
+    EXPECT_EQ(window->current_plant().chimney[1].wall.size(), 4u);
+    const std::string edited = json_of(window->current_plant());
+
+    for (int i = 0; i < 4; ++i)
+        trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), typed);
+    EXPECT_EQ(grid->rowCount(), 2);
+    trigger("undo_action");
+    trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), original);
+    EXPECT_EQ(child<QLineEdit>(*window, "altitude_field")->text(), "250");
+    EXPECT_FALSE(window->isWindowModified());
+    for (int i = 0; i < 6; ++i)
+        trigger("redo_action");
+    EXPECT_EQ(json_of(window->current_plant()), edited);
+    EXPECT_EQ(child<QLineEdit>(*window, "title_field")->text(), "Variante");
+}
+
+TEST_F(verification_window_test, unsaved_changes_are_asked_about_before_they_go)
+{
+    std::filesystem::copy_file(EXAMPLE, folder / "impianto.json");
+    const QString copy = QString::fromStdString((folder / "impianto.json").string());
+    window->open_file(copy);
+    type("title_field", "Variante");
+    EXPECT_EQ(window->windowTitle(), "Verifica UNI EN 13384-1 - impianto.json[*]");
+    EXPECT_TRUE(window->isWindowModified());
+    std::vector<QString> asked;
+    answer reply = answer::cancel;
+    script->ask_yes_no_cancel = [&](const QString&, const QString& text) {
+        asked.push_back(text);
+        return reply;
+    };
+    trigger("new_action");
+    EXPECT_EQ(window->current_plant().project.title, "Variante"); // cancelled
+    reply = answer::no;
+    trigger("new_action");
+    EXPECT_EQ(window->current_plant().project.title, "");
+    EXPECT_EQ(window->windowTitle(), "Verifica UNI EN 13384-1 - Senza nome[*]");
+    EXPECT_FALSE(window->isWindowModified());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "Il progetto è stato modificato. Salvare le modifiche?");
+
+    // An unchanged project opens and closes without a question; "Sì" saves it where it came from.
+    window->open_file(copy);
+    type("title_field", "Nuovo");
+    reply = answer::cancel;
+    EXPECT_FALSE(window->close());
+    reply = answer::yes;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked.size(), 4u);
+    EXPECT_EQ(en13384::read_project(folder / "impianto.json").project.title, "Nuovo");
+}
+
+TEST_F(verification_window_test, a_file_that_cannot_be_read_changes_nothing_and_says_why)
+{
+    open_example();
+    type("title_field", "Variante");
+    const std::string shown = json_of(window->current_plant());
+    folder.write("rotto.json", R"({"format": "sovelo-en13384", "version": 1, "fuel": 3})");
+    std::vector<QString> messages;
+    script->message_box = [&](const QString&, const QString& text) { messages.push_back(text); };
+    for (const char* name : {"rotto.json", "assente.json"}) {
+        window->open_file(QString::fromStdString((folder / name).string()));
+        EXPECT_EQ(json_of(window->current_plant()), shown);
+        EXPECT_TRUE(window->isWindowModified());
+        EXPECT_EQ(window->undo_stack().count(), 1);
+    }
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].contains("rotto.json")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains("assente.json")) << messages[1].toStdString();
+}
+
+TEST_F(verification_window_test, a_saved_project_reopens_from_the_recent_files_as_it_was)
+{
+    open_example();
+    type("altitude_field", "640");
+    type_cell("connector_segment_grid", 1, 9, "0,3; 0,5");
+    script->save_file_name = [&](const file_question& q) {
+        EXPECT_EQ(q.title, "Salva con nome");
+        return QString::fromStdString((folder / "variante").string());
+    };
+    trigger("save_as_action");
+    EXPECT_FALSE(window->isWindowModified());
+    const std::string saved = json_of(window->current_plant());
+    EXPECT_EQ(window->current_plant().connector[1].zetas, (std::vector<double>{0.3, 0.5}));
+
+    trigger("new_action");
+    ASSERT_NE(json_of(window->current_plant()), saved);
+    auto* recent = window->findChild<QAction*>("recent_action_1");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->text().endsWith("variante.json"));
+    recent->trigger();
+    EXPECT_EQ(json_of(window->current_plant()), saved);
+    EXPECT_EQ(child<QLineEdit>(*window, "altitude_field")->text(), "640");
+    EXPECT_EQ(json_of(en13384::read_project(folder / "variante.json")), saved);
+}
+
+TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as_one_edit)
+{
+    open_example();
+    const std::string before = json_of(window->current_plant());
+    QString first_chimney;
+    script->show_modal = [&](QDialog& dialog) {
+        auto* table = child<QTableWidget>(dialog, "candidate_table");
+        EXPECT_GT(table->rowCount(), 0);
+        EXPECT_TRUE(child<QLabel>(dialog, "summary_label")->text().contains("superano ogni verifica"));
+        EXPECT_EQ(table->item(0, 5)->text(), "✔ supera ogni verifica");
+        first_chimney = table->item(0, 0)->text();
+        QTest::mouseClick(child<QPushButton>(dialog, "use_button"), Qt::LeftButton);
+        return dialog.result();
+    };
+    QTest::mouseClick(child<QPushButton>(*window, "sizing_button"), Qt::LeftButton);
+    const int row = first_chimney.section(':', 0, 0).toInt();
+    ASSERT_GT(row, 0);
+    const en13384::plant used = en13384::with_sections(en13384::read_project(EXAMPLE), *archives, row, 0);
+    EXPECT_EQ(json_of(window->current_plant()), json_of(used));
+    EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
+    trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), before);
+}
+
+TEST_F(verification_window_test, the_report_is_printed_and_exported)
+{
+    open_example();
+    trigger("print_action");
+    EXPECT_EQ(printed, 1);
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "relazione").string()); };
+    trigger("export_rtf_action");
+    const std::string rtf = folder.read("relazione.rtf");
+    EXPECT_TRUE(rtf.starts_with("{\\rtf1"));
+    EXPECT_NE(rtf.find("13384"), std::string::npos);
+}
+
+TEST_F(verification_window_test, opens_within_most_of_the_screen)
+{
+    const QSize screen = window->screen()->availableGeometry().size();
+    EXPECT_LE(window->frameGeometry().width(), screen.width() * 9 / 10 + 1);
+    EXPECT_LE(window->frameGeometry().height(), screen.height() * 9 / 10 + 1);
+    EXPECT_GT(window->width(), screen.width() / 2);
+}

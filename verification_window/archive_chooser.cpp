@@ -1,0 +1,65 @@
+#include "verification_window/archive_chooser.h"
+
+#include "platform/controls.h"
+#include "platform/seams.h"
+
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+archive_chooser::archive_chooser(const QString& title, const std::vector<archive_row>& rows, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("archive_chooser"));
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("&Cerca:"), this));
+    search_field_ = named_control<QLineEdit>(this, "search_field");
+    search_field_->setToolTip(QStringLiteral("Scrivere parte del nome: l'elenco mostra solo le righe che la contengono"));
+    qobject_cast<QLabel*>(layout->itemAt(0)->widget())->setBuddy(search_field_);
+    layout->addWidget(search_field_);
+    row_list_ = named_control<QListWidget>(this, "row_list");
+    for (const auto& [number, text] : rows) {
+        auto* item = new QListWidgetItem(text, row_list_);
+        item->setData(Qt::UserRole, number);
+    }
+    row_list_->setCurrentRow(0);
+    layout->addWidget(row_list_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+
+    connect(search_field_, &QLineEdit::textChanged, this, &archive_chooser::narrow);
+    // Enter in the search field chooses the row shown first.
+    connect(search_field_, &QLineEdit::returnPressed, this, &QDialog::accept);
+    connect(row_list_, &QListWidget::itemActivated, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void archive_chooser::narrow(const QString& typed)
+{
+    QListWidgetItem* first = nullptr;
+    for (int i = 0; i < row_list_->count(); ++i) {
+        QListWidgetItem* item = row_list_->item(i);
+        const bool shown = item->text().contains(typed.trimmed(), Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        if (shown && first == nullptr)
+            first = item;
+    }
+    row_list_->setCurrentItem(first);
+}
+
+int archive_chooser::chosen() const
+{
+    const QListWidgetItem* item = row_list_->currentItem();
+    return item == nullptr || item->isHidden() ? 0 : item->data(Qt::UserRole).toInt();
+}
+
+int choose_row(const QString& title, const std::vector<archive_row>& rows, QWidget* parent)
+{
+    archive_chooser chooser(title, rows, parent);
+    return seams().show_modal(chooser) == QDialog::Accepted ? chooser.chosen() : 0;
+}

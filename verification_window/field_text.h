@@ -1,0 +1,38 @@
+// Figures in the fields of the EN 13384-1 window: shown with "." and no
+// needless digits, read as typed ("," or "."), and a refused text marked at
+// its field with the message, not by colour alone.
+#pragma once
+
+#include "en13384/plant.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The window's edits: the plant as it stands, an edit that makes another
+// one, and a field whose text is refused (message) or right again (empty).
+struct plant_editor {
+    std::function<const en13384::plant&()> current;
+    std::function<void(const QString& what, const QString& field, en13384::plant after)> change;
+    std::function<void(const QString& field, const QString& message)> refuse;
+};
+
+QString number_text(double value);
+QString number_text(const std::optional<double>& value);
+
+struct field_reading {
+    std::optional<double> value; // empty for a blank optional field
+    QString refusal;             // why the text is no figure, empty when it is one
+};
+
+// A figure typed in the field named label; blank is empty when optional, else 0.
+field_reading read_field(const QString& text, const QString& label, bool optional);
+
+// Whether text already shows value, so a refresh leaves what the user is typing alone.
+bool shows(const QString& text, const std::optional<double>& value);
+
+// Marks a field as refused (its tooltip then begins with the message), or clears the mark.
+void mark_field(QWidget& field, const QString& message);

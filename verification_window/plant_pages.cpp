@@ -1,0 +1,473 @@
+#include "verification_window/plant_pages.h"
+
+#include "platform/controls.h"
+#include "platform/guard.h"
+#include "platform/text.h"
+#include "verification_window/archive_chooser.h"
+#include "verification_window/segment_table.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using en13384::load_data;
+using en13384::plant;
+
+namespace {
+
+// A page that scrolls when the window is small or the scale large.
+QWidget* scrolled(QWidget* content)
+{
+    auto* area = new QScrollArea;
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+struct load_field {
+    const char* name;
+    QString label;
+    QString unit;
+    QString help;
+    std::optional<double> load_data::*member;
+};
+
+const std::vector<load_field>& load_fields()
+{
+    static const std::vector<load_field> fields = {
+        {"heat_output", QStringLiteral("Potenza utile"), QStringLiteral("kW"),
+         QStringLiteral("Potenza termica utile Q_N dell'apparecchio a questo carico."), &load_data::heat_output_kw},
+        {"efficiency", QStringLiteral("Rendimento"), QStringLiteral("%"),
+         QStringLiteral("Rendimento η_W dell'apparecchio; vuoto: il valore di norma."), &load_data::efficiency_percent},
+        {"co2", QStringLiteral("CO₂ nei fumi"), QStringLiteral("%"),
+         QStringLiteral("Tenore σ(CO₂) dei fumi secchi; vuoto: il valore di norma del combustibile."), &load_data::co2_percent},
+        {"flue_gas_temperature", QStringLiteral("Temperatura fumi"), QStringLiteral("°C"),
+         QStringLiteral("Temperatura t_W dei fumi all'uscita dell'apparecchio."), &load_data::flue_gas_temperature_c},
+        {"flue_gas_mass_flow", QStringLiteral("Portata massica fumi"), QStringLiteral("g/s"),
+         QStringLiteral("Portata ṁ dei fumi dichiarata dal costruttore; vuoto: calcolata dal CO₂."), &load_data::flue_gas_mass_flow_g_s},
+        {"combustion_air_mass_flow", QStringLiteral("Portata aria comburente"), QStringLiteral("g/s"),
+         QStringLiteral("Portata ṁ_B dell'aria comburente; vuoto: calcolata dal CO₂."), &load_data::combustion_air_mass_flow_g_s},
+        {"draught", QStringLiteral("Tiraggio minimo richiesto"), QStringLiteral("Pa"),
+         QStringLiteral("P_W: tiraggio minimo che l'apparecchio richiede (depressione)."), &load_data::draught_pa},
+        {"max_draught", QStringLiteral("Tiraggio massimo ammesso"), QStringLiteral("Pa"),
+         QStringLiteral("P_Wmax: tiraggio massimo che l'apparecchio ammette."), &load_data::max_draught_pa},
+        {"pressure", QStringLiteral("Pressione disponibile"), QStringLiteral("Pa"),
+         QStringLiteral("P_WO: pressione massima all'uscita dell'apparecchio (sovrappressione)."), &load_data::pressure_pa},
+        {"min_pressure", QStringLiteral("Pressione minima"), QStringLiteral("Pa"),
+         QStringLiteral("P_WOmin: pressione minima all'uscita dell'apparecchio (sovrappressione)."), &load_data::min_pressure_pa},
+    };
+    return fields;
+}
+
+struct coefficient_field {
+    const char* name;
+    QString label;
+    QString unit;
+    double en13384::fuel_row::*member;
+};
+
+const std::vector<coefficient_field>& coefficient_fields()
+{
+    static const std::vector<coefficient_field> fields = {
+        {"f_m1_field", QStringLiteral("f_m1"), QStringLiteral("g·%/(kW·s)"), &en13384::fuel_row::f_m1},
+        {"f_m2_field", QStringLiteral("f_m2"), QStringLiteral("g/(kW·s)"), &en13384::fuel_row::f_m2},
+        {"f_m3_field", QStringLiteral("f_m3"), QStringLiteral("g/(kW·s)"), &en13384::fuel_row::f_m3},
+        {"f_w_field", QStringLiteral("f_w"), QStringLiteral("%"), &en13384::fuel_row::f_w},
+        {"f_r1_field", QStringLiteral("f_R1"), QStringLiteral("1/%"), &en13384::fuel_row::f_r1},
+        {"f_r2_field", QStringLiteral("f_R2"), QStringLiteral("1/%"), &en13384::fuel_row::f_r2},
+        {"f_c0_field", QStringLiteral("f_c0"), QString(), &en13384::fuel_row::f_c0},
+        {"f_c1_field", QStringLiteral("f_c1"), QString(), &en13384::fuel_row::f_c1},
+        {"f_c2_field", QStringLiteral("f_c2"), QString(), &en13384::fuel_row::f_c2},
+        {"f_c3_field", QStringLiteral("f_c3"), QString(), &en13384::fuel_row::f_c3},
+        {"dew_point_rise_field", QStringLiteral("Innalzamento del punto di rugiada ΔT_sp"), QStringLiteral("K"),
+         &en13384::fuel_row::dew_point_rise_k},
+    };
+    return fields;
+}
+
+const QString USER_FUEL = QStringLiteral("Coefficienti dell'utente");
+
+} // namespace
+
+void set_help(QWidget& control, const QString& help)
+{
+    control.setToolTip(help);
+    control.setWhatsThis(help);
+}
+
+plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QWidget* parent)
+    : QTabWidget(parent), editor_(std::move(editor)), archives_(archives)
+{
+    setObjectName(QStringLiteral("plant_pages"));
+    const auto section = [](std::vector<en13384::segment> plant::*member) {
+        return [member](plant& p) { return &(p.*member); };
+    };
+    connector_table_ = new segment_table("connector", section(&plant::connector), editor_, archives_, this);
+    chimney_table_ = new segment_table("chimney", section(&plant::chimney), editor_, archives_, this);
+    supply_table_ = new segment_table(
+        "air_duct", [](plant& p) { return std::get_if<std::vector<en13384::segment>>(&p.supply); }, editor_,
+        archives_, this);
+    addTab(scrolled(project_page()), QStringLiteral("&Progetto"));
+    addTab(scrolled(appliance_page()), QStringLiteral("&Apparecchio"));
+    addTab(scrolled(site_page()), QStringLiteral("&Sito"));
+    addTab(scrolled(fuel_page()), QStringLiteral("Com&bustibile"));
+    addTab(air_supply_page(), QStringLiteral("Aria &comburente"));
+    addTab(section_page(connector_table_), QStringLiteral("Ca&nale da fumo"));
+    addTab(section_page(chimney_table_), QStringLiteral("Ca&mino"));
+}
+
+QLineEdit* plant_pages::add_number(QFormLayout* form, number_binding binding, const QString& unit,
+                                   const QString& help, const char* name)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    binding.field = named_control<QLineEdit>(row, name);
+    binding.field->setAccessibleName(binding.label);
+    set_help(*binding.field, help);
+    layout->addWidget(binding.field);
+    auto* unit_label = new QLabel(unit, row);
+    unit_label->setMinimumWidth(unit_label->fontMetrics().horizontalAdvance(QStringLiteral("g·%/(kW·s)")));
+    layout->addWidget(unit_label);
+    auto* label = new QLabel(binding.label + QStringLiteral(":"));
+    label->setBuddy(binding.field);
+    form->addRow(label, row);
+    numbers_.push_back(binding);
+    QLineEdit* field = binding.field;
+    connect(field, &QLineEdit::textEdited, this, [this, binding](const QString& text) {
+        guarded([&] { edit_number(binding, text); });
+    });
+    return field;
+}
+
+void plant_pages::add_text(QFormLayout* form, const char* name, const QString& label,
+                           std::string en13384::project_sheet::*member)
+{
+    text_binding b{.field = named_control<QLineEdit>(nullptr, name), .label = label, .member = member};
+    set_help(*b.field, QStringLiteral("%1 del progetto, riportato nella relazione.").arg(label));
+    form->addRow(label + QStringLiteral(":"), b.field);
+    texts_.push_back(b);
+    connect(b.field, &QLineEdit::textEdited, this, [this, b](const QString& text) {
+        guarded([&] { edit_text(b, text); });
+    });
+}
+
+void plant_pages::add_flag(QFormLayout* form, const char* name, const QString& label, const QString& help,
+                           bool en13384::site_data::*member)
+{
+    auto* box = named_control<QCheckBox>(nullptr, name, label);
+    set_help(*box, help);
+    form->addRow(box);
+    flags_.push_back({.box = box, .member = member});
+    connect(box, &QCheckBox::toggled, this, [this, label, name, member](bool on) {
+        if (!showing_)
+            guarded([&] { edit(QStringLiteral("Modifica «%1»").arg(label), QString::fromLatin1(name),
+                               [&](plant& p) { p.site.*member = on; }); });
+    });
+}
+
+QWidget* plant_pages::project_page()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    add_text(form, "title_field", QStringLiteral("Titolo"), &en13384::project_sheet::title);
+    add_text(form, "client_field", QStringLiteral("Committente"), &en13384::project_sheet::client);
+    add_text(form, "address_field", QStringLiteral("Indirizzo"), &en13384::project_sheet::address);
+    add_text(form, "designer_field", QStringLiteral("Progettista"), &en13384::project_sheet::designer);
+    add_text(form, "date_field", QStringLiteral("Data"), &en13384::project_sheet::date);
+    notes_field_ = named_control<QPlainTextEdit>(page, "notes_field");
+    set_help(*notes_field_, QStringLiteral("Note del progetto, riportate nella relazione."));
+    form->addRow(QStringLiteral("Note:"), notes_field_);
+    connect(notes_field_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_)
+            guarded([this] {
+                edit(QStringLiteral("Modifica «Note»"), QStringLiteral("notes_field"),
+                     [this](plant& p) { p.project.notes = notes_field_->toPlainText().toStdString(); });
+            });
+    });
+    return page;
+}
+
+void plant_pages::add_load_fields(QFormLayout* form, const char* prefix, bool lowest)
+{
+    for (const load_field& f : load_fields()) {
+        const auto member = f.member;
+        number_binding b{.field = nullptr, .label = f.label + (lowest ? QStringLiteral(" (carico minimo)") : QStringLiteral(" (carico nominale)")),
+                         .optional = true, .get = {}, .set = {}};
+        if (lowest) {
+            b.get = [member](const plant& p) { return p.lowest ? (*p.lowest).*member : std::nullopt; };
+            b.set = [member](plant& p, std::optional<double> v) {
+                load_data& l = p.lowest ? *p.lowest : p.lowest.emplace();
+                l.*member = v;
+                // A lowest load with no figure left is the method's own.
+                bool blank = true;
+                for (const load_field& each : load_fields())
+                    blank = blank && !(l.*(each.member)).has_value();
+                if (blank)
+                    p.lowest.reset();
+            };
+        } else {
+            b.get = [member](const plant& p) { return p.nominal.*member; };
+            b.set = [member](plant& p, std::optional<double> v) { p.nominal.*member = v; };
+        }
+        const std::string name = std::string(prefix) + "_" + f.name + "_field";
+        auto* field = add_number(form, b, f.unit, f.help, name.c_str());
+        field->setAccessibleName(b.label);
+        // The form's label need not repeat the load: the group says it.
+        qobject_cast<QLabel*>(form->labelForField(field->parentWidget()))->setText(f.label + QStringLiteral(":"));
+    }
+}
+
+QWidget* plant_pages::appliance_page()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* general = new QFormLayout;
+    pressure_choice_ = named_control<QComboBox>(page, "pressure_choice");
+    pressure_choice_->addItems({QStringLiteral("In depressione"), QStringLiteral("In sovrappressione")});
+    set_help(*pressure_choice_, QStringLiteral("Funzionamento del camino: in depressione (tiraggio naturale) o in sovrappressione."));
+    general->addRow(QStringLiteral("Funzionamento:"), pressure_choice_);
+    connect(pressure_choice_, &QComboBox::activated, this, [this](int i) { guarded([&] { choose_pressure(i); }); });
+    add_number(general,
+               {.field = nullptr, .label = QStringLiteral("Classe di pressione del camino"), .optional = true,
+                .get = [](const plant& p) { return p.chimney_pressure_class_pa; },
+                .set = [](plant& p, std::optional<double> v) { p.chimney_pressure_class_pa = v; }},
+               QStringLiteral("Pa"),
+               QStringLiteral("P_Zexcess: sovrappressione ammessa dal camino (sovrappressione); vuoto: nessun limite."),
+               "pressure_class_field");
+    layout->addLayout(general);
+    auto* loads = new QHBoxLayout;
+    for (const bool lowest : {false, true}) {
+        auto* group = new QGroupBox(lowest ? QStringLiteral("Carico minimo") : QStringLiteral("Carico nominale"), page);
+        auto* form = new QFormLayout(group);
+        add_load_fields(form, lowest ? "lowest" : "nominal", lowest);
+        loads->addWidget(group);
+    }
+    layout->addLayout(loads);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* plant_pages::site_page()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    auto* locality_button = named_control<QPushButton>(page, "locality_button", QStringLiteral("&Località dall'archivio…"));
+    set_help(*locality_button, QStringLiteral("Sceglie una località dell'archivio climatico: ne prende l'altitudine e la temperatura esterna di progetto."));
+    connect(locality_button, &QPushButton::clicked, this, [this] { guarded([this] { choose_locality(); }); });
+    form->addRow(locality_button);
+    add_number(form,
+               {.field = nullptr, .label = QStringLiteral("Altitudine"), .optional = false,
+                .get = [](const plant& p) { return p.site.altitude_m; },
+                .set = [](plant& p, std::optional<double> v) { p.site.altitude_m = v.value_or(0); }},
+               QStringLiteral("m"), QStringLiteral("Altitudine del luogo sul livello del mare: dà la pressione dell'aria."),
+               "altitude_field");
+    add_number(form,
+               {.field = nullptr, .label = QStringLiteral("Temperatura esterna, tiraggio minimo"), .optional = false,
+                .get = [](const plant& p) { return p.site.air_temperature_min_draught_c; },
+                .set = [](plant& p, std::optional<double> v) { p.site.air_temperature_min_draught_c = v.value_or(0); }},
+               QStringLiteral("°C"), QStringLiteral("T_L della verifica di pressione (condizione di tiraggio minimo): di norma 15 °C."),
+               "air_temperature_min_draught_field");
+    add_number(form,
+               {.field = nullptr, .label = QStringLiteral("Temperatura esterna, tiraggio massimo"), .optional = false,
+                .get = [](const plant& p) { return p.site.air_temperature_max_draught_c; },
+                .set = [](plant& p, std::optional<double> v) { p.site.air_temperature_max_draught_c = v.value_or(0); }},
+               QStringLiteral("°C"), QStringLiteral("T_L delle verifiche di tiraggio massimo e di temperatura: la temperatura esterna di progetto."),
+               "air_temperature_max_draught_field");
+    add_number(form,
+               {.field = nullptr, .label = QStringLiteral("Temperatura esterna di parete"), .optional = true,
+                .get = [](const plant& p) { return p.site.outdoor_wall_temperature_c; },
+                .set = [](plant& p, std::optional<double> v) { p.site.outdoor_wall_temperature_c = v; }},
+               QStringLiteral("°C"), QStringLiteral("T_uo nazionale per la condizione di tiraggio massimo; vuoto: il valore di norma."),
+               "outdoor_wall_temperature_field");
+    add_flag(form, "wet_box", QStringLiteral("Funzionamento a umido (condensazione ammessa)"),
+             QStringLiteral("A umido la temperatura limite di parete è 0 °C; a secco il punto di rugiada."), &en13384::site_data::wet);
+    add_flag(form, "coastal_box", QStringLiteral("Entro 20 km dal mare"),
+             QStringLiteral("Con sbocco sfavorevole, la pressione del vento sale da 25 a 40 Pa."), &en13384::site_data::coastal);
+    add_flag(form, "adverse_outlet_box", QStringLiteral("Sbocco in posizione sfavorevole"),
+             QStringLiteral("Sbocco esposto al vento (5.10.4): conta la pressione del vento P_L."), &en13384::site_data::adverse_outlet);
+    add_flag(form, "ventilated_gap_box", QStringLiteral("Intercapedine ventilata nel senso dei fumi"),
+             QStringLiteral("Camino con intercapedine d'aria ventilata nel senso dei fumi."), &en13384::site_data::ventilated_gap);
+    add_flag(form, "supervised_box", QStringLiteral("Impianto sorvegliato in permanenza"),
+             QStringLiteral("Coefficiente di sicurezza S_E 1,2 invece di 1,5."), &en13384::site_data::supervised);
+    return page;
+}
+
+QWidget* plant_pages::fuel_page()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    fuel_choice_ = named_control<QComboBox>(page, "fuel_choice");
+    for (const en13384::fuel_choice& fuel : en13384::tabled_fuels())
+        fuel_choice_->addItem(QString::fromStdString(fuel.row.name));
+    fuel_choice_->addItem(USER_FUEL);
+    set_help(*fuel_choice_, QStringLiteral("Un combustibile della tabella B.1, o coefficienti dati dall'utente."));
+    form->addRow(QStringLiteral("Combustibile:"), fuel_choice_);
+    connect(fuel_choice_, &QComboBox::activated, this, [this](int i) { guarded([&] { choose_fuel(i); }); });
+    for (const coefficient_field& c : coefficient_fields()) {
+        const auto member = c.member;
+        add_number(form,
+                   {.field = nullptr, .label = c.label, .optional = false,
+                    .get = [member](const plant& p) { return p.fuel.row.*member; },
+                    .set = [member](plant& p, std::optional<double> v) { p.fuel.row.*member = v.value_or(0); }},
+                   c.unit, QStringLiteral("Coefficiente %1 del combustibile (tabella B.1).").arg(c.label), c.name);
+        coefficients_.push_back(numbers_.back());
+    }
+    return page;
+}
+
+QWidget* plant_pages::air_supply_page()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    supply_choice_ = named_control<QComboBox>(page, "supply_choice");
+    supply_choice_->addItems({QStringLiteral("Nessuna resistenza (aria dal locale)"),
+                              QStringLiteral("Resistenza data P_B"), QStringLiteral("Condotto dell'aria")});
+    set_help(*supply_choice_, QStringLiteral("Come arriva l'aria comburente: senza resistenza, con una resistenza P_B data, o da un condotto calcolato."));
+    form->addRow(QStringLiteral("Aria comburente:"), supply_choice_);
+    connect(supply_choice_, &QComboBox::activated, this, [this](int i) { guarded([&] { choose_supply(i); }); });
+    fixed_supply_field_ = add_number(
+        form,
+        {.field = nullptr, .label = QStringLiteral("Resistenza dell'aria comburente"), .optional = false,
+         .get = [](const plant& p) -> std::optional<double> {
+             const double* fixed = std::get_if<double>(&p.supply);
+             return fixed ? std::optional(*fixed) : std::nullopt;
+         },
+         .set = [](plant& p, std::optional<double> v) { p.supply = v.value_or(0); }},
+        QStringLiteral("Pa"), QStringLiteral("P_B: resistenza dell'aria comburente (aperture, griglie)."),
+        "fixed_supply_field");
+    layout->addLayout(form);
+    layout->addWidget(supply_table_);
+    return page;
+}
+
+QWidget* plant_pages::section_page(segment_table* table)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(table);
+    return page;
+}
+
+void plant_pages::edit(const QString& what, const QString& field, const std::function<void(plant&)>& change)
+{
+    plant after = editor_.current();
+    change(after);
+    editor_.change(what, field, std::move(after));
+}
+
+void plant_pages::edit_number(const number_binding& b, const QString& text)
+{
+    const field_reading r = read_field(text, b.label, b.optional);
+    mark_field(*b.field, r.refusal);
+    editor_.refuse(b.field->objectName(), r.refusal);
+    if (r.refusal.isEmpty())
+        edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(), [&](plant& p) { b.set(p, r.value); });
+}
+
+void plant_pages::edit_text(const text_binding& b, const QString& text)
+{
+    edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
+         [&](plant& p) { p.project.*(b.member) = text.toStdString(); });
+}
+
+void plant_pages::choose_fuel(int index)
+{
+    const auto& fuels = en13384::tabled_fuels();
+    edit(QStringLiteral("Scelta del combustibile"), QString(), [&](plant& p) {
+        if (index < static_cast<int>(fuels.size())) {
+            p.fuel = fuels[static_cast<std::size_t>(index)];
+            return;
+        }
+        // User coefficients start from those of the fuel shown.
+        p.fuel.key.clear();
+        p.fuel.row.name = USER_FUEL.toStdString();
+        p.fuel.source = en13384::fuel_source::declared;
+    });
+}
+
+void plant_pages::choose_pressure(int index)
+{
+    edit(QStringLiteral("Scelta del funzionamento"), QString(), [&](plant& p) {
+        p.pressure = index == 0 ? en13384::pressure_mode::negative : en13384::pressure_mode::positive;
+    });
+}
+
+void plant_pages::choose_supply(int index)
+{
+    edit(QStringLiteral("Scelta dell'aria comburente"), QString(), [&](plant& p) {
+        if (index == 0)
+            p.supply = std::monostate();
+        else if (index == 1)
+            p.supply = 0.0;
+        else
+            p.supply = std::vector<en13384::segment>();
+    });
+}
+
+void plant_pages::choose_locality()
+{
+    std::vector<archive_row> rows;
+    for (int k = 1; k <= CLIMATE_ARCHIVE_SIZE; ++k) {
+        const climate_entry& e = archives_.climate_archive[k];
+        if (!e.locality.empty())
+            rows.emplace_back(k, QStringLiteral("%1 (%2 m, %3 °C)")
+                                     .arg(QString::fromStdString(cp1252_to_utf8(e.locality)), number_text(e.altitude),
+                                          number_text(e.winter_temperature)));
+    }
+    const int chosen = choose_row(QStringLiteral("Località"), rows, this);
+    if (chosen == 0)
+        return;
+    const climate_entry& e = archives_.climate_archive[chosen];
+    edit(QStringLiteral("Località %1").arg(QString::fromStdString(cp1252_to_utf8(e.locality))), QString(),
+         [&](plant& p) {
+             p.site.altitude_m = e.altitude;
+             p.site.air_temperature_max_draught_c = e.winter_temperature;
+         });
+}
+
+void plant_pages::show_plant(const plant& p, bool keep_refused)
+{
+    showing_ = true;
+    for (const number_binding& b : numbers_) {
+        const std::optional<double> value = b.get(p);
+        const bool refused = !b.field->statusTip().isEmpty();
+        if (!(keep_refused && refused) && !shows(b.field->text(), value)) {
+            b.field->setText(number_text(value));
+            mark_field(*b.field, {});
+            editor_.refuse(b.field->objectName(), {});
+        }
+    }
+    for (const text_binding& b : texts_)
+        if (b.field->text().toStdString() != p.project.*(b.member))
+            b.field->setText(QString::fromStdString(p.project.*(b.member)));
+    if (notes_field_->toPlainText().toStdString() != p.project.notes)
+        notes_field_->setPlainText(QString::fromStdString(p.project.notes));
+    for (const flag_binding& f : flags_)
+        f.box->setChecked(p.site.*(f.member));
+    const auto& fuels = en13384::tabled_fuels();
+    int fuel = static_cast<int>(fuels.size());
+    for (std::size_t i = 0; i < fuels.size(); ++i)
+        if (fuels[i].key == p.fuel.key)
+            fuel = static_cast<int>(i);
+    fuel_choice_->setCurrentIndex(fuel);
+    for (const number_binding& c : coefficients_)
+        c.field->setEnabled(p.fuel.key.empty());
+    pressure_choice_->setCurrentIndex(p.pressure == en13384::pressure_mode::negative ? 0 : 1);
+    supply_choice_->setCurrentIndex(static_cast<int>(p.supply.index()));
+    fixed_supply_field_->setEnabled(std::holds_alternative<double>(p.supply));
+    supply_table_->show_section(p, keep_refused);
+    connector_table_->show_section(p, keep_refused);
+    chimney_table_->show_section(p, keep_refused);
+    showing_ = false;
+}

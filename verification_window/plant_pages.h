@@ -1,0 +1,90 @@
+// The field pages of the EN 13384-1 window: project sheet, appliance at
+// nominal and lowest load, site, fuel, air supply, connecting pipe and
+// chimney. Each field shows its unit, a tooltip and a help text (F1); each
+// change goes to the window as an edit of the whole plant.
+#pragma once
+
+#include "archives/archive_tables.h"
+#include "verification_window/field_text.h"
+
+#include <QTabWidget>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class segment_table;
+
+class plant_pages : public QTabWidget {
+    Q_OBJECT
+public:
+    plant_pages(plant_editor editor, const archive_tables& archives, QWidget* parent);
+
+    // Shows the plant in every field; a field that already shows its figure
+    // keeps its text, and with keep_refused so does a field holding refused text.
+    void show_plant(const en13384::plant& p, bool keep_refused);
+
+private:
+    using plant = en13384::plant;
+    struct number_binding {
+        QLineEdit* field = nullptr;
+        QString label;
+        bool optional = false;
+        std::function<std::optional<double>(const plant&)> get;
+        std::function<void(plant&, std::optional<double>)> set;
+    };
+    struct text_binding {
+        QLineEdit* field = nullptr;
+        QString label;
+        std::string en13384::project_sheet::*member = nullptr;
+    };
+    struct flag_binding {
+        QCheckBox* box = nullptr;
+        bool en13384::site_data::*member = nullptr;
+    };
+
+    QWidget* project_page();
+    QWidget* appliance_page();
+    QWidget* site_page();
+    QWidget* fuel_page();
+    QWidget* air_supply_page();
+    QWidget* section_page(segment_table* table);
+    void add_load_fields(QFormLayout* form, const char* prefix, bool lowest);
+
+    QLineEdit* add_number(QFormLayout* form, number_binding binding, const QString& unit, const QString& help,
+                          const char* name);
+    void add_text(QFormLayout* form, const char* name, const QString& label, std::string en13384::project_sheet::*member);
+    void add_flag(QFormLayout* form, const char* name, const QString& label, const QString& help,
+                  bool en13384::site_data::*member);
+
+    void edit_number(const number_binding& b, const QString& text);
+    void edit_text(const text_binding& b, const QString& text);
+    void choose_fuel(int index);
+    void choose_pressure(int index);
+    void choose_supply(int index);
+    void choose_locality();
+    void edit(const QString& what, const QString& field, const std::function<void(plant&)>& change);
+
+    plant_editor editor_;
+    const archive_tables& archives_;
+    std::vector<number_binding> numbers_;
+    std::vector<text_binding> texts_;
+    std::vector<flag_binding> flags_;
+    std::vector<number_binding> coefficients_; // enabled for user coefficients only
+    QPlainTextEdit* notes_field_ = nullptr;
+    QComboBox* fuel_choice_ = nullptr;
+    QComboBox* pressure_choice_ = nullptr;
+    QComboBox* supply_choice_ = nullptr;
+    QLineEdit* fixed_supply_field_ = nullptr;
+    segment_table* supply_table_ = nullptr;
+    segment_table* connector_table_ = nullptr;
+    segment_table* chimney_table_ = nullptr;
+    bool showing_ = false; // a refresh in progress, not an edit
+};
+
+// Sets a control's tooltip and its F1 help text together.
+void set_help(QWidget& control, const QString& help);

@@ -1,0 +1,565 @@
+#include "verification_window/segment_table.h"
+
+#include "en13384/sizing.h"
+#include "platform/controls.h"
+#include "platform/guard.h"
+#include "platform/text.h"
+#include "verification_window/archive_chooser.h"
+#include "verification_window/plant_pages.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using en13384::segment;
+using en13384::wall_layer;
+
+namespace {
+
+constexpr double MM = 1000;
+
+struct segment_column {
+    QString title;
+    QString help;
+    std::function<QString(const segment&)> text;
+    // Puts a figure typed in the column into the segment: the refusal, or empty.
+    std::function<QString(segment&, const QString& typed, const QString& label)> set;
+};
+
+// A column of one figure: shown = stored × scale.
+segment_column figure(const QString& title, const QString& help, double segment::*member, double scale)
+{
+    return {title, help, [=](const segment& s) { return number_text(s.*member * scale); },
+            [=](segment& s, const QString& typed, const QString& label) {
+                const field_reading r = read_field(typed, label, false);
+                if (r.refusal.isEmpty())
+                    s.*member = *r.value / scale;
+                return r.refusal;
+            }};
+}
+
+segment_column zone(const QString& title, double en13384::zone_shares::*member)
+{
+    return {title, QStringLiteral("Quota della lunghezza del tratto in questo ambiente (0…1); le quote sommano a 1."),
+            [=](const segment& s) { return number_text(s.zones.*member); },
+            [=](segment& s, const QString& typed, const QString& label) {
+                const field_reading r = read_field(typed, label, false);
+                if (r.refusal.isEmpty())
+                    s.zones.*member = *r.value;
+                return r.refusal;
+            }};
+}
+
+double side_a(const segment& s)
+{
+    const auto* sides = std::get_if<std::array<double, 2>>(&s.size_m);
+    return sides ? (*sides)[0] : std::get<double>(s.size_m);
+}
+
+const std::vector<segment_column>& segment_columns()
+{
+    static const std::vector<segment_column> columns = {
+        figure(QStringLiteral("Lunghezza [m]"), QStringLiteral("Lunghezza L del tratto lungo il suo asse."),
+               &segment::length_m, 1),
+        figure(QStringLiteral("Dislivello [m]"), QStringLiteral("Altezza H guadagnata dal tratto (0 per un tratto orizzontale)."),
+               &segment::height_m, 1),
+        {QStringLiteral("Ø o lato a [mm]"), QStringLiteral("Diametro interno, o primo lato interno di una sezione rettangolare."),
+         [](const segment& s) { return number_text(side_a(s) * MM); },
+         [](segment& s, const QString& typed, const QString& label) {
+             const field_reading r = read_field(typed, label, false);
+             if (!r.refusal.isEmpty())
+                 return r.refusal;
+             if (auto* sides = std::get_if<std::array<double, 2>>(&s.size_m))
+                 (*sides)[0] = *r.value / MM;
+             else
+                 s.size_m = *r.value / MM;
+             return QString();
+         }},
+        {QStringLiteral("Lato b [mm]"), QStringLiteral("Secondo lato interno; vuoto per una sezione circolare."),
+         [](const segment& s) {
+             const auto* sides = std::get_if<std::array<double, 2>>(&s.size_m);
+             return sides ? number_text((*sides)[1] * MM) : QString();
+         },
+         [](segment& s, const QString& typed, const QString& label) {
+             const field_reading r = read_field(typed, label, true);
+             if (!r.refusal.isEmpty())
+                 return r.refusal;
+             const double a = side_a(s);
+             if (r.value)
+                 s.size_m = std::array{a, *r.value / MM};
+             else
+                 s.size_m = a;
+             return QString();
+         }},
+        figure(QStringLiteral("Scabrezza [mm]"), QStringLiteral("Rugosità media r della parete interna."),
+               &segment::roughness_m, MM),
+        zone(QStringLiteral("Locale caldaia"), &en13384::zone_shares::boiler_room),
+        zone(QStringLiteral("Riscaldato"), &en13384::zone_shares::heated),
+        zone(QStringLiteral("Non riscaldato"), &en13384::zone_shares::unheated),
+        zone(QStringLiteral("Esterno"), &en13384::zone_shares::outside),
+        {QStringLiteral("ζ (separati da ;)"), QStringLiteral("Coefficienti di perdita localizzata del tratto, separati da punto e virgola."),
+         [](const segment& s) {
+             QStringList texts;
+             for (double z : s.zetas)
+                 texts << number_text(z);
+             return texts.join(QStringLiteral("; "));
+         },
+         [](segment& s, const QString& typed, const QString& label) {
+             std::vector<double> zetas;
+             for (const QString& part : typed.split(u';', Qt::SkipEmptyParts)) {
+                 const field_reading r = read_field(part, label, false);
+                 if (!r.refusal.isEmpty())
+                     return r.refusal;
+                 zetas.push_back(*r.value);
+             }
+             s.zetas = std::move(zetas);
+             return QString();
+         }},
+        {QStringLiteral("Ø esterno [mm]"), QStringLiteral("Diametro esterno del tratto; vuoto: dagli strati della parete."),
+         [](const segment& s) { return s.outer_diameter_m ? number_text(*s.outer_diameter_m * MM) : QString(); },
+         [](segment& s, const QString& typed, const QString& label) {
+             const field_reading r = read_field(typed, label, true);
+             if (r.refusal.isEmpty())
+                 s.outer_diameter_m = r.value ? std::optional(*r.value / MM) : std::nullopt;
+             return r.refusal;
+         }},
+        figure(QStringLiteral("1/Λo [m²·K/W]"), QStringLiteral("Isolamento aggiunto sopra il tetto (solo per il tratto esterno)."),
+               &segment::roof_insulation_m2k_w, 1),
+    };
+    return columns;
+}
+
+const QStringList LAYER_KINDS = {QStringLiteral("Strato conduttivo"), QStringLiteral("Resistenza dichiarata"),
+                                 QStringLiteral("Intercapedine d'aria")};
+
+double layer_thickness(const wall_layer& l)
+{
+    return std::visit([](const auto& layer) {
+        if constexpr (requires { layer.width_m; })
+            return layer.width_m;
+        else
+            return layer.thickness_m;
+    }, l);
+}
+
+QString layer_property(const wall_layer& l)
+{
+    if (const auto* c = std::get_if<en13384::conducting_layer>(&l))
+        return number_text(c->conductivity_w_mk);
+    if (const auto* r = std::get_if<en13384::resistance_layer>(&l))
+        return number_text(r->resistance_m2k_w);
+    return {};
+}
+
+wall_layer layer_of_kind(int kind, double thickness_m)
+{
+    if (kind == 0)
+        return en13384::conducting_layer{.thickness_m = thickness_m, .conductivity_w_mk = 0};
+    if (kind == 1)
+        return en13384::resistance_layer{.thickness_m = thickness_m, .resistance_m2k_w = 0};
+    return en13384::air_gap_layer{.width_m = thickness_m};
+}
+
+QTableWidget* grid(QWidget* parent, const std::string& name, const QStringList& titles)
+{
+    auto* g = named_control<QTableWidget>(parent, name.c_str(), 0, static_cast<int>(titles.size()));
+    g->setHorizontalHeaderLabels(titles);
+    g->setSelectionBehavior(QAbstractItemView::SelectItems);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return g;
+}
+
+void set_cell(QTableWidget& g, int row, int column, const QString& text, const QString& help)
+{
+    QTableWidgetItem* item = g.item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        g.setItem(row, column, item);
+    }
+    item->setText(text);
+    item->setToolTip(help);
+    item->setData(Qt::WhatsThisRole, help);
+    item->setData(Qt::UserRole, QVariant());
+    item->setBackground(QBrush());
+}
+
+const QString SEGMENT_KEYS_HELP = QStringLiteral("Ins aggiunge, Canc elimina, Ctrl+↑ e Ctrl+↓ spostano la riga scelta.");
+
+} // namespace
+
+segment_table::segment_table(const char* prefix, section_of section, plant_editor editor,
+                             const archive_tables& archives, QWidget* parent)
+    : QWidget(parent), prefix_(QString::fromLatin1(prefix)), section_(std::move(section)), editor_(std::move(editor)),
+      archives_(archives)
+{
+    setObjectName(prefix_ + QStringLiteral("_table"));
+    const std::string p = prefix;
+    QStringList titles;
+    for (const segment_column& c : segment_columns())
+        titles << c.title;
+    segment_grid_ = grid(this, p + "_segment_grid", titles);
+    set_help(*segment_grid_, QStringLiteral("Tratti della sezione, dall'apparecchio verso lo sbocco. ") + SEGMENT_KEYS_HELP);
+    layer_grid_ = grid(this, p + "_layer_grid",
+                       {QStringLiteral("Strato"), QStringLiteral("Spessore [mm]"),
+                        QStringLiteral("λ [W/(m·K)] o R [m²·K/W]")});
+    set_help(*layer_grid_, QStringLiteral("Strati della parete del tratto scelto, dall'interno verso l'esterno. ") +
+                               SEGMENT_KEYS_HELP);
+
+    archive_section_button_ = named_control<QPushButton>(this, (p + "_archive_section_button").c_str(),
+                                                         QStringLiteral("Sezione dall'&archivio…"));
+    set_help(*archive_section_button_, QStringLiteral("Prende dall'archivio delle canne fumarie dimensione, scabrezza e resistenza termica del tratto scelto."));
+    archive_zeta_button_ = named_control<QPushButton>(this, (p + "_archive_zeta_button").c_str(),
+                                                      QStringLiteral("ζ dall'archi&vio…"));
+    set_help(*archive_zeta_button_, QStringLiteral("Aggiunge al tratto scelto il coefficiente ζ di una discontinuità dell'archivio."));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    auto* segments = new QWidget(splitter);
+    auto* segments_layout = new QVBoxLayout(segments);
+    segments_layout->setContentsMargins(0, 0, 0, 0);
+    segments_layout->addWidget(new QLabel(QStringLiteral("Tratti:"), segments));
+    segments_layout->addWidget(segment_grid_);
+    segments_layout->addWidget(row_buttons(rows::segments, segment_grid_));
+    auto* archive_buttons = new QHBoxLayout;
+    archive_buttons->addWidget(archive_section_button_);
+    archive_buttons->addWidget(archive_zeta_button_);
+    archive_buttons->addStretch();
+    segments_layout->addLayout(archive_buttons);
+    auto* layers = new QWidget(splitter);
+    auto* layers_layout = new QVBoxLayout(layers);
+    layers_layout->setContentsMargins(0, 0, 0, 0);
+    layers_layout->addWidget(new QLabel(QStringLiteral("Parete del tratto scelto:"), layers));
+    layers_layout->addWidget(layer_grid_);
+    layers_layout->addWidget(row_buttons(rows::layers, layer_grid_));
+    layout->addWidget(splitter);
+
+    connect(segment_grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!showing_)
+            guarded([&] { edit_segment_cell(item); });
+    });
+    connect(layer_grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!showing_)
+            guarded([&] { edit_layer_cell(item); });
+    });
+    connect(segment_grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (showing_)
+            return;
+        const auto* shown = shown_section();
+        show_layers(shown && row >= 0 && row < static_cast<int>(shown->size()) ? &(*shown)[static_cast<std::size_t>(row)] : nullptr);
+    });
+    connect(archive_section_button_, &QPushButton::clicked, this, [this] { guarded([this] { take_archive_section(); }); });
+    connect(archive_zeta_button_, &QPushButton::clicked, this, [this] { guarded([this] { take_archive_zeta(); }); });
+}
+
+QWidget* segment_table::row_buttons(rows which, QTableWidget* g)
+{
+    const bool seg = which == rows::segments;
+    const std::string p = prefix_.toStdString() + (seg ? "_segment" : "_layer");
+    auto* box = new QWidget(this);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    struct button {
+        const char* role;
+        QString text;
+        QKeySequence key;
+        std::function<void()> act;
+    };
+    const std::vector<button> buttons = {
+        {"_add_button", seg ? QStringLiteral("A&ggiungi tratto") : QStringLiteral("Aggiungi st&rato"),
+         QKeySequence(Qt::Key_Insert), [this, which] { add_row(which); }},
+        {"_remove_button", seg ? QStringLiteral("&Elimina tratto") : QStringLiteral("Elimina strat&o"),
+         QKeySequence(Qt::Key_Delete), [this, which] { remove_row(which); }},
+        {"_up_button", QStringLiteral("Su"), QKeySequence(Qt::CTRL | Qt::Key_Up), [this, which] { move_row(which, -1); }},
+        {"_down_button", QStringLiteral("Giù"), QKeySequence(Qt::CTRL | Qt::Key_Down), [this, which] { move_row(which, 1); }},
+    };
+    for (const button& b : buttons) {
+        auto* control = named_control<QPushButton>(box, (p + b.role).c_str(), b.text);
+        set_help(*control, SEGMENT_KEYS_HELP);
+        layout->addWidget(control);
+        const auto act = b.act;
+        connect(control, &QPushButton::clicked, this, [act] { guarded(act); });
+        // The key works where the grid has the focus, not in a cell being edited.
+        auto* shortcut = new QShortcut(b.key, g, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [act] { guarded(act); });
+    }
+    layout->addStretch();
+    return box;
+}
+
+const std::vector<segment>* segment_table::shown_section() const
+{
+    // The editor's plant is const; the section accessor wants a plant to point into.
+    auto& p = const_cast<en13384::plant&>(editor_.current());
+    return section_(p);
+}
+
+void segment_table::edit(const QString& what, const QString& field,
+                         const std::function<void(std::vector<segment>&)>& change, int segment_row, int layer_row)
+{
+    en13384::plant after = editor_.current();
+    std::vector<segment>* s = section_(after);
+    if (s == nullptr)
+        return;
+    change(*s);
+    editor_.change(what, field, std::move(after));
+    if (segment_row >= 0 && segment_row < segment_grid_->rowCount())
+        segment_grid_->setCurrentCell(segment_row, std::max(0, segment_grid_->currentColumn()));
+    if (layer_row >= 0 && layer_row < layer_grid_->rowCount())
+        layer_grid_->setCurrentCell(layer_row, std::max(1, layer_grid_->currentColumn()));
+}
+
+void segment_table::add_row(rows which)
+{
+    const int row = segment_grid_->currentRow();
+    const auto* shown = shown_section();
+    if (shown == nullptr)
+        return;
+    const bool has_row = row >= 0 && row < static_cast<int>(shown->size());
+    if (which == rows::segments) {
+        // A new segment is a copy of the chosen one, which usually differs little.
+        const segment copy = has_row ? (*shown)[static_cast<std::size_t>(row)] : segment{};
+        const int at = has_row ? row + 1 : static_cast<int>(shown->size());
+        edit(QStringLiteral("Aggiunta di un tratto"), QString(),
+             [&](std::vector<segment>& s) { s.insert(s.begin() + at, copy); }, at, -1);
+        return;
+    }
+    if (!has_row)
+        return;
+    const int layer = layer_grid_->currentRow();
+    const auto& wall = (*shown)[static_cast<std::size_t>(row)].wall;
+    const int at = layer >= 0 && layer < static_cast<int>(wall.size()) ? layer + 1 : static_cast<int>(wall.size());
+    edit(QStringLiteral("Aggiunta di uno strato"), QString(), [&](std::vector<segment>& s) {
+        auto& w = s[static_cast<std::size_t>(row)].wall;
+        w.insert(w.begin() + at, en13384::conducting_layer{});
+    }, row, at);
+}
+
+void segment_table::remove_row(rows which)
+{
+    const int row = segment_grid_->currentRow();
+    const auto* shown = shown_section();
+    if (shown == nullptr || row < 0 || row >= static_cast<int>(shown->size()))
+        return;
+    if (which == rows::segments) {
+        edit(QStringLiteral("Eliminazione di un tratto"), QString(),
+             [&](std::vector<segment>& s) { s.erase(s.begin() + row); }, std::min(row, static_cast<int>(shown->size()) - 2), -1);
+        return;
+    }
+    const int layer = layer_grid_->currentRow();
+    const auto& wall = (*shown)[static_cast<std::size_t>(row)].wall;
+    if (layer < 0 || layer >= static_cast<int>(wall.size()))
+        return;
+    edit(QStringLiteral("Eliminazione di uno strato"), QString(), [&](std::vector<segment>& s) {
+        auto& w = s[static_cast<std::size_t>(row)].wall;
+        w.erase(w.begin() + layer);
+    }, row, std::min(layer, static_cast<int>(wall.size()) - 2));
+}
+
+void segment_table::move_row(rows which, int step)
+{
+    const int row = segment_grid_->currentRow();
+    const auto* shown = shown_section();
+    if (shown == nullptr || row < 0 || row >= static_cast<int>(shown->size()))
+        return;
+    const auto swap_within = [step](auto& v, int at) {
+        const int to = at + step;
+        if (to < 0 || to >= static_cast<int>(v.size()))
+            return false;
+        std::swap(v[static_cast<std::size_t>(at)], v[static_cast<std::size_t>(to)]);
+        return true;
+    };
+    if (which == rows::segments) {
+        std::vector<segment> probe = *shown;
+        if (swap_within(probe, row))
+            edit(QStringLiteral("Spostamento di un tratto"), QString(),
+                 [&](std::vector<segment>& s) { swap_within(s, row); }, row + step, -1);
+        return;
+    }
+    const int layer = layer_grid_->currentRow();
+    std::vector<wall_layer> probe = (*shown)[static_cast<std::size_t>(row)].wall;
+    if (layer >= 0 && swap_within(probe, layer))
+        edit(QStringLiteral("Spostamento di uno strato"), QString(),
+             [&](std::vector<segment>& s) { swap_within(s[static_cast<std::size_t>(row)].wall, layer); }, row,
+             layer + step);
+}
+
+QString segment_table::cell_key(const QTableWidget* g, int row, int column) const
+{
+    return QStringLiteral("%1[%2,%3]").arg(g->objectName()).arg(row).arg(column);
+}
+
+void segment_table::refuse_cell(QTableWidgetItem* item, const QString& message)
+{
+    const QString key = cell_key(item->tableWidget(), item->row(), item->column());
+    editor_.refuse(key, message);
+    if (message.isEmpty())
+        return;
+    refused_.push_back(key);
+    item->setData(Qt::UserRole, message);
+    item->setToolTip(QStringLiteral("⚠ %1").arg(message));
+    item->setBackground(QColor(255, 200, 200));
+}
+
+void segment_table::edit_segment_cell(QTableWidgetItem* item)
+{
+    const int row = item->row();
+    const int column = item->column();
+    const segment_column& c = segment_columns()[static_cast<std::size_t>(column)];
+    const QString label = QStringLiteral("%1, tratto %2").arg(c.title).arg(row + 1);
+    const auto* shown = shown_section();
+    if (shown == nullptr || row >= static_cast<int>(shown->size()))
+        return;
+    segment changed = (*shown)[static_cast<std::size_t>(row)];
+    const QString refusal = c.set(changed, item->text(), label);
+    refuse_cell(item, refusal);
+    if (refusal.isEmpty())
+        edit(QStringLiteral("Modifica «%1»").arg(label), cell_key(segment_grid_, row, column),
+             [&](std::vector<segment>& s) { s[static_cast<std::size_t>(row)] = changed; }, row, -1);
+}
+
+void segment_table::edit_layer_cell(QTableWidgetItem* item)
+{
+    const int row = segment_grid_->currentRow();
+    const int layer = item->row();
+    const auto* shown = shown_section();
+    if (shown == nullptr || row < 0 || row >= static_cast<int>(shown->size()))
+        return;
+    const QString label = QStringLiteral("%1, strato %2 del tratto %3")
+                              .arg(layer_grid_->horizontalHeaderItem(item->column())->text())
+                              .arg(layer + 1)
+                              .arg(row + 1);
+    const field_reading r = read_field(item->text(), label, false);
+    refuse_cell(item, r.refusal);
+    if (!r.refusal.isEmpty())
+        return;
+    const double value = *r.value;
+    const bool thickness = item->column() == 1;
+    edit(QStringLiteral("Modifica «%1»").arg(label), cell_key(layer_grid_, layer, item->column()),
+         [&](std::vector<segment>& s) {
+             std::visit([&](auto& l) {
+                 if constexpr (requires { l.width_m; })
+                     l.width_m = thickness ? value / MM : l.width_m;
+                 else if (thickness)
+                     l.thickness_m = value / MM;
+                 else if constexpr (requires { l.conductivity_w_mk; })
+                     l.conductivity_w_mk = value;
+                 else
+                     l.resistance_m2k_w = value;
+             }, s[static_cast<std::size_t>(row)].wall[static_cast<std::size_t>(layer)]);
+         }, row, layer);
+}
+
+void segment_table::set_layer_kind(int layer, int kind)
+{
+    const int row = segment_grid_->currentRow();
+    edit(QStringLiteral("Tipo di strato"), QString(), [&](std::vector<segment>& s) {
+        wall_layer& l = s[static_cast<std::size_t>(row)].wall[static_cast<std::size_t>(layer)];
+        l = layer_of_kind(kind, layer_thickness(l));
+    }, row, layer);
+}
+
+void segment_table::take_archive_section()
+{
+    const int row = segment_grid_->currentRow();
+    const auto* shown = shown_section();
+    if (shown == nullptr || row < 0 || row >= static_cast<int>(shown->size()))
+        return;
+    std::vector<archive_row> offered;
+    for (int k = 1; k <= FLUE_ARCHIVE_SIZE; ++k) {
+        const flue_section_record& r = archives_.flue_archive[k];
+        if (!r.name.empty())
+            offered.emplace_back(k, QStringLiteral("%1: %2").arg(k).arg(QString::fromStdString(cp1252_to_utf8(r.name))));
+    }
+    const int chosen = choose_row(QStringLiteral("Sezione dall'archivio delle canne fumarie"), offered, this);
+    if (chosen != 0)
+        edit(QStringLiteral("Sezione dall'archivio, tratto %1").arg(row + 1), QString(), [&](std::vector<segment>& s) {
+            auto& changed = s[static_cast<std::size_t>(row)];
+            changed = en13384::with_flue_row(std::move(changed), archives_, chosen);
+        }, row, -1);
+}
+
+void segment_table::take_archive_zeta()
+{
+    const int row = segment_grid_->currentRow();
+    const auto* shown = shown_section();
+    if (shown == nullptr || row < 0 || row >= static_cast<int>(shown->size()))
+        return;
+    std::vector<archive_row> offered;
+    for (int k = 1; k <= DISCONTINUITY_ARCHIVE_SIZE; ++k) {
+        const discontinuity_record& r = archives_.discontinuity_archive[k];
+        if (!r.name.empty())
+            offered.emplace_back(k, QStringLiteral("%1 (ζ = %2)")
+                                     .arg(QString::fromStdString(cp1252_to_utf8(r.name)), number_text(r.coefficient)));
+    }
+    const int chosen = choose_row(QStringLiteral("ζ dall'archivio delle discontinuità"), offered, this);
+    if (chosen != 0)
+        edit(QStringLiteral("ζ dall'archivio, tratto %1").arg(row + 1), QString(), [&](std::vector<segment>& s) {
+            s[static_cast<std::size_t>(row)].zetas.push_back(archives_.discontinuity_archive[chosen].coefficient);
+        }, row, -1);
+}
+
+void segment_table::show_section(const en13384::plant& p, bool keep_refused)
+{
+    const auto* s = section_(const_cast<en13384::plant&>(p));
+    const int count = s ? static_cast<int>(s->size()) : 0;
+    showing_ = true;
+    setEnabled(s != nullptr);
+    const bool same_rows = count == segment_grid_->rowCount();
+    if (!keep_refused || !same_rows) {
+        for (const QString& key : refused_)
+            editor_.refuse(key, {});
+        refused_.clear();
+    }
+    segment_grid_->setRowCount(count);
+    const auto& columns = segment_columns();
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+            const QTableWidgetItem* item = segment_grid_->item(r, c);
+            if (item != nullptr && item->data(Qt::UserRole).isValid() && keep_refused && same_rows)
+                continue;
+            set_cell(*segment_grid_, r, c, columns[static_cast<std::size_t>(c)].text((*s)[static_cast<std::size_t>(r)]),
+                     columns[static_cast<std::size_t>(c)].help);
+        }
+    if (count > 0 && segment_grid_->currentRow() < 0)
+        segment_grid_->setCurrentCell(0, 0);
+    const int row = segment_grid_->currentRow();
+    show_layers(row >= 0 && row < count ? &(*s)[static_cast<std::size_t>(row)] : nullptr);
+    showing_ = false;
+}
+
+void segment_table::show_layers(const segment* s)
+{
+    const bool was_showing = showing_;
+    showing_ = true;
+    const int count = s ? static_cast<int>(s->wall.size()) : 0;
+    layer_grid_->setRowCount(count);
+    for (int r = 0; r < count; ++r) {
+        const wall_layer& l = s->wall[static_cast<std::size_t>(r)];
+        auto* kind = qobject_cast<QComboBox*>(layer_grid_->cellWidget(r, 0));
+        if (kind == nullptr) {
+            kind = new QComboBox;
+            kind->setObjectName(QStringLiteral("%1_layer_kind_%2").arg(prefix_).arg(r));
+            kind->addItems(LAYER_KINDS);
+            set_help(*kind, QStringLiteral("Strato conduttivo (spessore e λ), resistenza termica dichiarata (spessore e R) o intercapedine d'aria chiusa."));
+            layer_grid_->setCellWidget(r, 0, kind);
+            connect(kind, &QComboBox::activated, this, [this, r](int k) { guarded([&] { set_layer_kind(r, k); }); });
+        }
+        kind->setCurrentIndex(static_cast<int>(l.index()));
+        set_cell(*layer_grid_, r, 1, number_text(layer_thickness(l) * MM),
+                 QStringLiteral("Spessore dello strato, o larghezza dell'intercapedine."));
+        set_cell(*layer_grid_, r, 2, layer_property(l),
+                 QStringLiteral("Conduttività λ di uno strato conduttivo, o resistenza R dichiarata."));
+        QTableWidgetItem* property = layer_grid_->item(r, 2);
+        const bool gap = std::holds_alternative<en13384::air_gap_layer>(l);
+        property->setFlags(gap ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    }
+    showing_ = was_showing;
+}

@@ -1,0 +1,60 @@
+// The segments of one section (air duct, connecting pipe or chimney) and the
+// wall layers of the selected segment: rows added (Ins), removed (Canc) and
+// moved (Ctrl+↑, Ctrl+↓) by keys and buttons, a segment's section taken from
+// the flue archive and a ζ from the discontinuity archive.
+#pragma once
+
+#include "archives/archive_tables.h"
+#include "verification_window/field_text.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+class segment_table : public QWidget {
+    Q_OBJECT
+public:
+    // The section's segments in a plant, null when the plant has no such section.
+    using section_of = std::function<std::vector<en13384::segment>*(en13384::plant&)>;
+
+    segment_table(const char* prefix, section_of section, plant_editor editor, const archive_tables& archives,
+                  QWidget* parent);
+
+    // Shows the section; with keep_refused a cell holding refused text keeps it.
+    void show_section(const en13384::plant& p, bool keep_refused = false);
+
+private:
+    enum class rows { segments, layers };
+    QWidget* row_buttons(rows which, QTableWidget* grid);
+    void add_row(rows which);
+    void remove_row(rows which);
+    void move_row(rows which, int step);
+    void edit_segment_cell(QTableWidgetItem* item);
+    void edit_layer_cell(QTableWidgetItem* item);
+    void set_layer_kind(int row, int kind);
+    void take_archive_section();
+    void take_archive_zeta();
+    void show_layers(const en13384::segment* s);
+    // Edits the section of the shown plant, then selects the segment and layer given.
+    void edit(const QString& what, const QString& field, const std::function<void(std::vector<en13384::segment>&)>& change,
+              int segment_row, int layer_row);
+    const std::vector<en13384::segment>* shown_section() const;
+    QString cell_key(const QTableWidget* grid, int row, int column) const;
+    void refuse_cell(QTableWidgetItem* item, const QString& message);
+
+    QString prefix_;
+    section_of section_;
+    plant_editor editor_;
+    const archive_tables& archives_;
+    QTableWidget* segment_grid_;
+    QTableWidget* layer_grid_;
+    QPushButton* archive_section_button_; // "Sezione dall'&archivio…"
+    QPushButton* archive_zeta_button_;    // "ζ dall'archi&vio…"
+    std::vector<QString> refused_;        // keys of the cells holding refused text
+    bool showing_ = false;
+};

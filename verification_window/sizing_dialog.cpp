@@ -1,0 +1,135 @@
+#include "verification_window/sizing_dialog.h"
+
+#include "platform/controls.h"
+#include "platform/guard.h"
+#include "platform/text.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+enum column { CHIMNEY, CONNECTOR, PRESSURE, MAX_PRESSURE, TEMPERATURE, VERDICT, COLUMN_COUNT };
+
+// Candidates listed: the pairs that pass, or this many of the closest.
+constexpr std::size_t CLOSEST_SHOWN = 20;
+
+QTableWidgetItem* cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QString margin_text(double nominal, double lowest)
+{
+    return QString::fromStdString(fixed_text(std::min(nominal, lowest), 0, 1));
+}
+
+} // namespace
+
+sizing_dialog::sizing_dialog(const en13384::plant& p, const archive_tables& archives, QWidget* parent)
+    : QDialog(parent), plant_(p), archives_(archives)
+{
+    setObjectName(QStringLiteral("sizing_dialog"));
+    setWindowTitle(QStringLiteral("Dimensionamento EN 13384-1"));
+    every_connector_box_ = named_control<QCheckBox>(this, "every_connector_box",
+                                                    QStringLiteral("Prova ogni riga anche come canale da fumo"));
+    every_connector_box_->setToolTip(QStringLiteral("Oltre al camino, prova ogni riga dell'archivio come canale da fumo (tutte le coppie)."));
+    every_connector_box_->setEnabled(!p.connector.empty());
+    summary_label_ = named_control<QLabel>(this, "summary_label");
+    summary_label_->setWordWrap(true);
+    candidate_table_ = named_control<QTableWidget>(this, "candidate_table", 0, static_cast<int>(COLUMN_COUNT));
+    candidate_table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Camino"), QStringLiteral("Canale da fumo"), QStringLiteral("P_Z − P_Ze [Pa]"),
+         QStringLiteral("P_Zemax − P_Zmax [Pa]"), QStringLiteral("T_iob − T_ig [K]"), QStringLiteral("Esito")});
+    candidate_table_->setToolTip(QStringLiteral("Margini: il minore dei due carichi; negativo dove la verifica non è soddisfatta."));
+    candidate_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    candidate_table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    candidate_table_->verticalHeader()->hide();
+    candidate_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    use_button_ = named_control<QPushButton>(this, "use_button", QStringLiteral("&Usa"));
+    use_button_->setDefault(true);
+    use_button_->setToolTip(QStringLiteral("Mette nel progetto le sezioni della riga scelta (annullabile)."));
+    auto* close_button = named_control<QPushButton>(this, "close_button", QStringLiteral("&Chiudi"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(every_connector_box_);
+    layout->addWidget(summary_label_);
+    layout->addWidget(candidate_table_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(use_button_);
+    buttons->addWidget(close_button);
+    layout->addLayout(buttons);
+
+    connect(every_connector_box_, &QCheckBox::toggled, this, [this] { guarded([this] { search(); }); });
+    connect(use_button_, &QPushButton::clicked, this, [this] {
+        if (chosen() != nullptr)
+            accept();
+    });
+    connect(candidate_table_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
+    search();
+}
+
+void sizing_dialog::search()
+{
+    result_ = en13384::size_plant(plant_, archives_,
+                                  every_connector_box_->isChecked() ? en13384::connector_search::every_row
+                                                                    : en13384::connector_search::keep);
+    fill_table();
+}
+
+QString sizing_dialog::row_name(int row) const
+{
+    if (row == 0)
+        return QStringLiteral("quello del progetto");
+    return QStringLiteral("%1: %2").arg(row).arg(QString::fromStdString(cp1252_to_utf8(archives_.flue_archive[row].name)));
+}
+
+void sizing_dialog::fill_table()
+{
+    const std::size_t passing = result_.passing_count;
+    const std::size_t shown = passing > 0 ? passing : std::min(CLOSEST_SHOWN, result_.candidates.size());
+    summary_label_->setText(
+        passing > 0 ? QStringLiteral("%1 coppie provate: %2 superano ogni verifica, dalla più piccola.")
+                          .arg(result_.candidates.size())
+                          .arg(passing)
+                    : QStringLiteral("%1 coppie provate: nessuna supera ogni verifica. Le più vicine, con ciò che non è soddisfatto:")
+                          .arg(result_.candidates.size()));
+    candidate_table_->setRowCount(static_cast<int>(shown));
+    for (std::size_t i = 0; i < shown; ++i) {
+        const en13384::sizing_candidate& c = result_.candidates[i];
+        const int r = static_cast<int>(i);
+        candidate_table_->setItem(r, CHIMNEY, cell(row_name(c.chimney_row)));
+        candidate_table_->setItem(r, CONNECTOR, cell(row_name(c.connector_row)));
+        const bool ended = c.message.empty();
+        candidate_table_->setItem(r, PRESSURE, cell(ended ? margin_text(c.nominal.pressure_pa, c.lowest.pressure_pa) : QString()));
+        candidate_table_->setItem(r, MAX_PRESSURE,
+                                  cell(ended ? margin_text(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa) : QString()));
+        candidate_table_->setItem(r, TEMPERATURE,
+                                  cell(ended ? margin_text(c.nominal.temperature_k, c.lowest.temperature_k) : QString()));
+        candidate_table_->setItem(r, VERDICT, cell(c.passes() ? QStringLiteral("✔ supera ogni verifica")
+                                                              : QStringLiteral("✘ ") + QString::fromStdString(
+                                                                    en13384::failure_text(c, plant_.pressure))));
+    }
+    if (shown > 0)
+        candidate_table_->selectRow(0);
+    use_button_->setEnabled(shown > 0);
+}
+
+const en13384::sizing_candidate* sizing_dialog::chosen() const
+{
+    const int row = candidate_table_->currentRow();
+    if (row < 0 || row >= candidate_table_->rowCount())
+        return nullptr;
+    return &result_.candidates[static_cast<std::size_t>(row)];
+}

@@ -1,0 +1,99 @@
+#include "verification_window/verdict_pane.h"
+
+#include "platform/controls.h"
+#include "platform/text.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum column { LOAD, CHECK, LEFT, RELATION, RIGHT, MARK, COLUMN_COUNT };
+
+QString check_name(en13384::check_kind kind)
+{
+    switch (kind) {
+    case en13384::check_kind::pressure: return QStringLiteral("Pressione");
+    case en13384::check_kind::max_pressure: return QStringLiteral("Tiraggio massimo");
+    case en13384::check_kind::temperature: return QStringLiteral("Temperatura");
+    }
+    return {};
+}
+
+QString side(const std::string& symbol, double value, en13384::check_kind kind)
+{
+    const char* unit = kind == en13384::check_kind::temperature ? "°C" : "Pa";
+    return QStringLiteral("%1 = %2 %3")
+        .arg(QString::fromStdString(symbol), QString::fromStdString(fixed_text(value, 0, 1)), QString::fromUtf8(unit));
+}
+
+QTableWidgetItem* cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+verdict_pane::verdict_pane(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("verdict_pane"));
+    verdict_label_ = named_control<QLabel>(this, "verdict_label");
+    verdict_label_->setWordWrap(true);
+    verdict_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    check_table_ = named_control<QTableWidget>(this, "check_table", 0, static_cast<int>(COLUMN_COUNT));
+    check_table_->setHorizontalHeaderLabels({QStringLiteral("Carico"), QStringLiteral("Verifica"),
+                                             QStringLiteral("Valore"), QString(), QStringLiteral("Limite"),
+                                             QStringLiteral("Esito")});
+    check_table_->verticalHeader()->hide();
+    check_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    check_table_->setToolTip(QStringLiteral("Ogni verifica con i due membri della disuguaglianza, ricalcolata a ogni modifica."));
+    warning_list_ = named_control<QListWidget>(this, "warning_list");
+    warning_list_->setWordWrap(true);
+    warning_list_->setToolTip(QStringLiteral("Avvertenze sul calcolo e sui dati."));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(verdict_label_);
+    layout->addWidget(check_table_, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Avvertenze:"), this));
+    layout->addWidget(warning_list_, 1);
+}
+
+void verdict_pane::show_verdicts(const en13384::verification& v)
+{
+    verdict_label_->setText(v.passed() ? QStringLiteral("✔ Verificato: ogni verifica è soddisfatta a entrambi i carichi.")
+                                       : QStringLiteral("✘ Non verificato: almeno una verifica non è soddisfatta."));
+    verdict_label_->setStyleSheet(v.passed() ? QStringLiteral("color: #006000; font-weight: bold;")
+                                             : QStringLiteral("color: #b00000; font-weight: bold;"));
+    check_table_->setRowCount(0);
+    for (const auto& [load, result] : {std::pair{QStringLiteral("Nominale"), &v.nominal},
+                                       std::pair{QStringLiteral("Minimo"), &v.lowest}}) {
+        for (const en13384::check_result& c : result->checks) {
+            const int row = check_table_->rowCount();
+            check_table_->insertRow(row);
+            check_table_->setItem(row, LOAD, cell(load));
+            check_table_->setItem(row, CHECK, cell(check_name(c.kind)));
+            check_table_->setItem(row, LEFT, cell(side(c.left_symbol, c.left, c.kind)));
+            check_table_->setItem(row, RELATION, cell(c.at_least ? QStringLiteral("≥") : QStringLiteral("≤")));
+            check_table_->setItem(row, RIGHT, cell(side(c.right_symbol, c.right, c.kind)));
+            auto* mark = cell(c.ok ? QStringLiteral("✔ soddisfatta") : QStringLiteral("✘ NON soddisfatta"));
+            mark->setForeground(c.ok ? QColor(0, 96, 0) : QColor(176, 0, 0));
+            check_table_->setItem(row, MARK, mark);
+        }
+    }
+    warning_list_->clear();
+    for (const std::string& w : v.warnings)
+        warning_list_->addItem(QString::fromStdString(w));
+}
+
+void verdict_pane::show_stop(const QString& why)
+{
+    verdict_label_->setText(QStringLiteral("⚠ Calcolo fermo: %1").arg(why));
+    verdict_label_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    check_table_->setRowCount(0);
+    warning_list_->clear();
+}

@@ -1,0 +1,376 @@
+#include "verification_window/verification_window.h"
+
+#include "calc/report_rtf.h"
+#include "en13384/project_file.h"
+#include "en13384/report.h"
+#include "en13384/sizing.h"
+#include "platform/controls.h"
+#include "platform/file_io.h"
+#include "platform/guard.h"
+#include "verification_window/plant_pages.h"
+#include "verification_window/sizing_dialog.h"
+#include "verification_window/verdict_pane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+using en13384::plant;
+
+namespace {
+
+const QString WINDOW_TITLE = QStringLiteral("Verifica UNI EN 13384-1");
+const QString PROJECT_FILTER = QStringLiteral("Progetti EN 13384-1 (*.json)");
+const QString GEOMETRY_KEY = QStringLiteral("verification_window/geometry");
+const QString RECENT_KEY = QStringLiteral("verification_window/recent_files");
+constexpr int RECENT_COUNT = 8;
+constexpr double MOST_OF_SCREEN = 0.9;
+
+plant empty_plant()
+{
+    plant p;
+    p.fuel = *en13384::find_fuel("natural_gas");
+    return p;
+}
+
+// The name typed, with the type's extension when it has none.
+std::filesystem::path with_extension(const QString& chosen, const char* extension)
+{
+    std::filesystem::path file = chosen.toStdString();
+    if (!file.has_extension())
+        file += extension;
+    return file;
+}
+
+QAction* add_action(QMenu* menu, const char* name, const QString& text, const QKeySequence& key)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    return action;
+}
+
+} // namespace
+
+verification_window::verification_window(const archive_tables& archives, report_outputs outputs, QWidget* parent)
+    : QMainWindow(parent), archives_(archives), outputs_(std::move(outputs)), plant_(empty_plant())
+{
+    setObjectName(QStringLiteral("verification_window"));
+    undo_stack_ = new QUndoStack(this);
+    pages_ = new plant_pages({.current = [this]() -> const plant& { return plant_; },
+                              .change = [this](const QString& what, const QString& field, plant after) {
+                                  change(what, field, std::move(after));
+                              },
+                              .refuse = [this](const QString& field, const QString& message) { refuse(field, message); }},
+                             archives_, nullptr);
+    verdicts_ = new verdict_pane(nullptr);
+    auto* sizing_button = named_control<QPushButton>(nullptr, "sizing_button", QStringLiteral("&Dimensiona…"));
+    sizing_button->setToolTip(QStringLiteral("Cerca nell'archivio delle canne fumarie le sezioni che superano ogni verifica."));
+    auto* results = new QWidget;
+    auto* results_layout = new QVBoxLayout(results);
+    results_layout->setContentsMargins(0, 0, 0, 0);
+    results_layout->addWidget(verdicts_);
+    results_layout->addWidget(sizing_button);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(pages_);
+    splitter->addWidget(results);
+    // The verdicts need the room of both sides of six inequalities.
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    setCentralWidget(splitter);
+    build_menus();
+
+    connect(sizing_button, &QPushButton::clicked, this, [this] { guarded([this] { size_sections(); }); });
+    connect(undo_stack_, &QUndoStack::cleanChanged, this, &verification_window::show_title);
+    connect(qApp, &QApplication::focusChanged, this, [this] { ++visit_; });
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { guarded([this] { show_help(); }); });
+    start_document(plant_, {});
+}
+
+verification_window::~verification_window()
+{
+    // The stack's last signals come after this window's members are gone.
+    undo_stack_->disconnect(this);
+}
+
+void verification_window::build_menus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    const auto on = [this](QAction* action, void (verification_window::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    on(add_action(file, "new_action", QStringLiteral("&Nuovo"), QKeySequence::New), &verification_window::new_project);
+    on(add_action(file, "open_action", QStringLiteral("&Apri…"), QKeySequence::Open), &verification_window::open_project);
+    recent_menu_ = file->addMenu(QStringLiteral("Apri &recenti"));
+    recent_menu_->setObjectName(QStringLiteral("recent_menu"));
+    QAction* save = add_action(file, "save_action", QStringLiteral("&Salva"), QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] { guarded([this] { save_project(); }); });
+    QAction* save_as = add_action(file, "save_as_action", QStringLiteral("Salva con &nome…"), QKeySequence::SaveAs);
+    connect(save_as, &QAction::triggered, this, [this] { guarded([this] { save_project_as(); }); });
+    file->addSeparator();
+    on(add_action(file, "print_action", QStringLiteral("S&tampa…"), QKeySequence::Print), &verification_window::print_report);
+    on(add_action(file, "export_rtf_action", QStringLiteral("Esporta &RTF…"), {}), &verification_window::export_rtf);
+    on(add_action(file, "export_pdf_action", QStringLiteral("Esporta &PDF…"), {}), &verification_window::export_pdf);
+    file->addSeparator();
+    QAction* close_action = add_action(file, "close_action", QStringLiteral("&Chiudi"), QKeySequence::Close);
+    connect(close_action, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Modifica"));
+    QAction* undo = undo_stack_->createUndoAction(this, QStringLiteral("Annulla"));
+    undo->setObjectName(QStringLiteral("undo_action"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = undo_stack_->createRedoAction(this, QStringLiteral("Ripeti"));
+    redo->setObjectName(QStringLiteral("redo_action"));
+    redo->setShortcut(QKeySequence::Redo);
+    edit->addAction(undo);
+    edit->addAction(redo);
+
+    QMenu* calculation = menuBar()->addMenu(QStringLiteral("&Calcolo"));
+    on(add_action(calculation, "sizing_action", QStringLiteral("&Dimensiona…"), QKeySequence(Qt::CTRL | Qt::Key_D)),
+       &verification_window::size_sections);
+    fill_recent_menu();
+}
+
+void verification_window::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (placed_)
+        return;
+    placed_ = true;
+    const QRect screen = this->screen()->availableGeometry();
+    // The frame counts: the whole window takes at most 90 % of the screen.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize most = QSize(static_cast<int>(MOST_OF_SCREEN * screen.width()), static_cast<int>(MOST_OF_SCREEN * screen.height())) - frame;
+    if (!restoreGeometry(user_settings().value(GEOMETRY_KEY).toByteArray())) {
+        resize(most);
+        move(screen.center() - rect().center());
+    } else if (!isMaximized()) {
+        resize(size().boundedTo(most));
+    }
+}
+
+void verification_window::closeEvent(QCloseEvent* e)
+{
+    guarded([&] {
+        if (!may_discard()) {
+            e->ignore();
+            return;
+        }
+        user_settings().setValue(GEOMETRY_KEY, saveGeometry());
+        e->accept();
+    });
+}
+
+void verification_window::change(const QString& what, const QString& field, plant after)
+{
+    pushing_ = true;
+    undo_stack_->push(new plant_edit(what, plant_, std::move(after), [this](const plant& p) { put(p); },
+                                     {.field = field, .visit = visit_}));
+    pushing_ = false;
+}
+
+void verification_window::refuse(const QString& field, const QString& message)
+{
+    const auto it = refused_.find(field);
+    if (message.isEmpty() ? it == refused_.end() : it != refused_.end() && it->second == message)
+        return;
+    if (message.isEmpty())
+        refused_.erase(it);
+    else
+        refused_[field] = message;
+    recalculate();
+}
+
+void verification_window::put(const plant& p)
+{
+    plant_ = p;
+    pages_->show_plant(plant_, pushing_);
+    recalculate();
+}
+
+void verification_window::start_document(const plant& p, const std::filesystem::path& file)
+{
+    file_ = file;
+    undo_stack_->clear();
+    refused_.clear();
+    put(p);
+    undo_stack_->setClean();
+    show_title();
+}
+
+void verification_window::recalculate()
+{
+    if (!refused_.empty()) {
+        verdicts_->show_stop(refused_.begin()->second);
+        return;
+    }
+    try {
+        verdicts_->show_verdicts(en13384::verify(plant_));
+    } catch (const titled_error& e) { // input_error or calculation_error: the plant cannot be verified as it stands
+        verdicts_->show_stop(QString::fromStdString(e.what()));
+    }
+}
+
+void verification_window::show_title()
+{
+    const QString name = file_.empty() ? QStringLiteral("Senza nome") : QString::fromStdString(file_.filename().string());
+    setWindowTitle(QStringLiteral("%1 - %2[*]").arg(WINDOW_TITLE, name));
+    setWindowModified(!undo_stack_->isClean());
+}
+
+bool verification_window::may_discard()
+{
+    if (undo_stack_->isClean())
+        return true;
+    switch (seams().ask_yes_no_cancel(WINDOW_TITLE, QStringLiteral("Il progetto è stato modificato. Salvare le modifiche?"))) {
+    case answer::yes: return save_project();
+    case answer::no: return true;
+    case answer::cancel: return false;
+    }
+    return false;
+}
+
+void verification_window::new_project()
+{
+    if (may_discard())
+        start_document(empty_plant(), {});
+}
+
+void verification_window::open_project()
+{
+    if (!may_discard())
+        return;
+    const QString chosen = seams().open_file_name({.parent = this, .title = QStringLiteral("Apri"), .filter = PROJECT_FILTER});
+    if (!chosen.isEmpty())
+        open_file(chosen);
+}
+
+void verification_window::open_file(const QString& file)
+{
+    const std::filesystem::path path = file.toStdString();
+    plant p;
+    try {
+        p = en13384::read_project(path);
+    } catch (const titled_error& e) { // io_error or input_error: the window keeps what it shows
+        show_error(QString::fromStdString(e.what()), WINDOW_TITLE);
+        return;
+    }
+    start_document(p, path);
+    remember_recent(file);
+}
+
+bool verification_window::save_project()
+{
+    return file_.empty() ? save_project_as() : save_to(file_);
+}
+
+bool verification_window::save_project_as()
+{
+    const QString chosen =
+        seams().save_file_name({.parent = this, .title = QStringLiteral("Salva con nome"), .filter = PROJECT_FILTER});
+    return !chosen.isEmpty() && save_to(with_extension(chosen, ".json"));
+}
+
+bool verification_window::save_to(const std::filesystem::path& file)
+{
+    try {
+        en13384::write_project(plant_, file);
+    } catch (const titled_error& e) { // nothing written: the project stays unsaved
+        show_error(QString::fromStdString(e.what()), WINDOW_TITLE);
+        return false;
+    }
+    file_ = file;
+    undo_stack_->setClean();
+    show_title();
+    remember_recent(QString::fromStdString(file.string()));
+    return true;
+}
+
+report_document verification_window::report() const
+{
+    report_document document;
+    en13384::write_verification_report(document, plant_, en13384::verify(plant_));
+    return document;
+}
+
+void verification_window::print_report()
+{
+    outputs_.print(report());
+}
+
+void verification_window::export_rtf()
+{
+    const report_document document = report();
+    const QString chosen = seams().save_file_name(
+        {.parent = this, .title = QStringLiteral("Esporta RTF"), .filter = QStringLiteral("Documenti RTF (*.rtf)")});
+    if (!chosen.isEmpty())
+        write_file_atomic(with_extension(chosen, ".rtf"), report_rtf(document));
+}
+
+void verification_window::export_pdf()
+{
+    const report_document document = report();
+    const QString chosen = seams().save_file_name(
+        {.parent = this, .title = QStringLiteral("Esporta PDF"), .filter = QStringLiteral("Documenti PDF (*.pdf)")});
+    if (!chosen.isEmpty())
+        outputs_.write_pdf(document, with_extension(chosen, ".pdf"));
+}
+
+void verification_window::size_sections()
+{
+    sizing_dialog dialog(plant_, archives_, this);
+    if (seams().show_modal(dialog) != QDialog::Accepted || dialog.chosen() == nullptr)
+        return;
+    const en13384::sizing_candidate& c = *dialog.chosen();
+    change(QStringLiteral("Sezioni dal dimensionamento"), QString(),
+           en13384::with_sections(plant_, archives_, c.chimney_row, c.connector_row));
+}
+
+void verification_window::remember_recent(const QString& file)
+{
+    QSettings settings = user_settings();
+    QStringList recent = settings.value(RECENT_KEY).toStringList();
+    const QString absolute = QString::fromStdString(std::filesystem::absolute(file.toStdString()).string());
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    while (recent.size() > RECENT_COUNT)
+        recent.removeLast();
+    settings.setValue(RECENT_KEY, recent);
+    fill_recent_menu();
+}
+
+void verification_window::fill_recent_menu()
+{
+    recent_menu_->clear();
+    const QStringList recent = user_settings().value(RECENT_KEY).toStringList();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString file = recent[i];
+        QAction* action = recent_menu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(file));
+        action->setObjectName(QStringLiteral("recent_action_%1").arg(i + 1));
+        connect(action, &QAction::triggered, this, [this, file] {
+            guarded([&] {
+                if (may_discard())
+                    open_file(file);
+            });
+        });
+    }
+    recent_menu_->setEnabled(!recent.isEmpty());
+}
+
+void verification_window::show_help()
+{
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr && w != this; w = w->parentWidget())
+        if (!w->whatsThis().isEmpty()) {
+            QWhatsThis::showText(w->mapToGlobal(QPoint(0, w->height())), w->whatsThis(), w);
+            return;
+        }
+}

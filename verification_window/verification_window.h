@@ -1,0 +1,81 @@
+// The window "Verifica UNI EN 13384-1": the plant's pages beside the live
+// verdicts, a file menu for the project (JSON) and its report, undo and redo
+// of every edit, and the sizing over the flue archive. Each valid edit is
+// verified at once on the GUI thread: a verification takes tens of µs
+// (bench/verification_window_bench.cpp).
+#pragma once
+
+#include "archives/archive_tables.h"
+#include "calc/report.h"
+#include "en13384/plant.h"
+#include "platform/seams.h"
+#include "verification_window/plant_commands.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+class QMenu;
+class QUndoStack;
+class plant_pages;
+class verdict_pane;
+
+// The report's outputs that belong to the program: the printer and the PDF file.
+struct report_outputs {
+    std::function<void(const report_document& report)> print;
+    std::function<void(const report_document& report, const std::filesystem::path& file)> write_pdf;
+};
+
+class verification_window : public QMainWindow {
+    Q_OBJECT
+public:
+    verification_window(const archive_tables& archives, report_outputs outputs, QWidget* parent = nullptr);
+    ~verification_window() override;
+
+    const en13384::plant& current_plant() const { return plant_; }
+    QUndoStack& undo_stack() const { return *undo_stack_; }
+
+    void new_project();
+    void open_project();
+    void open_file(const QString& file);
+    bool save_project();
+    bool save_project_as();
+    void print_report();
+    void export_rtf();
+    void export_pdf();
+    void size_sections();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void build_menus();
+    void change(const QString& what, const QString& field, en13384::plant after);
+    void refuse(const QString& field, const QString& message);
+    void put(const en13384::plant& p);
+    void start_document(const en13384::plant& p, const std::filesystem::path& file);
+    void recalculate();
+    void show_title();
+    bool may_discard();
+    bool save_to(const std::filesystem::path& file);
+    report_document report() const;
+    void remember_recent(const QString& file);
+    void fill_recent_menu();
+    void show_help();
+
+    const archive_tables& archives_;
+    report_outputs outputs_;
+    en13384::plant plant_;
+    std::filesystem::path file_;
+    QUndoStack* undo_stack_;
+    plant_pages* pages_;
+    verdict_pane* verdicts_;
+    QMenu* recent_menu_;
+    std::map<QString, QString> refused_; // field → why its text is refused
+    unsigned long visit_ = 0;            // a new one each time the focus moves
+    bool pushing_ = false;               // a user edit going onto the stack
+    bool placed_ = false;
+};
