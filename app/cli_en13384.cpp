@@ -325,7 +325,9 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
     }
     report_document report;
     write_verification_report(report, p, v);
-    if (!write_report_files(report, o.rtf, o.pdf, rendering))
+    // The charts follow the text on paper; only the PDF needs them drawn.
+    const std::vector<profile_chart> charts = o.pdf.empty() ? std::vector<profile_chart>{} : profile_charts(p, v);
+    if (!write_report_files(report, charts, o.rtf, o.pdf, rendering))
         return BAD_USAGE;
     std::string out;
     if (o.json) {
