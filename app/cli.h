@@ -49,10 +49,17 @@ bool write_out(const std::string& text);
 // The report's lines as UTF-8 text, one a line.
 std::string utf8_lines(const report_document& report);
 
-// Writes the report as RTF and, with its charts, as PDF where a file is
-// named; false, with the reason on standard error, when one cannot be written.
-bool write_report_files(const report_document& report, std::span<const profile_chart> charts, const std::string& rtf,
-                        const std::string& pdf, const cli_rendering* rendering);
+// What the report's files hold: the PDF the printed text and its charts, the RTF its own text.
+struct report_contents {
+    const report_document& printed;
+    std::span<const profile_chart> charts;
+    const report_document& rtf;
+};
+
+// Writes the report as RTF and as PDF where a file is named; false, with the
+// reason on standard error, when one cannot be written.
+bool write_report_files(const report_contents& contents, const std::string& rtf, const std::string& pdf,
+                        const cli_rendering* rendering);
 
 // A format chart files can be written in: svg, png or pdf.
 bool is_chart_format(std::string_view format);

@@ -111,7 +111,7 @@ TEST(en13384_cli, the_positive_pressure_example_reports_its_own_keys)
     EXPECT_EQ(json::parse(out.out)["fuel"]["source"], "published");
 }
 
-TEST(en13384_cli, rtf_and_pdf_carry_the_report_lines)
+TEST(en13384_cli, rtf_and_pdf_carry_the_report_lines_and_the_rtf_says_where_the_charts_are)
 {
     temp_folder folder;
     const command_result r = cli(folder, "--rtf out.rtf --pdf out.pdf " + shell_quoted(GAS));
@@ -119,7 +119,18 @@ TEST(en13384_cli, rtf_and_pdf_carry_the_report_lines)
     std::vector<std::string> rtf = unrtf_text((folder / "out.rtf").string());
     for (std::string& line : rtf)
         line = cp1252_to_utf8(line);
-    EXPECT_EQ(rtf, split_lines(r.out));
+    const std::vector<std::string> text = split_lines(r.out);
+    ASSERT_GT(rtf.size(), text.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(rtf.begin(), rtf.begin() + std::ssize(text)), text);
+    // After the text, where the printed report has its charts, a blank line and the note.
+    EXPECT_EQ(rtf[text.size()], "");
+    std::string note;
+    for (std::size_t i = text.size() + 1; i < rtf.size(); ++i)
+        note += rtf[i] + " ";
+    EXPECT_EQ(note, "Nota: i grafici dei profili delle pressioni e delle temperature (carico nominale e carico minimo) "
+                    "non sono inclusi in questo file RTF; si trovano dopo il testo nella relazione stampata e in quella "
+                    "esportata in PDF. ");
+    EXPECT_EQ(r.out.find("Nota: i grafici"), std::string::npos);
     const std::string pdf = command_output("pdftotext -layout " + shell_quoted((folder / "out.pdf").string()) + " -");
     EXPECT_NE(pdf.find("VERIFICA DEL CAMINO SECONDO UNI EN 13384-1"), std::string::npos);
     EXPECT_NE(pdf.find("ESITO: il camino è verificato a entrambi i carichi."), std::string::npos);
