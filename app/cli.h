@@ -4,10 +4,12 @@
 #pragma once
 
 #include "calc/report.h"
+#include "charts/profile_charts.h"
 #include "charts/property_charts.h"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +33,9 @@ struct chart_to_draw {
 };
 
 struct cli_rendering {
-    // Writes the report as a PDF file, as it would be printed.
-    std::function<void(const report_document& report, const std::string& file)> write_pdf;
+    // Writes the report and its charts as a PDF file, as they would be printed.
+    std::function<void(const report_document& report, std::span<const profile_chart> charts, const std::string& file)>
+        write_pdf;
     // Draws charts as on a width x height screen, in a format ("svg", "png",
     // "pdf"), handing each file's bytes to save with the name of its chart.
     std::function<void(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,
@@ -46,9 +49,16 @@ bool write_out(const std::string& text);
 // The report's lines as UTF-8 text, one a line.
 std::string utf8_lines(const report_document& report);
 
+// What the report's files hold: the PDF the printed text and its charts, the RTF its own text.
+struct report_contents {
+    const report_document& printed;
+    std::span<const profile_chart> charts;
+    const report_document& rtf;
+};
+
 // Writes the report as RTF and as PDF where a file is named; false, with the
 // reason on standard error, when one cannot be written.
-bool write_report_files(const report_document& report, const std::string& rtf, const std::string& pdf,
+bool write_report_files(const report_contents& contents, const std::string& rtf, const std::string& pdf,
                         const cli_rendering* rendering);
 
 // A format chart files can be written in: svg, png or pdf.

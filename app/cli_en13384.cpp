@@ -43,8 +43,10 @@ const char* const EN13384_HELP =
     "              i risultati di ogni carico e stato, le avvertenze e le righe della relazione\n"
     "              (con --size: i margini di ogni prova a ciascun carico e le verifiche\n"
     "              che non passano)\n"
-    "  --rtf FILE  salva anche la relazione in formato RTF\n"
-    "  --pdf FILE  scrive anche la relazione in PDF, come verrebbe stampata\n"
+    "  --rtf FILE  salva anche la relazione in formato RTF, solo testo: una nota in\n"
+    "              fondo dice che i grafici dei profili sono nella stampa e nel PDF\n"
+    "  --pdf FILE  scrive anche la relazione in PDF, come verrebbe stampata: dopo il\n"
+    "              testo i quattro grafici dei profili, ciascuno su una pagina\n"
     "  --size      dimensiona: prova come camino ogni sezione non vuota dell'archivio\n"
     "              cannefumarie.dat (cercato come per report), con la sua misura, la sua\n"
     "              rugosita' e la sua resistenza termica al posto di quelle di ogni tratto\n"
@@ -325,7 +327,11 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
     }
     report_document report;
     write_verification_report(report, p, v);
-    if (!write_report_files(report, o.rtf, o.pdf, rendering))
+    // The charts follow the text on paper; only the PDF needs them drawn.
+    const std::vector<profile_chart> charts = o.pdf.empty() ? std::vector<profile_chart>{} : profile_charts(p, v);
+    report_document rtf_report = report;
+    add_charts_note(rtf_report);
+    if (!write_report_files({.printed = report, .charts = charts, .rtf = rtf_report}, o.rtf, o.pdf, rendering))
         return BAD_USAGE;
     std::string out;
     if (o.json) {

@@ -30,14 +30,14 @@ std::string utf8_lines(const report_document& report)
     return out;
 }
 
-bool write_report_files(const report_document& report, const std::string& rtf, const std::string& pdf,
+bool write_report_files(const report_contents& contents, const std::string& rtf, const std::string& pdf,
                         const cli_rendering* rendering)
 {
     try {
         if (!rtf.empty())
-            write_file_atomic(rtf, report_rtf(report));
+            write_file_atomic(rtf, report_rtf(contents.rtf));
         if (!pdf.empty())
-            rendering->write_pdf(report, pdf);
+            rendering->write_pdf(contents.printed, contents.charts, pdf);
     } catch (const titled_error& e) {
         std::cerr << e.what() << '\n';
         return false;

@@ -5,9 +5,7 @@
 #include "platform/controls.h"
 #include "platform/file_io.h"
 #include "platform/guard.h"
-#include "platform/printing.h"
 
-#include <QPrinter>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -86,10 +84,7 @@ void report_viewer::print_shown()
 
 void report_viewer::print_document(const report_document& text)
 {
-    const std::unique_ptr<QPrinter> printer = default_printer_for(QStringLiteral("testo"));
-    printer->setDocName(QString());
-    print_report(text, *printer);
-    check_printed(*printer);
+    print_report_on_default_printer(text, {});
 }
 
 void report_viewer::save_shown()

@@ -227,7 +227,7 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
         return CALCULATION_STOPPED;
     }
 
-    if (!write_report_files(report, o.rtf, o.pdf, rendering))
+    if (!write_report_files({.printed = report, .charts = {}, .rtf = report}, o.rtf, o.pdf, rendering))
         return BAD_USAGE;
     const std::string out =
         o.json ? calculation_json(project, *archives, report, error).dump(2) + "\n" : utf8_lines(report);

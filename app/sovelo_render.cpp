@@ -30,9 +30,9 @@ void run_with_gui(const std::function<void()>& work)
     work();
 }
 
-void write_pdf(const report_document& report, const std::string& file)
+void write_pdf(const report_document& report, std::span<const profile_chart> charts, const std::string& file)
 {
-    run_with_gui([&] { write_report_pdf(report, file); });
+    run_with_gui([&] { write_report_pdf(report, charts, file); });
 }
 
 void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,

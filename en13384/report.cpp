@@ -259,4 +259,14 @@ void write_verification_report(report_document& report, const plant& p, const ve
                          : "ESITO: il camino NON è verificato.");
 }
 
+void add_charts_note(report_document& report)
+{
+    writer w(report);
+    w.line("");
+    w.wrapped("Nota: i grafici dei profili delle pressioni e delle temperature (carico nominale e carico minimo) "
+              "non sono inclusi in questo file RTF; si trovano dopo il testo nella relazione stampata e in quella "
+              "esportata in PDF.",
+              0);
+}
+
 } // namespace en13384

@@ -12,4 +12,8 @@ namespace en13384 {
 
 void write_verification_report(report_document& report, const plant& p, const verification& v);
 
+// Ends the report as its RTF holds it: the RTF is text only, so it says that
+// the profile charts, printed after the text, are not in it and where they are.
+void add_charts_note(report_document& report);
+
 } // namespace en13384

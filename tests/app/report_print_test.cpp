@@ -1,8 +1,13 @@
+#include "app/report_output.h"
 #include "app/report_viewer.h"
+#include "en13384/project_file.h"
+#include "en13384/report.h"
 
 #include "command_output.h"
 #include "cups_pdf.h"
 #include "form_child.h"
+#include "pdf_pages.h"
+#include "temp_folder.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -13,16 +18,28 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+const char* const NO_CUPS = "SKIPPED: printing through CUPS is not tested without root "
+                            "(it needs cupsd and the cups-pdf queue that scripts/setup-printer creates as root).";
+
+// A text no other print job holds, to find ours among the printed files.
+std::string print_token()
+{
+    return "prova-" + std::to_string(::getpid()) + "-" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+} // namespace
+
 TEST(printing, a_report_goes_to_the_default_printer_as_one_job_with_its_pages)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "SKIPPED: printing through CUPS is not tested without root "
-                        "(it needs cupsd and the cups-pdf queue that scripts/setup-printer creates as root).";
+        GTEST_SKIP() << NO_CUPS;
     const fs::path folder = cups_pdf_folder();
     const std::set<fs::path> before = pdf_files(folder);
 
-    const std::string token = "prova-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string token = print_token();
     report_document text;
     add_report_line(text, "data:" + token);
     add_report_line(text, "$            CALCOLO");
@@ -50,4 +67,43 @@ TEST(printing, a_report_goes_to_the_default_printer_as_one_job_with_its_pages)
     EXPECT_NE(first_page.find(token), std::string::npos);
     EXPECT_EQ(first_page.find("verifica positiva"), std::string::npos);
     EXPECT_NE(second_page.find("Pze>Pz verifica positiva"), std::string::npos) << second_page;
+}
+
+TEST(printing, a_report_with_charts_prints_them_after_its_text_as_its_pdf_file_has_them)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << NO_CUPS;
+    const fs::path folder = cups_pdf_folder();
+    const std::set<fs::path> before = pdf_files(folder);
+
+    const std::string token = print_token();
+    const en13384::plant p = en13384::read_project(fs::path(SOVELO_EXAMPLES_DIR) / "gas_boiler_masonry.json");
+    const en13384::verification v = en13384::verify(p);
+    report_document report;
+    add_report_line(report, "data:" + token);
+    en13384::write_verification_report(report, p, v);
+    const std::vector<profile_chart> charts = profile_charts(p, v);
+    temp_folder files;
+    write_report_pdf(report, charts, files / "report.pdf");
+    print_report_on_default_printer(report, charts);
+
+    const std::vector<printed_pdf> ours = wait_for_printed(folder, before, token);
+    ASSERT_EQ(ours.size(), 1u) << "no PDF with the report in " << folder;
+    const std::vector<pdf_page> printed = pdf_pages(ours[0].file.string());
+    fs::remove(ours[0].file);
+    const std::vector<pdf_page> written = pdf_pages((files / "report.pdf").string());
+
+    ASSERT_EQ(printed.size(), written.size());
+    ASSERT_GT(printed.size(), charts.size());
+    const std::size_t text_pages = printed.size() - charts.size();
+    EXPECT_NE(printed[text_pages - 1].text.find("ESITO:"), std::string::npos) << printed[text_pages - 1].text;
+    const char* const titles[] = {"Profilo delle pressioni, carico nominale", "Profilo delle temperature, carico nominale",
+                                  "Profilo delle pressioni, carico minimo", "Profilo delle temperature, carico minimo"};
+    // The printer turns the landscape pages onto its paper: their texts stay.
+    for (std::size_t i = 0; i < std::size(titles); ++i) {
+        const pdf_page& page = printed[text_pages + i];
+        for (const char* words : {titles[i], "H [m]", "Tiraggio minimo"})
+            EXPECT_NE(page.text.find(words), std::string::npos) << words << " not on the page of " << titles[i]
+                                                                << ":\n" << page.text;
+    }
 }

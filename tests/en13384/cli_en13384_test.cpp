@@ -2,6 +2,7 @@
 // shipped examples, sizing over the default archive, and the exit codes.
 #include "archives/archive_files.h"
 #include "command_output.h"
+#include "pdf_pages.h"
 #include "platform/text.h"
 #include "temp_folder.h"
 
@@ -110,7 +111,7 @@ TEST(en13384_cli, the_positive_pressure_example_reports_its_own_keys)
     EXPECT_EQ(json::parse(out.out)["fuel"]["source"], "published");
 }
 
-TEST(en13384_cli, rtf_and_pdf_carry_the_report_lines)
+TEST(en13384_cli, rtf_and_pdf_carry_the_report_lines_and_the_rtf_says_where_the_charts_are)
 {
     temp_folder folder;
     const command_result r = cli(folder, "--rtf out.rtf --pdf out.pdf " + shell_quoted(GAS));
@@ -118,7 +119,18 @@ TEST(en13384_cli, rtf_and_pdf_carry_the_report_lines)
     std::vector<std::string> rtf = unrtf_text((folder / "out.rtf").string());
     for (std::string& line : rtf)
         line = cp1252_to_utf8(line);
-    EXPECT_EQ(rtf, split_lines(r.out));
+    const std::vector<std::string> text = split_lines(r.out);
+    ASSERT_GT(rtf.size(), text.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(rtf.begin(), rtf.begin() + std::ssize(text)), text);
+    // After the text, where the printed report has its charts, a blank line and the note.
+    EXPECT_EQ(rtf[text.size()], "");
+    std::string note;
+    for (std::size_t i = text.size() + 1; i < rtf.size(); ++i)
+        note += rtf[i] + " ";
+    EXPECT_EQ(note, "Nota: i grafici dei profili delle pressioni e delle temperature (carico nominale e carico minimo) "
+                    "non sono inclusi in questo file RTF; si trovano dopo il testo nella relazione stampata e in quella "
+                    "esportata in PDF. ");
+    EXPECT_EQ(r.out.find("Nota: i grafici"), std::string::npos);
     const std::string pdf = command_output("pdftotext -layout " + shell_quoted((folder / "out.pdf").string()) + " -");
     EXPECT_NE(pdf.find("VERIFICA DEL CAMINO SECONDO UNI EN 13384-1"), std::string::npos);
     EXPECT_NE(pdf.find("ESITO: il camino è verificato a entrambi i carichi."), std::string::npos);
@@ -277,6 +289,40 @@ TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
         shortfall = -worst;
         EXPECT_NE(c["what_fails"].get<std::string>().find("pressione al carico nominale"), std::string::npos);
     }
+}
+
+TEST(en13384_cli, the_pdf_prints_the_four_profile_charts_after_the_text_each_on_a_landscape_page)
+{
+    temp_folder folder;
+    const command_result r = cli(folder, "--pdf out.pdf " + shell_quoted(GAS));
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string file = (folder / "out.pdf").string();
+    const std::vector<pdf_page> pages = pdf_pages(file);
+    ASSERT_GT(pages.size(), 4u);
+    const std::size_t text_pages = pages.size() - 4;
+    EXPECT_NE(pages.front().text.find("VERIFICA DEL CAMINO SECONDO UNI EN 13384-1"), std::string::npos);
+    EXPECT_NE(pages[text_pages - 1].text.find("ESITO: il camino è verificato a entrambi i carichi."),
+              std::string::npos)
+        << pages[text_pages - 1].text;
+    for (std::size_t i = 0; i < text_pages; ++i)
+        EXPECT_FALSE(pages[i].landscape) << "page " << i + 1;
+
+    const std::pair<const char*, const char*> charts[] = {
+        {"Profilo delle pressioni, carico nominale", "p [Pa]"},
+        {"Profilo delle temperature, carico nominale", "t [°C]"},
+        {"Profilo delle pressioni, carico minimo", "p [Pa]"},
+        {"Profilo delle temperature, carico minimo", "t [°C]"},
+    };
+    for (std::size_t i = 0; i < std::size(charts); ++i) {
+        const pdf_page& page = pages[text_pages + i];
+        EXPECT_TRUE(page.landscape) << charts[i].first;
+        for (const char* words : {charts[i].first, charts[i].second, "H [m]", "Tiraggio minimo", "Tiraggio massimo"})
+            EXPECT_NE(page.text.find(words), std::string::npos) << words << " not on the page of " << charts[i].first
+                                                                << ":\n" << page.text;
+        EXPECT_EQ(page.text.find("VERIFICA"), std::string::npos) << page.text;
+    }
+    // Drawn, not pasted: the file holds no picture, so its texts are the vector texts found above.
+    EXPECT_EQ(split_lines(command_output("pdfimages -list " + shell_quoted(file) + " 2>/dev/null")).size(), 2u);
 }
 
 TEST(en13384_cli, size_refuses_an_archive_it_cannot_read_and_names_it)
