@@ -37,11 +37,13 @@ std::unique_ptr<main_menu> create_forms(program_state& state, form_set& forms)
     forms.data_entry = new data_entry_form(state.project, state.archives, state.list, *forms.chooser,
                                            *forms.temperature, *forms.sizing,
                                            [&state, &forms] { run_calculation(state, *forms.viewer); }, menu.get());
-    // The EN 13384-1 report is printed by the viewer's printing and written as PDF as the viewer's report.
+    // The EN 13384-1 report is printed and written as PDF as every report, its profile charts after the text.
     forms.verification = new verification_window(
         state.archives,
-        {.print = [&forms](const report_document& report) { forms.viewer->print_document(report); },
-         .write_pdf = [](const report_document& report, const std::filesystem::path& file) { write_report_pdf(report, file); }},
+        {.print = [](const report_document& report,
+                     profile_chart_list charts) { print_report_on_default_printer(report, charts); },
+         .write_pdf = [](const report_document& report, profile_chart_list charts,
+                         const std::filesystem::path& file) { write_report_pdf(report, charts, file); }},
         menu.get());
     return menu;
 }

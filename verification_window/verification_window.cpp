@@ -304,12 +304,13 @@ report_document verification_window::report() const
 
 void verification_window::print_report()
 {
-    outputs_.print(report());
+    outputs_.print(report(), profile_charts(plant_, en13384::verify(plant_)));
 }
 
 void verification_window::export_rtf()
 {
-    const report_document document = report();
+    report_document document = report();
+    en13384::add_charts_note(document); // the RTF holds the text only
     const QString chosen = seams().save_file_name(
         {.parent = this, .title = QStringLiteral("Esporta RTF"), .filter = QStringLiteral("Documenti RTF (*.rtf)")});
     if (!chosen.isEmpty())
@@ -322,7 +323,7 @@ void verification_window::export_pdf()
     const QString chosen = seams().save_file_name(
         {.parent = this, .title = QStringLiteral("Esporta PDF"), .filter = QStringLiteral("Documenti PDF (*.pdf)")});
     if (!chosen.isEmpty())
-        outputs_.write_pdf(document, with_extension(chosen, ".pdf"));
+        outputs_.write_pdf(document, profile_charts(plant_, en13384::verify(plant_)), with_extension(chosen, ".pdf"));
 }
 
 void verification_window::size_sections()

@@ -7,6 +7,7 @@
 
 #include "archives/archive_tables.h"
 #include "calc/report.h"
+#include "charts/profile_charts.h"
 #include "en13384/plant.h"
 #include "platform/seams.h"
 #include "verification_window/plant_commands.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <map>
 
 class QMenu;
@@ -22,10 +24,13 @@ class QUndoStack;
 class plant_pages;
 class verdict_pane;
 
-// The report's outputs that belong to the program: the printer and the PDF file.
+// The report's outputs that belong to the program: the printer and the PDF
+// file, each with the profile charts after the text.
+using profile_chart_list = std::span<const profile_chart>;
 struct report_outputs {
-    std::function<void(const report_document& report)> print;
-    std::function<void(const report_document& report, const std::filesystem::path& file)> write_pdf;
+    std::function<void(const report_document& report, profile_chart_list charts)> print;
+    std::function<void(const report_document& report, profile_chart_list charts, const std::filesystem::path& file)>
+        write_pdf;
 };
 
 class verification_window : public QMainWindow {

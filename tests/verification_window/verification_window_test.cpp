@@ -45,8 +45,12 @@ protected:
         load_discontinuity_archive(*archives, archive_dir / "discontinuita.dat");
         load_climate_archive(*archives, archive_dir / "temp_invernali.txt");
         window = std::make_unique<verification_window>(
-            *archives, report_outputs{.print = [this](const report_document&) { ++printed; },
-                                      .write_pdf = [](const report_document&, const std::filesystem::path&) {}});
+            *archives, report_outputs{.print = [this](const report_document&, profile_chart_list charts) {
+                                          ++printed;
+                                          printed_charts = charts.size();
+                                      },
+                                      .write_pdf = [](const report_document&, profile_chart_list,
+                                                      const std::filesystem::path&) {}});
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -107,6 +111,7 @@ protected:
     temp_folder folder;
     std::unique_ptr<archive_tables> archives = std::make_unique<archive_tables>();
     int printed = 0;
+    std::size_t printed_charts = 0;
     std::unique_ptr<verification_window> window;
 };
 
@@ -309,11 +314,13 @@ TEST_F(verification_window_test, the_report_is_printed_and_exported)
     open_example();
     trigger("print_action");
     EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printed_charts, 4u); // pressure and temperature at both loads, after the text
     script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "relazione").string()); };
     trigger("export_rtf_action");
     const std::string rtf = folder.read("relazione.rtf");
     EXPECT_TRUE(rtf.starts_with("{\\rtf1"));
     EXPECT_NE(rtf.find("13384"), std::string::npos);
+    EXPECT_NE(rtf.find("Nota: i grafici dei profili"), std::string::npos); // says where the charts are
 }
 
 TEST_F(verification_window_test, opens_within_most_of_the_screen)
