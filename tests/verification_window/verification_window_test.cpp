@@ -280,6 +280,31 @@ TEST_F(verification_window_test, a_saved_project_reopens_from_the_recent_files_a
     EXPECT_EQ(json_of(en13384::read_project(folder / "variante.json")), saved);
 }
 
+TEST_F(verification_window_test, a_partly_entered_project_saves_and_reopens_with_its_stop)
+{
+    type("title_field", "Bozza");
+    type("nominal_efficiency_field", "92");
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    show_page_of(grid);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    type_cell("chimney_segment_grid", 0, 0, "7");
+    type_cell("chimney_segment_grid", 0, 1, "7");
+    type_cell("chimney_segment_grid", 0, 2, "130");
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: nominal.heat_output_kw: manca la potenza utile");
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "bozza").string()); };
+    trigger("save_action");
+    const std::string saved = json_of(window->current_plant());
+
+    trigger("new_action");
+    ASSERT_NE(json_of(window->current_plant()), saved);
+    window->findChild<QAction*>("recent_action_1")->trigger();
+    EXPECT_EQ(json_of(window->current_plant()), saved);
+    EXPECT_EQ(window->windowTitle(), "Verifica UNI EN 13384-1 - bozza.json[*]");
+    EXPECT_EQ(child<QLineEdit>(*window, "nominal_efficiency_field")->text(), "92");
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: nominal.heat_output_kw: manca la potenza utile");
+}
+
 TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as_one_edit)
 {
     open_example();
