@@ -3,6 +3,8 @@
 #include "archives/archive_files.h"
 #include "en13384/project_file.h"
 #include "en13384/sizing.h"
+#include "en13384/verification.h"
+#include "verification_window/profile_pane.h"
 
 #include "form_child.h"
 #include "seam_script.h"
@@ -10,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -135,6 +139,54 @@ TEST_F(verification_window_test, typing_a_figure_changes_the_verdict_at_once)
     EXPECT_EQ(window->current_plant().site.altitude_m, 1200.5);
     EXPECT_NE(check_cell(0, 2).section(' ', 2, 2).toDouble(), draught_14);
     EXPECT_TRUE(window->isWindowModified());
+}
+
+namespace {
+
+// What a chart view shows when it draws the chart given, at the size of another view.
+QImage drawn_alone(const chart_procedure& draw, QSize size)
+{
+    profile_chart_view view(nullptr);
+    view.resize(size);
+    view.show_chart(draw);
+    return view.grab().toImage();
+}
+
+} // namespace
+
+TEST_F(verification_window_test, the_profile_charts_follow_each_edit_at_the_chosen_load_and_give_way_to_a_stop)
+{
+    open_example();
+    const auto views = std::array{child<QWidget>(*window, "pressure_profile_view"), child<QWidget>(*window, "temperature_profile_view")};
+    const auto expect_charts_of = [&](const en13384::plant& p, std::size_t first) {
+        const std::vector<profile_chart> charts = profile_charts(p, en13384::verify(p));
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            ASSERT_TRUE(views[i]->isVisible());
+            EXPECT_EQ(views[i]->grab().toImage(), drawn_alone(charts[first + i].draw, views[i]->size())) << charts[first + i].name;
+        }
+    };
+    expect_charts_of(window->current_plant(), 0);
+    const QImage nominal = views[0]->grab().toImage();
+
+    auto* load = child<QComboBox>(*window, "profile_load_choice");
+    load->setFocus();
+    QTest::keyClick(load, Qt::Key_Down);
+    expect_charts_of(window->current_plant(), 2);
+    EXPECT_NE(views[0]->grab().toImage(), nominal);
+
+    type_cell("chimney_segment_grid", 0, 0, "14");
+    type_cell("chimney_segment_grid", 0, 1, "14");
+    expect_charts_of(window->current_plant(), 2);
+
+    // Zones that do not add up stop the calculation: no chart, but why.
+    type_cell("chimney_segment_grid", 0, 5, "0,5");
+    auto* stop = child<QLabel>(*window, "profile_stop_label");
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_TRUE(stop->text().startsWith("Grafici non disponibili: chimney[0]")) << stop->text().toStdString();
+    EXPECT_FALSE(views[0]->isVisible() || views[1]->isVisible());
+    trigger("undo_action");
+    EXPECT_FALSE(stop->isVisible());
+    expect_charts_of(window->current_plant(), 2);
 }
 
 TEST_F(verification_window_test, a_refused_field_is_marked_and_stops_the_calculation_by_name)
