@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/file_io.h"
 #include "platform/guard.h"
+#include "verification_window/field_text.h"
 #include "verification_window/plant_pages.h"
 #include "verification_window/profile_pane.h"
 #include "verification_window/sizing_dialog.h"
@@ -22,7 +23,6 @@
 #include <QSplitter>
 #include <QUndoStack>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 using en13384::plant;
 
@@ -382,7 +382,7 @@ void verification_window::show_help()
 {
     for (QWidget* w = QApplication::focusWidget(); w != nullptr && w != this; w = w->parentWidget())
         if (!w->whatsThis().isEmpty()) {
-            QWhatsThis::showText(w->mapToGlobal(QPoint(0, w->height())), w->whatsThis(), w);
+            show_field_help(*w);
             return;
         }
 }

@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFormLayout>
+#include <QWhatsThis>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -391,6 +395,32 @@ TEST_F(verification_window_test, the_report_is_printed_and_exported)
     const std::string rtf = folder.read("relazione.rtf");
     EXPECT_TRUE(rtf.starts_with("{\\rtf1"));
     EXPECT_NE(rtf.find("13384"), std::string::npos);
+}
+
+TEST_F(verification_window_test, a_field_explains_itself_on_f1_and_on_a_right_click_on_its_label)
+{
+    const auto help_shown = [] {
+        const QWidgetList shown = QApplication::topLevelWidgets();
+        return std::any_of(shown.begin(), shown.end(), [](QWidget* w) { return w->inherits("QWhatsThat") && w->isVisible(); });
+    };
+    auto* altitude = child<QLineEdit>(*window, "altitude_field");
+    show_page_of(altitude);
+    ASSERT_FALSE(altitude->whatsThis().isEmpty());
+    altitude->setFocus();
+    QTest::keyClick(altitude, Qt::Key_F1);
+    EXPECT_TRUE(help_shown());
+    QWhatsThis::hideText();
+    ASSERT_FALSE(help_shown());
+
+    QWidget* label = nullptr;
+    for (QLabel* each : window->findChildren<QLabel*>())
+        if (each->buddy() == altitude)
+            label = each;
+    ASSERT_NE(label, nullptr);
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, label->rect().center(), label->mapToGlobal(label->rect().center()));
+    QApplication::sendEvent(label, &right_click);
+    EXPECT_TRUE(help_shown());
+    QWhatsThis::hideText();
 }
 
 TEST_F(verification_window_test, opens_within_most_of_the_screen)
