@@ -56,35 +56,39 @@ void check_fuel(const fuel_choice& fuel)
     require_range({NO_BASE, "fuel.dew_point_rise_k"}, "l'innalzamento del punto di rugiada", f.dew_point_rise_k, 0, 100, true);
 }
 
-void check_load(const std::string& name, const load_data& l, bool nominal, pressure_mode mode)
+// A figure of a load with its range; the nominal load must give it when used.
+struct load_figure {
+    const char* key;
+    const char* quantity;
+    const std::optional<double>& value;
+    double low, high;
+    bool low_included;
+    bool needed_at_nominal;
+};
+
+std::vector<load_figure> load_figures(const load_data& l, pressure_mode mode)
 {
-    const auto optional_range = [&](const char* key, const char* quantity, const std::optional<double>& value,
-                                    double low, double high, bool required) {
-        if (!value) {
-            if (required)
-                throw input_error(name + "." + key + ": manca " + quantity);
-            return;
-        }
-        require_range({name, std::string(".") + key}, quantity, *value, low, high);
-    };
-    optional_range("heat_output_kw", "la potenza utile", l.heat_output_kw, 0, 100000, nominal);
-    optional_range("efficiency_percent", "il rendimento", l.efficiency_percent, 0, 120, nominal);
-    optional_range("co2_percent", "il tenore di CO2", l.co2_percent, 0, 25, nominal);
-    optional_range("flue_gas_temperature_c", "la temperatura dei fumi", l.flue_gas_temperature_c, 0, 1500, nominal);
-    optional_range("flue_gas_mass_flow_g_s", "la portata dei fumi", l.flue_gas_mass_flow_g_s, 0, 1e6, false);
-    optional_range("combustion_air_mass_flow_g_s", "la portata dell'aria comburente", l.combustion_air_mass_flow_g_s,
-                   0, 1e6, false);
     const bool negative = mode == pressure_mode::negative;
-    const auto pressure = [&](const char* key, const char* quantity, const std::optional<double>& value, bool used) {
-        if (!value && used && nominal)
-            throw input_error(name + "." + key + ": manca " + quantity);
-        if (value)
-            require_range({name, std::string(".") + key}, quantity, *value, -100000, 100000, true);
+    return {
+        {"heat_output_kw", "la potenza utile", l.heat_output_kw, 0, 100000, false, true},
+        {"efficiency_percent", "il rendimento", l.efficiency_percent, 0, 120, false, true},
+        {"co2_percent", "il tenore di CO2", l.co2_percent, 0, 25, false, true},
+        {"flue_gas_temperature_c", "la temperatura dei fumi", l.flue_gas_temperature_c, 0, 1500, false, true},
+        {"flue_gas_mass_flow_g_s", "la portata dei fumi", l.flue_gas_mass_flow_g_s, 0, 1e6, false, false},
+        {"combustion_air_mass_flow_g_s", "la portata dell'aria comburente", l.combustion_air_mass_flow_g_s, 0, 1e6,
+         false, false},
+        {"draught_pa", "il tiraggio minimo richiesto P_W", l.draught_pa, -100000, 100000, true, negative},
+        {"max_draught_pa", "il tiraggio massimo ammesso P_Wmax", l.max_draught_pa, -100000, 100000, true, negative},
+        {"pressure_pa", "la pressione massima P_WO", l.pressure_pa, -100000, 100000, true, !negative},
+        {"min_pressure_pa", "la pressione minima P_WOmin", l.min_pressure_pa, -100000, 100000, true, !negative},
     };
-    pressure("draught_pa", "il tiraggio minimo richiesto P_W", l.draught_pa, negative);
-    pressure("max_draught_pa", "il tiraggio massimo ammesso P_Wmax", l.max_draught_pa, negative);
-    pressure("pressure_pa", "la pressione massima P_WO", l.pressure_pa, !negative);
-    pressure("min_pressure_pa", "la pressione minima P_WOmin", l.min_pressure_pa, !negative);
+}
+
+void check_load(const std::string& name, const load_data& l)
+{
+    for (const load_figure& f : load_figures(l, pressure_mode::negative))
+        if (f.value)
+            require_range({name, std::string(".") + f.key}, f.quantity, *f.value, f.low, f.high, f.low_included);
 }
 
 void check_segment(const std::string& place, const segment& s)
@@ -146,7 +150,7 @@ void check_segments(const std::string& name, const std::vector<segment>& segment
 
 } // namespace
 
-void check_plant(const plant& p)
+void check_values(const plant& p)
 {
     check_fuel(p.fuel);
     const site_data& site = p.site;
@@ -161,20 +165,27 @@ void check_plant(const plant& p)
     if (p.chimney_pressure_class_pa)
         require_range({NO_BASE, "chimney_pressure_class_pa"}, "la classe di pressione del camino", *p.chimney_pressure_class_pa, 0,
                       100000, true);
-    check_load("nominal", p.nominal, true, p.pressure);
+    check_load("nominal", p.nominal);
     if (p.lowest)
-        check_load("lowest", *p.lowest, false, p.pressure);
+        check_load("lowest", *p.lowest);
     if (const double* fixed = std::get_if<double>(&p.supply))
         require_range({NO_BASE, "air_supply.fixed_pa"}, "la resistenza dell'adduzione d'aria", *fixed, 0, 100000, true);
-    if (const auto* duct = std::get_if<std::vector<segment>>(&p.supply)) {
-        if (duct->empty())
-            throw input_error("air_supply.segments: il condotto dell'aria non ha tratti");
+    if (const auto* duct = std::get_if<std::vector<segment>>(&p.supply))
         check_segments("air_supply.segments", *duct);
-    }
     check_segments("connector", p.connector);
+    check_segments("chimney", p.chimney);
+}
+
+void check_plant(const plant& p)
+{
+    check_values(p);
+    for (const load_figure& f : load_figures(p.nominal, p.pressure))
+        if (f.needed_at_nominal && !f.value)
+            throw input_error(std::string("nominal.") + f.key + ": manca " + f.quantity);
+    if (const auto* duct = std::get_if<std::vector<segment>>(&p.supply); duct != nullptr && duct->empty())
+        throw input_error("air_supply.segments: il condotto dell'aria non ha tratti");
     if (p.chimney.empty())
         throw input_error("chimney: il camino non ha tratti");
-    check_segments("chimney", p.chimney);
     const std::pair<const char*, appliance_load> loads[] = {{"nominal", resolve_nominal(p)},
                                                             {"lowest", resolve_lowest(p)}};
     for (const auto& [name, a] : loads)

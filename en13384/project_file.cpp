@@ -401,7 +401,8 @@ plant parse_project(std::string_view text)
                               std::to_string(PROJECT_VERSION) + ")");
     plant p = read_version_1(o);
     o.finish();
-    check_plant(p);
+    // A partly entered project reads back as saved; the calculation says what it lacks.
+    check_values(p);
     return p;
 }
 

@@ -1,7 +1,8 @@
 // The EN 13384-1 project file: JSON of format "sovelo-en13384", version 1.
 // The reader refuses any key outside the format, a wrong type, a missing key
 // or a value out of range with a message that names its place
-// ("chimney[1].zones: ..."); the writer saves atomically.
+// ("chimney[1].zones: ..."); a figure left empty reads back empty, even one
+// the calculation needs. The writer saves atomically.
 #pragma once
 
 #include "en13384/plant.h"

@@ -1,7 +1,7 @@
 // The EN 13384-1 verification of one appliance: both loads, each in the
 // minimum-draught state (pressure check) and the maximum-draught state
 // (maximum-draught and temperature checks), with every segment's figures.
-// Entry points: verify(), check_plant(), with_defaults().
+// Entry points: verify(), check_values(), check_plant(), with_defaults().
 #pragma once
 
 #include "en13384/plant.h"
@@ -18,7 +18,12 @@ public:
     using titled_error::titled_error;
 };
 
-// Refuses the first impossible or unusable input with input_error.
+// Refuses the first value out of its range with input_error: what a project
+// file may not hold. A figure left empty passes.
+void check_values(const plant& p);
+
+// check_values, then refuses the first figure the calculation needs and
+// lacks (the stop message of a partly entered plant).
 void check_plant(const plant& p);
 
 enum class draught_state { minimum, maximum };

@@ -18,6 +18,14 @@ bool shows_a_non_number(const report_document& report)
     return false;
 }
 
+// A key's place ("chimney[0].zones: ..."), or where the text stops being JSON; empty when it has one.
+std::string placed_refusal(const en13384::input_error& e)
+{
+    const std::string_view message = e.what();
+    const bool placed = message.find(": ") != std::string_view::npos || message.starts_with("JSON non valido");
+    return placed ? std::string() : "refusal without a place: " + std::string(message);
+}
+
 } // namespace
 
 std::string check_en13384_project(std::string_view bytes)
@@ -27,10 +35,7 @@ std::string check_en13384_project(std::string_view bytes)
     try {
         p = parse_project(bytes);
     } catch (const input_error& e) {
-        // A key's place ("chimney[0].zones: ..."), or where the text stops being JSON.
-        const std::string_view message = e.what();
-        const bool placed = message.find(": ") != std::string_view::npos || message.starts_with("JSON non valido");
-        return placed ? std::string() : "refusal without a place: " + std::string(message);
+        return placed_refusal(e);
     } catch (const std::exception& e) {
         return std::string("reader threw something else: ") + e.what();
     }
@@ -46,6 +51,8 @@ std::string check_en13384_project(std::string_view bytes)
         v = verify(p);
     } catch (const calculation_error& e) {
         return std::string_view(e.what()).empty() ? "a calculation stop without a message" : "";
+    } catch (const input_error& e) { // a figure the file may leave empty and the calculation needs
+        return placed_refusal(e);
     } catch (const std::exception& e) {
         return std::string("the verification threw something else: ") + e.what();
     }

@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <QWhatsThis>
 #include <QWidget>
 
 #include <cmath>
@@ -49,4 +50,9 @@ void mark_field(QWidget& field, const QString& message)
     field.setToolTip(message.isEmpty() ? help : QStringLiteral("⚠ %1\n%2").arg(message, help));
     field.setStatusTip(message);
     field.setStyleSheet(message.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c00000;"));
+}
+
+void show_field_help(QWidget& field)
+{
+    QWhatsThis::showText(field.mapToGlobal(QPoint(0, field.height())), field.whatsThis(), &field);
 }

@@ -34,5 +34,8 @@ field_reading read_field(const QString& text, const QString& label, bool optiona
 // Whether text already shows value, so a refresh leaves what the user is typing alone.
 bool shows(const QString& text, const std::optional<double>& value);
 
+// Shows a field's help text (its What's This) below it: F1 on the field, or a right click on its label.
+void show_field_help(QWidget& field);
+
 // Marks a field as refused (its tooltip then begins with the message), or clears the mark.
 void mark_field(QWidget& field, const QString& message);

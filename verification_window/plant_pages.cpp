@@ -120,9 +120,17 @@ plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QW
     addTab(scrolled(appliance_page()), QStringLiteral("&Apparecchio"));
     addTab(scrolled(site_page()), QStringLiteral("&Sito"));
     addTab(scrolled(fuel_page()), QStringLiteral("Com&bustibile"));
-    addTab(air_supply_page(), QStringLiteral("Aria &comburente"));
+    addTab(air_supply_page(), QStringLiteral("Aria comb&urente"));
     addTab(section_page(connector_table_), QStringLiteral("Ca&nale da fumo"));
-    addTab(section_page(chimney_table_), QStringLiteral("Ca&mino"));
+    addTab(section_page(chimney_table_), QStringLiteral("Cam&ino"));
+    // A right click on a field's label explains the field, as F1 on it does.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        QWidget* field = label->buddy();
+        if (field == nullptr || field->whatsThis().isEmpty())
+            continue;
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, field, [field] { show_field_help(*field); });
+    }
 }
 
 QLineEdit* plant_pages::add_number(QFormLayout* form, number_binding binding, const QString& unit,

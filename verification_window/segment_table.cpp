@@ -213,7 +213,7 @@ segment_table::segment_table(const char* prefix, section_of section, plant_edito
                                SEGMENT_KEYS_HELP);
 
     archive_section_button_ = named_control<QPushButton>(this, (p + "_archive_section_button").c_str(),
-                                                         QStringLiteral("Sezione dall'&archivio…"));
+                                                         QStringLiteral("Se&zione dall'archivio…"));
     set_help(*archive_section_button_, QStringLiteral("Prende dall'archivio delle canne fumarie dimensione, scabrezza e resistenza termica del tratto scelto."));
     archive_zeta_button_ = named_control<QPushButton>(this, (p + "_archive_zeta_button").c_str(),
                                                       QStringLiteral("ζ dall'archi&vio…"));

@@ -7,7 +7,9 @@
 #include "platform/controls.h"
 #include "platform/file_io.h"
 #include "platform/guard.h"
+#include "verification_window/field_text.h"
 #include "verification_window/plant_pages.h"
+#include "verification_window/profile_pane.h"
 #include "verification_window/sizing_dialog.h"
 #include "verification_window/verdict_pane.h"
 
@@ -21,7 +23,6 @@
 #include <QSplitter>
 #include <QUndoStack>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 using en13384::plant;
 
@@ -72,12 +73,17 @@ verification_window::verification_window(const archive_tables& archives, report_
                               .refuse = [this](const QString& field, const QString& message) { refuse(field, message); }},
                              archives_, nullptr);
     verdicts_ = new verdict_pane(nullptr);
+    profiles_ = new profile_pane(nullptr);
     auto* sizing_button = named_control<QPushButton>(nullptr, "sizing_button", QStringLiteral("&Dimensiona…"));
     sizing_button->setToolTip(QStringLiteral("Cerca nell'archivio delle canne fumarie le sezioni che superano ogni verifica."));
     auto* results = new QWidget;
     auto* results_layout = new QVBoxLayout(results);
     results_layout->setContentsMargins(0, 0, 0, 0);
-    results_layout->addWidget(verdicts_);
+    auto* verdicts_and_charts = new QSplitter(Qt::Vertical);
+    verdicts_and_charts->setObjectName(QStringLiteral("results_splitter"));
+    verdicts_and_charts->addWidget(verdicts_);
+    verdicts_and_charts->addWidget(profiles_);
+    results_layout->addWidget(verdicts_and_charts);
     results_layout->addWidget(sizing_button);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(pages_);
@@ -209,14 +215,20 @@ void verification_window::start_document(const plant& p, const std::filesystem::
 
 void verification_window::recalculate()
 {
+    const auto stop = [this](const QString& why) {
+        verdicts_->show_stop(why);
+        profiles_->show_stop(why);
+    };
     if (!refused_.empty()) {
-        verdicts_->show_stop(refused_.begin()->second);
+        stop(refused_.begin()->second);
         return;
     }
     try {
-        verdicts_->show_verdicts(en13384::verify(plant_));
+        const en13384::verification v = en13384::verify(plant_);
+        verdicts_->show_verdicts(v);
+        profiles_->show_profiles(plant_, v);
     } catch (const titled_error& e) { // input_error or calculation_error: the plant cannot be verified as it stands
-        verdicts_->show_stop(QString::fromStdString(e.what()));
+        stop(QString::fromStdString(e.what()));
     }
 }
 
@@ -371,7 +383,7 @@ void verification_window::show_help()
 {
     for (QWidget* w = QApplication::focusWidget(); w != nullptr && w != this; w = w->parentWidget())
         if (!w->whatsThis().isEmpty()) {
-            QWhatsThis::showText(w->mapToGlobal(QPoint(0, w->height())), w->whatsThis(), w);
+            show_field_help(*w);
             return;
         }
 }

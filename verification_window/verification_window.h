@@ -1,6 +1,6 @@
 // The window "Verifica UNI EN 13384-1": the plant's pages beside the live
-// verdicts, a file menu for the project (JSON) and its report, undo and redo
-// of every edit, and the sizing over the flue archive. Each valid edit is
+// verdicts and profile charts, a file menu for the project (JSON) and its
+// report, undo and redo of every edit, and the sizing over the flue archive. Each valid edit is
 // verified at once on the GUI thread: a verification takes tens of µs
 // (bench/verification_window_bench.cpp).
 #pragma once
@@ -22,6 +22,7 @@
 class QMenu;
 class QUndoStack;
 class plant_pages;
+class profile_pane;
 class verdict_pane;
 
 // The report's outputs that belong to the program: the printer and the PDF
@@ -78,6 +79,7 @@ private:
     QUndoStack* undo_stack_;
     plant_pages* pages_;
     verdict_pane* verdicts_;
+    profile_pane* profiles_;
     QMenu* recent_menu_;
     std::map<QString, QString> refused_; // field → why its text is refused
     unsigned long visit_ = 0;            // a new one each time the focus moves

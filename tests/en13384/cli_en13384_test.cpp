@@ -143,6 +143,9 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
     json project = json::parse(in);
     project["nominal"]["draught_pa"] = 500;
     folder.write("fails.json", project.dump());
+    json partial = project;
+    partial["nominal"].erase("heat_output_kw"); // as a partly entered project is saved
+    folder.write("partial.json", partial.dump());
     project["chimney"][1]["zones"]["heated"] = 0.2;
     folder.write("invalid.json", project.dump());
     project["chimney"][1]["zones"]["heated"] = 0;
@@ -161,6 +164,7 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         {"--json fails.json", 1, "\"pressure_ok\": false", ""},
         {"invalid.json", 2, "", "invalid.json: chimney[1].zones: le quote sommano a 1.2 invece di 1"},
         {"stops.json", 1, "", "connector[0]: alla temperatura media di"},
+        {"partial.json", 1, "", "nominal.heat_output_kw: manca la potenza utile"},
         {"missing.json", 2, "", "missing.json"},
         {"", 2, "", "manca il file di progetto"},
         {"--xml " + shell_quoted(GAS), 2, "", "opzione sconosciuta: --xml"},
@@ -168,6 +172,7 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         {"a.json b.json", 2, "", "un solo file di progetto"},
         {"--help", 0, "Uso: sovelo-cli en13384", ""},
         {"--size stops.json", 1, "nessuno passa", "connector[0]: alla temperatura media di"},
+        {"--size partial.json", 1, "nessuno passa", "nominal.heat_output_kw: manca la potenza utile"},
         {"--size invalid.json", 2, "", "invalid.json: chimney[1].zones"},
         {"--all-connectors " + shell_quoted(GAS), 2, "", "--all-connectors vale solo con --size"},
         {"--size --rtf out.rtf " + shell_quoted(GAS), 2, "", "--rtf e --pdf non valgono con --size"},

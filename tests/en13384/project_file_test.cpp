@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace en13384;
 
 namespace {
@@ -79,6 +81,39 @@ TEST(en13384_project_file, optional_keys_take_their_defaults)
     EXPECT_EQ(declared.fuel.source, fuel_source::declared);
     EXPECT_EQ(declared.fuel.row.name, "cippato");
     EXPECT_EQ(declared.fuel.row.dew_point_rise_k, 2);
+}
+
+TEST(en13384_project_file, a_partly_entered_project_reads_back_as_written_and_the_calculation_names_what_it_lacks)
+{
+    plant p = parse_project(MINIMAL);
+    p.nominal = load_data{.heat_output_kw = std::nullopt, .efficiency_percent = 80};
+    p.lowest = load_data{};
+    p.supply = std::vector<segment>{};
+    p.chimney.clear();
+    temp_folder folder;
+    write_project(p, folder.path() / "partial.json");
+    const plant again = read_project(folder.path() / "partial.json");
+    EXPECT_EQ(project_json(again), project_json(p));
+    EXPECT_FALSE(again.nominal.heat_output_kw);
+    EXPECT_EQ(again.nominal.efficiency_percent, 80);
+
+    // What is missing is the calculation's stop, one figure at a time.
+    const std::pair<std::function<void(plant&)>, const char*> steps[] = {
+        {[](plant&) {}, "nominal.heat_output_kw: manca la potenza utile"},
+        {[](plant& q) { q.nominal.heat_output_kw = 10; }, "nominal.co2_percent: manca il tenore di CO2"},
+        {[](plant& q) { q.nominal = parse_project(MINIMAL).nominal; }, "air_supply.segments: il condotto dell'aria non ha tratti"},
+        {[](plant& q) { q.supply = {}; }, "chimney: il camino non ha tratti"},
+    };
+    plant step = again;
+    for (const auto& [edit, message] : steps) {
+        edit(step);
+        try {
+            check_plant(step);
+            ADD_FAILURE() << "calculated without: " << message;
+        } catch (const input_error& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
 }
 
 TEST(en13384_project_file, what_is_outside_the_format_is_refused_with_its_place)

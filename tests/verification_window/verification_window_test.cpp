@@ -3,6 +3,8 @@
 #include "archives/archive_files.h"
 #include "en13384/project_file.h"
 #include "en13384/sizing.h"
+#include "en13384/verification.h"
+#include "verification_window/profile_pane.h"
 
 #include "form_child.h"
 #include "seam_script.h"
@@ -10,6 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFormLayout>
+#include <QWhatsThis>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +30,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -140,6 +148,54 @@ TEST_F(verification_window_test, typing_a_figure_changes_the_verdict_at_once)
     EXPECT_EQ(window->current_plant().site.altitude_m, 1200.5);
     EXPECT_NE(check_cell(0, 2).section(' ', 2, 2).toDouble(), draught_14);
     EXPECT_TRUE(window->isWindowModified());
+}
+
+namespace {
+
+// What a chart view shows when it draws the chart given, at the size of another view.
+QImage drawn_alone(const chart_procedure& draw, QSize size)
+{
+    profile_chart_view view(nullptr);
+    view.resize(size);
+    view.show_chart(draw);
+    return view.grab().toImage();
+}
+
+} // namespace
+
+TEST_F(verification_window_test, the_profile_charts_follow_each_edit_at_the_chosen_load_and_give_way_to_a_stop)
+{
+    open_example();
+    const auto views = std::array{child<QWidget>(*window, "pressure_profile_view"), child<QWidget>(*window, "temperature_profile_view")};
+    const auto expect_charts_of = [&](const en13384::plant& p, std::size_t first) {
+        const std::vector<profile_chart> charts = profile_charts(p, en13384::verify(p));
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            ASSERT_TRUE(views[i]->isVisible());
+            EXPECT_EQ(views[i]->grab().toImage(), drawn_alone(charts[first + i].draw, views[i]->size())) << charts[first + i].name;
+        }
+    };
+    expect_charts_of(window->current_plant(), 0);
+    const QImage nominal = views[0]->grab().toImage();
+
+    auto* load = child<QComboBox>(*window, "profile_load_choice");
+    load->setFocus();
+    QTest::keyClick(load, Qt::Key_Down);
+    expect_charts_of(window->current_plant(), 2);
+    EXPECT_NE(views[0]->grab().toImage(), nominal);
+
+    type_cell("chimney_segment_grid", 0, 0, "14");
+    type_cell("chimney_segment_grid", 0, 1, "14");
+    expect_charts_of(window->current_plant(), 2);
+
+    // Zones that do not add up stop the calculation: no chart, but why.
+    type_cell("chimney_segment_grid", 0, 5, "0,5");
+    auto* stop = child<QLabel>(*window, "profile_stop_label");
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_TRUE(stop->text().startsWith("Grafici non disponibili: chimney[0]")) << stop->text().toStdString();
+    EXPECT_FALSE(views[0]->isVisible() || views[1]->isVisible());
+    trigger("undo_action");
+    EXPECT_FALSE(stop->isVisible());
+    expect_charts_of(window->current_plant(), 2);
 }
 
 TEST_F(verification_window_test, a_refused_field_is_marked_and_stops_the_calculation_by_name)
@@ -285,6 +341,31 @@ TEST_F(verification_window_test, a_saved_project_reopens_from_the_recent_files_a
     EXPECT_EQ(json_of(en13384::read_project(folder / "variante.json")), saved);
 }
 
+TEST_F(verification_window_test, a_partly_entered_project_saves_and_reopens_with_its_stop)
+{
+    type("title_field", "Bozza");
+    type("nominal_efficiency_field", "92");
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    show_page_of(grid);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    type_cell("chimney_segment_grid", 0, 0, "7");
+    type_cell("chimney_segment_grid", 0, 1, "7");
+    type_cell("chimney_segment_grid", 0, 2, "130");
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: nominal.heat_output_kw: manca la potenza utile");
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "bozza").string()); };
+    trigger("save_action");
+    const std::string saved = json_of(window->current_plant());
+
+    trigger("new_action");
+    ASSERT_NE(json_of(window->current_plant()), saved);
+    window->findChild<QAction*>("recent_action_1")->trigger();
+    EXPECT_EQ(json_of(window->current_plant()), saved);
+    EXPECT_EQ(window->windowTitle(), "Verifica UNI EN 13384-1 - bozza.json[*]");
+    EXPECT_EQ(child<QLineEdit>(*window, "nominal_efficiency_field")->text(), "92");
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: nominal.heat_output_kw: manca la potenza utile");
+}
+
 TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as_one_edit)
 {
     open_example();
@@ -321,6 +402,32 @@ TEST_F(verification_window_test, the_report_is_printed_and_exported)
     EXPECT_TRUE(rtf.starts_with("{\\rtf1"));
     EXPECT_NE(rtf.find("13384"), std::string::npos);
     EXPECT_NE(rtf.find("Nota: i grafici dei profili"), std::string::npos); // says where the charts are
+}
+
+TEST_F(verification_window_test, a_field_explains_itself_on_f1_and_on_a_right_click_on_its_label)
+{
+    const auto help_shown = [] {
+        const QWidgetList shown = QApplication::topLevelWidgets();
+        return std::any_of(shown.begin(), shown.end(), [](QWidget* w) { return w->inherits("QWhatsThat") && w->isVisible(); });
+    };
+    auto* altitude = child<QLineEdit>(*window, "altitude_field");
+    show_page_of(altitude);
+    ASSERT_FALSE(altitude->whatsThis().isEmpty());
+    altitude->setFocus();
+    QTest::keyClick(altitude, Qt::Key_F1);
+    EXPECT_TRUE(help_shown());
+    QWhatsThis::hideText();
+    ASSERT_FALSE(help_shown());
+
+    QWidget* label = nullptr;
+    for (QLabel* each : window->findChildren<QLabel*>())
+        if (each->buddy() == altitude)
+            label = each;
+    ASSERT_NE(label, nullptr);
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, label->rect().center(), label->mapToGlobal(label->rect().center()));
+    QApplication::sendEvent(label, &right_click);
+    EXPECT_TRUE(help_shown());
+    QWhatsThis::hideText();
 }
 
 TEST_F(verification_window_test, opens_within_most_of_the_screen)

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Under a real X server and window manager, a user's round in the EN 13384-1
+# window from an empty project: the appliance typed, a chimney segment added
+# and its height typed (the verdicts change), three edits undone, the project
+# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa") and its
+# report exported as PDF, read with pdftotext.
+# Usage: verification_flow_test.sh SOVELO ARCHIVE_FOLDER [SCREENSHOT_FOLDER]
+set -euo pipefail
+shots=${3:-}
+[ -z "$shots" ] || shots=$(realpath "$shots")
+
+source "$(dirname "$0")/x_session.sh" "$1" "$2"
+export HOME=$work XDG_CONFIG_HOME=$work/config
+
+# The window's right half, where the verdicts and the charts are, as a picture.
+results() {
+  local w h
+  read -r w h < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  xwd -id "$window" | xwdtopnm 2>/dev/null | pnmcut -left $((w / 2)) -width $((w / 2)) -top 0 -height "$h"
+}
+shot() {
+  [ -z "$shots" ] || { sleep 0.5; xwd -id "$window" -frame | xwdtopnm 2>/dev/null | pnmtopng >"$shots/$1"; }
+}
+# Types a figure and leaves the field, as the user does.
+enter() {
+  xdotool type --delay 30 "$1"
+  xdotool key Tab
+}
+
+wait_for "Sovelo - canale da fumo e camino"
+xdotool key alt+e
+wait_for "Verifica UNI EN 13384-1 - Senza nome"
+vw=$window
+read -r width < <(xwininfo -id "$vw" | awk '/Width:/ {print $2}')
+
+# "&Apparecchio": the nominal load's output is the fifth stop of the focus chain.
+xdotool key alt+a
+sleep 0.3
+xdotool key Tab Tab Tab Tab Tab
+enter 24
+enter 92
+enter "8,5"
+enter 140
+xdotool key Tab Tab
+enter 3
+enter 40
+
+# "Cam&ino": a segment added in its grid, then its figures, cell by cell.
+xdotool key alt+i
+sleep 0.3
+xdotool mousemove --window "$vw" $((width / 6)) 200 click 1
+xdotool key Insert
+sleep 0.3
+enter 9
+xdotool key Tab
+enter 100
+sleep 0.5
+before=$(results | md5sum)
+xdotool key shift+Tab shift+Tab
+enter 9
+sleep 0.5
+after=$(results | md5sum)
+[ "$before" != "$after" ] || fail "typing the chimney height left the verdicts as they were"
+# Three edits to take back through "&Modifica": a wider chimney, a rougher one, the project's title.
+enter 130
+xdotool key Tab
+enter 2
+xdotool key alt+p
+sleep 0.3
+xdotool key Tab
+enter "Prova"
+for _ in 1 2 3; do
+  xdotool key alt+m Return
+  sleep 0.3
+done
+
+xdotool key ctrl+s
+wait_for "Salva con nome"
+xdotool type --delay 20 "$work/bozza"
+xdotool key Return
+wait_for "Verifica UNI EN 13384-1 - bozza.json"
+project=$(cat "$work/bozza.json")
+check() { jq -e "$1" <<<"$project" >/dev/null || fail "the saved project has not $1: $(jq -c "{project, site, nominal, chimney}" <<<"$project")"; }
+check '.nominal.heat_output_kw == 24 and .nominal.co2_percent == 8.5 and .nominal.max_draught_pa == 40'
+check '.chimney | length == 1'
+check '.chimney[0].height_m == 9 and .chimney[0].diameter_m == 0.1'
+check '.project.title == "" and .chimney[0].roughness_m == 0'
+
+xdotool key ctrl+n
+wait_for "Verifica UNI EN 13384-1 - Senza nome"
+xdotool key alt+f r 1
+wait_for "Verifica UNI EN 13384-1 - bozza.json"
+shot verification_window.png
+
+xdotool key ctrl+d
+wait_for "Dimensionamento EN 13384-1"
+sleep 0.5
+shot sizing.png
+xdotool key alt+u
+wait_for "Verifica UNI EN 13384-1 - bozza.json\\*"
+
+xdotool key alt+f p
+wait_for "Esporta PDF"
+xdotool type --delay 20 "$work/relazione"
+xdotool key Return
+for _ in $(seq 100); do
+  [ -s "$work/relazione.pdf" ] && break
+  sleep 0.1
+done
+[ -s "$work/relazione.pdf" ] || fail "no PDF exported"
+report=$(pdftotext -layout "$work/relazione.pdf" -)
+grep -qF "VERIFICA DEL CAMINO SECONDO UNI EN 13384-1" <<<"$report" || fail "the PDF is not the report: $report"
+echo "typed, undone, saved, reopened, sized and exported"
