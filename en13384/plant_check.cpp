@@ -91,11 +91,20 @@ void check_load(const std::string& name, const load_data& l)
             require_range({name, std::string(".") + f.key}, f.quantity, *f.value, f.low, f.high, f.low_included);
 }
 
-void check_segment(const std::string& place, const segment& s)
+// A segment just added has no length or size yet: its file still opens, and
+// the calculation asks for them (require_segment_figures).
+bool size_given(const segment& s)
 {
-    require_range({place, ".length_m"}, "la lunghezza", s.length_m, 0, 10000);
-    require_range({place, ".height_m"}, "il dislivello (non oltre la lunghezza)", s.height_m, -s.length_m, s.length_m,
-                  true);
+    if (const double* diameter = std::get_if<double>(&s.size_m))
+        return *diameter != 0;
+    const auto& sides = std::get<std::array<double, 2>>(s.size_m);
+    return sides[0] != 0 || sides[1] != 0;
+}
+
+// The size and what is measured against it: the layers' shape factor, the
+// roughness and the outer diameter.
+void check_size(const std::string& place, const segment& s)
+{
     if (const double* diameter = std::get_if<double>(&s.size_m)) {
         require_range({place, ".diameter_m"}, "il diametro", *diameter, 0, 20);
     } else {
@@ -110,6 +119,18 @@ void check_segment(const std::string& place, const segment& s)
                                   "fattore di forma degli strati; indicarne la resistenza dichiarata");
     require_range({place, ".roughness_m"}, "la rugosità (meno di metà del diametro idraulico)", s.roughness_m, 0,
                   c.hydraulic_diameter_m / 2, true);
+    if (s.outer_diameter_m)
+        require_range({place, ".outer_diameter_m"}, "il diametro esterno (non meno del diametro idraulico)",
+                      *s.outer_diameter_m, c.hydraulic_diameter_m, 40, true);
+}
+
+void check_segment(const std::string& place, const segment& s)
+{
+    require_range({place, ".length_m"}, "la lunghezza", s.length_m, 0, 10000, true);
+    require_range({place, ".height_m"}, "il dislivello (non oltre la lunghezza)", s.height_m, -s.length_m, s.length_m,
+                  true);
+    if (size_given(s))
+        check_size(place, s);
     for (std::size_t i = 0; i < s.wall.size(); ++i) {
         const std::string layer = place + ".wall[" + std::to_string(i) + "]";
         if (const auto* solid = std::get_if<conducting_layer>(&s.wall[i])) {
@@ -124,9 +145,6 @@ void check_segment(const std::string& place, const segment& s)
                           0, 10, true);
         }
     }
-    if (s.outer_diameter_m)
-        require_range({place, ".outer_diameter_m"}, "il diametro esterno (non meno del diametro idraulico)",
-                      *s.outer_diameter_m, c.hydraulic_diameter_m, 40, true);
     const double shares[4] = {s.zones.boiler_room, s.zones.heated, s.zones.unheated, s.zones.outside};
     double sum = 0;
     for (const double share : shares) {
@@ -146,6 +164,19 @@ void check_segments(const std::string& name, const std::vector<segment>& segment
 {
     for (std::size_t i = 0; i < segments.size(); ++i)
         check_segment(name + "[" + std::to_string(i) + "]", segments[i]);
+}
+
+void require_segment_figures(const std::string& name, const std::vector<segment>& segments)
+{
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const std::string place = name + "[" + std::to_string(i) + "]";
+        if (segments[i].length_m == 0)
+            throw input_error(place + ".length_m: manca la lunghezza del tratto");
+        if (!size_given(segments[i]))
+            throw input_error(place + (std::holds_alternative<double>(segments[i].size_m)
+                                           ? ".diameter_m: manca il diametro del tratto"
+                                           : ".sides_m: mancano i lati del tratto"));
+    }
 }
 
 } // namespace
@@ -186,6 +217,10 @@ void check_plant(const plant& p)
         throw input_error("air_supply.segments: il condotto dell'aria non ha tratti");
     if (p.chimney.empty())
         throw input_error("chimney: il camino non ha tratti");
+    if (const auto* duct = std::get_if<std::vector<segment>>(&p.supply))
+        require_segment_figures("air_supply.segments", *duct);
+    require_segment_figures("connector", p.connector);
+    require_segment_figures("chimney", p.chimney);
     const std::pair<const char*, appliance_load> loads[] = {{"nominal", resolve_nominal(p)},
                                                             {"lowest", resolve_lowest(p)}};
     for (const auto& [name, a] : loads)

@@ -90,6 +90,7 @@ TEST(en13384_project_file, a_partly_entered_project_reads_back_as_written_and_th
     p.lowest = load_data{};
     p.supply = std::vector<segment>{};
     p.chimney.clear();
+    p.connector = {segment{}}; // added, its length and size not yet typed
     temp_folder folder;
     write_project(p, folder.path() / "partial.json");
     const plant again = read_project(folder.path() / "partial.json");
@@ -103,6 +104,9 @@ TEST(en13384_project_file, a_partly_entered_project_reads_back_as_written_and_th
         {[](plant& q) { q.nominal.heat_output_kw = 10; }, "nominal.co2_percent: manca il tenore di CO2"},
         {[](plant& q) { q.nominal = parse_project(MINIMAL).nominal; }, "air_supply.segments: il condotto dell'aria non ha tratti"},
         {[](plant& q) { q.supply = {}; }, "chimney: il camino non ha tratti"},
+        {[](plant& q) { q.chimney = parse_project(MINIMAL).chimney; }, "connector[0].length_m: manca la lunghezza del tratto"},
+        {[](plant& q) { q.connector[0].length_m = 1; }, "connector[0].diameter_m: manca il diametro del tratto"},
+        {[](plant& q) { q.connector[0].size_m = std::array{0.1, 0.0}; }, "connector[0].sides_m: ogni lato deve essere maggiore di 0 e al più 20 (è 0)"},
     };
     plant step = again;
     for (const auto& [edit, message] : steps) {

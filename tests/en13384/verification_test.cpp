@@ -304,7 +304,7 @@ TEST(en13384_verification, impossible_inputs_are_refused_with_their_place)
          "chimney[1].zones: le quote sommano a 1.2 invece di 1"},
         {[](plant& p) { p.chimney[0].length_m = -1; }, "chimney[0].length_m: la lunghezza"},
         {[](plant& p) { p.chimney[0].height_m = 9; }, "chimney[0].height_m"},
-        {[](plant& p) { p.connector[0].size_m = 0.0; }, "connector[0].diameter_m: il diametro"},
+        {[](plant& p) { p.connector[0].size_m = 0.0; }, "connector[0].diameter_m: manca il diametro"}, // 0: not yet typed
         {[](plant& p) { p.connector[0].wall = {conducting_layer{.thickness_m = 0.01, .conductivity_w_mk = 0}}; },
          "connector[0].wall[0].conductivity_w_mk"},
         {[](plant& p) { p.chimney[1].size_m = std::array{0.1, 0.2}; }, "chimney[1].sides_m: i lati differiscono"},
