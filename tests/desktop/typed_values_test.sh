@@ -51,11 +51,7 @@ done
 sleep 0.5
 xdotool type --delay 20 "$work/report.rtf"
 xdotool key Return
-for _ in $(seq 100); do
-  [ -s "$work/report.rtf" ] && break
-  sleep 0.1
-done
-[ -s "$work/report.rtf" ] || fail "the report was not saved"
+wait_for_file "$work/report.rtf" "the report was not saved"
 
 report=$(unrtf --text "$work/report.rtf")
 status=0

@@ -103,11 +103,7 @@ xdotool key alt+f p
 wait_for "Esporta PDF"
 xdotool type --delay 20 "$work/relazione"
 xdotool key Return
-for _ in $(seq 100); do
-  [ -s "$work/relazione.pdf" ] && break
-  sleep 0.1
-done
-[ -s "$work/relazione.pdf" ] || fail "no PDF exported"
+wait_for_file "$work/relazione.pdf" "no PDF exported"
 report=$(pdftotext -layout "$work/relazione.pdf" -)
 grep -qF "VERIFICA DEL CAMINO SECONDO UNI EN 13384-1" <<<"$report" || fail "the PDF is not the report: $report"
 echo "typed, undone, saved, reopened, sized and exported"

@@ -42,3 +42,12 @@ wait_for() {
   done
   fail "no window \"$1\""
 }
+
+# Waits up to 10 s for the file $1 to be written, else fails with $2.
+wait_for_file() {
+  for _ in $(seq 100); do
+    [ -s "$1" ] && return
+    sleep 0.1
+  done
+  fail "$2"
+}
