@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -76,14 +77,14 @@ verification_window::verification_window(const archive_tables& archives, report_
     profiles_ = new profile_pane(nullptr);
     auto* sizing_button = named_control<QPushButton>(nullptr, "sizing_button", QStringLiteral("&Dimensiona…"));
     sizing_button->setToolTip(QStringLiteral("Cerca nell'archivio delle canne fumarie le sezioni che superano ogni verifica."));
+    // The charts get a page of their own: beside the verdicts they were too small to read.
+    auto* results_tabs = named_control<QTabWidget>(nullptr, "results_tabs");
+    results_tabs->addTab(verdicts_, QStringLiteral("&Verifiche"));
+    results_tabs->addTab(profiles_, QStringLiteral("&Grafici"));
     auto* results = new QWidget;
     auto* results_layout = new QVBoxLayout(results);
     results_layout->setContentsMargins(0, 0, 0, 0);
-    auto* verdicts_and_charts = new QSplitter(Qt::Vertical);
-    verdicts_and_charts->setObjectName(QStringLiteral("results_splitter"));
-    verdicts_and_charts->addWidget(verdicts_);
-    verdicts_and_charts->addWidget(profiles_);
-    results_layout->addWidget(verdicts_and_charts);
+    results_layout->addWidget(results_tabs);
     results_layout->addWidget(sizing_button);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(pages_);

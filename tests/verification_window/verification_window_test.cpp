@@ -77,10 +77,12 @@ protected:
     // Brings up the page holding a control, as a click on its tab does.
     void show_page_of(QWidget* control)
     {
-        auto* pages = child<QTabWidget>(*window, "plant_pages");
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->widget(i)->isAncestorOf(control))
-                QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
+        for (const char* tabs : {"plant_pages", "results_tabs"}) {
+            auto* pages = child<QTabWidget>(*window, tabs);
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(control))
+                    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
+        }
         ASSERT_TRUE(control->isVisible());
     }
     // Types into a field as a user does: click, select all, type.
@@ -167,6 +169,7 @@ TEST_F(verification_window_test, the_profile_charts_follow_each_edit_at_the_chos
 {
     open_example();
     const auto views = std::array{child<QWidget>(*window, "pressure_profile_view"), child<QWidget>(*window, "temperature_profile_view")};
+    show_page_of(views[0]);
     const auto expect_charts_of = [&](const en13384::plant& p, std::size_t first) {
         const std::vector<profile_chart> charts = profile_charts(p, en13384::verify(p));
         for (std::size_t i = 0; i < views.size(); ++i) {
