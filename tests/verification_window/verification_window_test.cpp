@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -391,6 +392,39 @@ TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as
     EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
     trigger("undo_action");
     EXPECT_EQ(json_of(window->current_plant()), before);
+}
+
+TEST_F(verification_window_test, the_sizing_dialog_opens_showing_every_column_and_keeps_the_size_it_was_given)
+{
+    open_example();
+    const QSize screen = window->screen()->availableGeometry().size();
+    QSize given;
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        auto* table = child<QTableWidget>(dialog, "candidate_table");
+        // Every column, or as many as 90 % of the screen holds (this test screen is small).
+        const int most = screen.width() * 9 / 10;
+        EXPECT_TRUE(!table->horizontalScrollBar()->isVisible() || dialog.frameGeometry().width() >= most - 1)
+            << dialog.frameGeometry().width() << " of " << screen.width();
+        EXPECT_GE(table->viewport()->height(), 10 * table->rowHeight(0));
+        EXPECT_LE(dialog.frameGeometry().width(), most + 1);
+        EXPECT_LE(dialog.frameGeometry().height(), screen.height() * 9 / 10 + 1);
+        dialog.resize(dialog.size() - QSize(30, 40));
+        given = dialog.size();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return dialog.result();
+    };
+    trigger("sizing_action");
+    QSize reopened;
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        reopened = dialog.size();
+        dialog.reject();
+        return dialog.result();
+    };
+    trigger("sizing_action");
+    EXPECT_EQ(reopened, given);
 }
 
 TEST_F(verification_window_test, the_report_is_printed_and_exported)
