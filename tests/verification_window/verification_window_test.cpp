@@ -4,6 +4,7 @@
 #include "en13384/project_file.h"
 #include "en13384/sizing.h"
 #include "en13384/verification.h"
+#include "verification_window/field_text.h"
 #include "verification_window/profile_pane.h"
 
 #include "form_child.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -392,6 +394,48 @@ TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as
     EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
     trigger("undo_action");
     EXPECT_EQ(json_of(window->current_plant()), before);
+}
+
+TEST_F(verification_window_test, undo_and_redo_keys_typed_in_a_field_or_a_cell_act_on_the_windows_edits)
+{
+    open_example();
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    const struct {
+        const char* what;
+        std::function<void()> start_typing; // "14", the caret left in the field
+        std::function<double(const en13384::plant&)> value;
+        std::function<QString()> shown;
+        QKeyCombination redo;
+    } cases[] = {
+        {"a field", [&] { type("altitude_field", "14"); }, [](const en13384::plant& p) { return p.site.altitude_m; },
+         [&] { return child<QLineEdit>(*window, "altitude_field")->text(); }, Qt::CTRL | Qt::Key_Y},
+        // Typed but not yet entered: the keys commit it first, so redo brings it back.
+        {"a cell being typed",
+         [&] {
+             show_page_of(grid);
+             grid->setFocus();
+             grid->setCurrentCell(0, 0);
+             QTest::keyClick(grid, Qt::Key_F2);
+             QTest::keyClicks(QApplication::focusWidget(), "14");
+         },
+         [](const en13384::plant& p) { return p.chimney[0].length_m; }, [&] { return grid->item(0, 0)->text(); },
+         Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const en13384::plant before = window->current_plant();
+        ASSERT_NE(c.value(before), 14);
+        c.start_typing();
+        const int typed_at = window->undo_stack().index();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(json_of(window->current_plant()), json_of(before));
+        EXPECT_EQ(c.shown(), number_text(c.value(before)));
+        EXPECT_LE(window->undo_stack().index(), typed_at); // taken back, not a new edit
+        ASSERT_TRUE(window->undo_stack().canRedo());
+        QTest::keyClick(QApplication::focusWidget(), c.redo.key(), c.redo.keyboardModifiers());
+        EXPECT_EQ(c.value(window->current_plant()), 14);
+        EXPECT_EQ(c.shown(), "14");
+    }
 }
 
 TEST_F(verification_window_test, the_sizing_dialog_opens_showing_every_column_and_keeps_the_size_it_was_given)
