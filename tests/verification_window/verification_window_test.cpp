@@ -19,6 +19,7 @@
 #include <QWhatsThis>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -469,6 +470,115 @@ TEST_F(verification_window_test, the_sizing_dialog_opens_showing_every_column_an
     };
     trigger("sizing_action");
     EXPECT_EQ(reopened, given);
+}
+
+TEST_F(verification_window_test, the_archive_choosers_find_a_row_by_a_typed_part_of_its_name_and_take_it_as_one_edit)
+{
+    open_example();
+    const en13384::segment shown = window->current_plant().chimney[1];
+    const struct {
+        const char* button;
+        const char* typed;
+        const char* row_shown; // the one row left to choose
+        std::function<void(const en13384::segment&)> expect_taken;
+    } cases[] = {
+        {"chimney_archive_section_button", "flessibile DN13", "Inox flessibile DN130",
+         [&](const en13384::segment& s) {
+             // The row's 130 mm bore, 5000 µm roughness, 3 mm wall of no resistance; the rest of the segment kept.
+             EXPECT_EQ(std::get<double>(s.size_m), 0.13);
+             EXPECT_EQ(s.roughness_m, 0.005);
+             ASSERT_EQ(s.wall.size(), 1u);
+             const auto& layer = std::get<en13384::resistance_layer>(s.wall[0]);
+             EXPECT_DOUBLE_EQ(layer.thickness_m, 0.003);
+             EXPECT_EQ(layer.resistance_m2k_w, 0);
+             EXPECT_EQ(s.length_m, shown.length_m);
+             EXPECT_EQ(s.zetas, shown.zetas);
+         }},
+        {"chimney_archive_zeta_button", "45° r/d=1.5", "curva 45° r/d=1.5",
+         [&](const en13384::segment& s) {
+             EXPECT_EQ(s.zetas, (std::vector<double>{1.0, 0.16}));
+             EXPECT_TRUE(s.size_m == shown.size_m);
+         }},
+    };
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    show_page_of(grid);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        grid->setCurrentCell(1, 0);
+        const std::string before = json_of(window->current_plant());
+        const int edits = window->undo_stack().index();
+        // Esc after typing changes nothing.
+        script->show_modal = [&](QDialog& dialog) {
+            dialog.show();
+            QTest::keyClicks(child<QLineEdit>(dialog, "search_field"), c.typed);
+            QTest::keyClick(child<QLineEdit>(dialog, "search_field"), Qt::Key_Escape);
+            return dialog.result();
+        };
+        QTest::mouseClick(child<QPushButton>(*window, c.button), Qt::LeftButton);
+        EXPECT_EQ(json_of(window->current_plant()), before);
+        EXPECT_EQ(window->undo_stack().index(), edits);
+
+        script->show_modal = [&](QDialog& dialog) {
+            dialog.show();
+            auto* search = child<QLineEdit>(dialog, "search_field");
+            QTest::keyClicks(search, c.typed);
+            const QListWidgetItem* current = child<QListWidget>(dialog, "row_list")->currentItem();
+            EXPECT_TRUE(current != nullptr && current->text().contains(c.row_shown))
+                << (current ? current->text().toStdString() : "no row");
+            QTest::keyClick(search, Qt::Key_Return);
+            return dialog.result();
+        };
+        QTest::mouseClick(child<QPushButton>(*window, c.button), Qt::LeftButton);
+        c.expect_taken(window->current_plant().chimney[1]);
+        EXPECT_EQ(window->undo_stack().index(), edits + 1);
+        trigger("undo_action");
+        EXPECT_EQ(json_of(window->current_plant()), before);
+    }
+}
+
+TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_supply_change_the_verdicts_and_undo)
+{
+    open_example();
+    const std::string opened = json_of(window->current_plant());
+    // The user's coefficients start from the fuel shown; a changed one counts.
+    auto* fuel = child<QComboBox>(*window, "fuel_choice");
+    show_page_of(fuel);
+    const QString pressure = check_cell(0, 2);
+    fuel->setFocus();
+    QTest::keyClick(fuel, Qt::Key_End);
+    EXPECT_TRUE(window->current_plant().fuel.key.empty());
+    EXPECT_TRUE(child<QLineEdit>(*window, "f_m1_field")->isEnabled());
+    type("f_m1_field", "4");
+    EXPECT_EQ(window->current_plant().fuel.row.f_m1, 4);
+    const QString user_pressure = check_cell(0, 2);
+    EXPECT_NE(user_pressure, pressure);
+    // Another row of the table: its own coefficients, the fields locked.
+    const auto& tabled = en13384::tabled_fuels();
+    ASSERT_GE(tabled.size(), 2u);
+    fuel->setFocus();
+    QTest::keyClick(fuel, Qt::Key_Home);
+    EXPECT_EQ(window->current_plant().fuel.key, tabled[0].key);
+    EXPECT_EQ(window->current_plant().fuel.row.f_m1, tabled[0].row.f_m1);
+    EXPECT_FALSE(child<QLineEdit>(*window, "f_m1_field")->isEnabled());
+    EXPECT_NE(check_cell(0, 2), user_pressure);
+
+    // A resistance of the air supply raises the limit of the pressure check.
+    const QString limit = check_cell(0, 4);
+    type("fixed_supply_field", "5");
+    EXPECT_EQ(std::get<double>(window->current_plant().supply), 5);
+    EXPECT_NE(check_cell(0, 4), limit);
+    auto* supply = child<QComboBox>(*window, "supply_choice");
+    supply->setFocus();
+    QTest::keyClick(supply, Qt::Key_Home);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(window->current_plant().supply));
+    EXPECT_FALSE(child<QLineEdit>(*window, "fixed_supply_field")->isEnabled());
+
+    while (window->undo_stack().canUndo())
+        trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), opened);
+    EXPECT_EQ(fuel->currentText().toStdString(), en13384::find_fuel("natural_gas")->row.name);
+    EXPECT_EQ(supply->currentIndex(), 1);
+    EXPECT_EQ(check_cell(0, 2), pressure);
 }
 
 TEST_F(verification_window_test, the_report_is_printed_and_exported)
