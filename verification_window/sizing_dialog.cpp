@@ -61,6 +61,9 @@ sizing_dialog::sizing_dialog(const en13384::plant& p, const archive_tables& arch
     candidate_table_->setSelectionMode(QAbstractItemView::SingleSelection);
     candidate_table_->verticalHeader()->hide();
     candidate_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // What fails may be long: it takes the room left and wraps there, never a horizontal scroll bar.
+    candidate_table_->horizontalHeader()->setSectionResizeMode(VERDICT, QHeaderView::Stretch);
+    candidate_table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     use_button_ = named_control<QPushButton>(this, "use_button", QStringLiteral("&Usa"));
     use_button_->setDefault(true);
     use_button_->setToolTip(QStringLiteral("Mette nel progetto le sezioni della riga scelta (annullabile)."));
@@ -110,7 +113,10 @@ QSize sizing_dialog::opening_size() const
 {
     const QHeaderView* header = candidate_table_->horizontalHeader();
     const int frame = 2 * candidate_table_->frameWidth();
-    const int table_width = header->length() + candidate_table_->verticalScrollBar()->sizeHint().width() + frame;
+    int columns = static_cast<const QAbstractItemView*>(candidate_table_)->sizeHintForColumn(VERDICT);
+    for (int c = 0; c < VERDICT; ++c)
+        columns += header->sectionSize(c);
+    const int table_width = columns + candidate_table_->verticalScrollBar()->sizeHint().width() + frame;
     const int table_height = header->height() + ROWS_SHOWN * candidate_table_->verticalHeader()->defaultSectionSize() + frame;
     const QMargins margins = layout()->contentsMargins();
     const int others_height = sizeHint().height() - candidate_table_->sizeHint().height();
