@@ -96,6 +96,36 @@ axis_limits axis_range(double lo, double hi)
     return {.lo = round_to_step(lo, false, step), .hi = round_to_step(hi, true, step), .step = step};
 }
 
+axis_limits readable_range(const chart_state& chart, chart_axis axis, double lo, double hi)
+{
+    if (!(hi > lo))
+        hi = lo + 1;
+    const bool across = axis == chart_axis::horizontal;
+    const double length = across ? chart.axis_length_x : chart.axis_length_y;
+    // The engine's step is a table value / 20: its labels, every second tick, three table places lower.
+    constexpr int LABELLED_BELOW_TABLE = 3;
+    axis_limits out;
+    for (int i = std::max(1, nice_step_index(hi - lo) - LABELLED_BELOW_TABLE); i <= NICE_STEP_COUNT; ++i) {
+        const double labelled = nice_step(i);
+        out.step = labelled / LABEL_EVERY;
+        out.lo = std::floor(lo / labelled) * labelled;
+        if (out.lo >= lo)
+            out.lo -= labelled;
+        out.hi = round_to_step(hi, true, out.step);
+        double room = TEXT_ROWS * chart.page.char_height;
+        if (across) {
+            std::size_t widest = 0;
+            for (const double v : {out.lo, out.lo + labelled, out.hi})
+                widest = std::max(widest, format_axis_number(axis, v, out.step).size());
+            // A label is drawn one cell left of its tick, after a blank.
+            room = (static_cast<double>(widest) + 2) * chart.page.char_width;
+        }
+        if (labelled * length / (out.hi - out.lo) >= room)
+            break;
+    }
+    return out;
+}
+
 void chart_axes(chart_state& chart, std::string_view x_caption, std::string_view y_caption, std::uint16_t pen,
                 double x_min, double y_min, double x_max, double y_max)
 {

@@ -36,6 +36,14 @@ struct axis_limits {
 // Rounds lo down and hi up to a step of 1/20 of the table value at or below the range.
 axis_limits axis_range(double lo, double hi);
 
+// The window of an axis whose labels (every second tick) keep clear of each
+// other at the chart's axis lengths (set by chart_layout or set_scales):
+// across by the widest label and a blank, up by a line of text. Starts at the
+// engine's own step and coarsens along the 1-2-5 series; the lower end is on a
+// labelled tick strictly below lo, so no curve runs along the axis. An empty
+// range becomes one unit wide.
+axis_limits readable_range(const chart_state& chart, chart_axis axis, double lo, double hi);
+
 // Stores the captions (10 characters at most), rounds and fixes the world
 // window, lays out the page, sets the pen and draws both axes.
 void chart_axes(chart_state& chart, std::string_view x_caption, std::string_view y_caption, std::uint16_t pen,

@@ -3,7 +3,6 @@
 #include "charts/chart_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 using namespace en13384;
@@ -13,13 +12,10 @@ namespace {
 constexpr std::uint16_t BLACK_PEN = 0, BLUE_PEN = 1, GREEN_PEN = 2, RED_PEN = 4, MAGENTA_PEN = 5, DARK_RED_PEN = 6,
                         GREY_PEN = 7, OLIVE_PEN = 14;
 
-// The curves keep to 1 / (1 + LEGEND_WIDENING) of the plot's width, the legend takes the rest.
-constexpr double LEGEND_WIDENING = 0.5;
-constexpr int LABEL_EVERY = 2; // ticks, as the engine labels them
 constexpr double LEGEND_ROW = 2.5;       // character heights
 constexpr double LEGEND_SAMPLE = 4;      // character widths of a line's sample
 constexpr double SAMPLE_DROP = 0.9;      // character heights below the top of its text
-constexpr double LEGEND_GAP = 2;         // character widths between the curves and the legend
+constexpr double LEGEND_GAP = 2;         // character widths between two groups side by side
 
 struct curve {
     profile_line line;
@@ -43,40 +39,6 @@ profile_line constant_line(double value, double from_m, double to_m)
     return {{.height_m = from_m, .value = value}, {.height_m = to_m, .value = value}};
 }
 
-struct window {
-    double x_min, x_max, y_min, y_max;
-};
-
-// The engine's step for a range, the lower end on a labelled tick strictly
-// below lo, so the labels are round and no curve runs along the axis. An
-// empty range (a chimney that does not rise) becomes one unit wide.
-axis_limits profile_range(double lo, double hi)
-{
-    if (!(hi > lo))
-        hi = lo + 1;
-    const double step = axis_range(lo, hi).step;
-    const double labelled = LABEL_EVERY * step;
-    double low = std::floor(lo / labelled) * labelled;
-    if (low >= lo)
-        low -= labelled;
-    return {.lo = low, .hi = round_to_step(hi, true, step), .step = step};
-}
-
-// The engine's axes and layout over the window profile_range gives.
-void profile_axes(chart_state& chart, std::string_view x_caption, const window& w)
-{
-    const axis_limits x = profile_range(w.x_min, w.x_max);
-    const axis_limits y = profile_range(w.y_min, w.y_max);
-    chart.x_caption = x_caption;
-    chart.y_caption = "H [m]";
-    chart.y_axis_number = 1;
-    chart.step_x = x.step;
-    chart.step_y = y.step;
-    chart_layout(chart, x.lo, y.lo, x.hi, y.hi);
-    set_pen(chart, BLACK_PEN);
-    draw_axes(chart);
-}
-
 void draw_curve(chart_state& chart, const curve& c)
 {
     set_pen(chart, c.pen);
@@ -87,19 +49,79 @@ void draw_curve(chart_state& chart, const curve& c)
     chart.world_coordinates = false;
 }
 
-// Each curve's sample and text in its colour, group by group under a black heading, from the top right down.
-void draw_legend(chart_state& chart, const std::vector<legend_group>& groups, double x)
+// Character cells of a UTF-8 text: its code points.
+double cells(std::string_view text)
+{
+    return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Where a group of the legend goes: its column's left edge and the top of its first row, device units.
+struct legend_place {
+    double x = 0, top = 0;
+};
+
+struct legend_layout {
+    std::vector<legend_place> places; // one per group
+    double height = 0;                // of the whole legend, from the page's bottom margin
+};
+
+// Rows of a group: its heading, if any, and a row per curve.
+double rows_of(const legend_group& group)
+{
+    return static_cast<double>(group.curves.size() + (group.heading.empty() ? 0 : 1));
+}
+
+// The groups side by side under the plot, from the left margin; a group that
+// would pass the page's right edge starts a new band below.
+legend_layout lay_out_legend(const page_setup& page, const std::vector<legend_group>& groups)
+{
+    const double cw = page.char_width;
+    const double row = LEGEND_ROW * page.char_height;
+    legend_layout out;
+    std::vector<std::size_t> band_of;
+    std::vector<double> band_rows{0};
+    double x = page.margin_x;
+    for (const legend_group& group : groups) {
+        double width = cells(group.heading) + 1;
+        for (const curve& c : group.curves)
+            width = std::max(width, LEGEND_SAMPLE + 2.5 + cells(c.text));
+        width = (width + LEGEND_GAP) * cw;
+        if (x > page.margin_x && x + width > page.page_width) {
+            x = page.margin_x;
+            band_rows.push_back(0);
+        }
+        out.places.push_back({.x = x, .top = 0});
+        band_of.push_back(band_rows.size() - 1);
+        band_rows.back() = std::max(band_rows.back(), rows_of(group));
+        x += width;
+    }
+    // Half a row clears the numbers of the horizontal axis.
+    double top = 0.5 * row;
+    std::vector<double> band_top;
+    for (const double rows : band_rows) {
+        band_top.push_back(top);
+        top += rows * row;
+    }
+    out.height = top;
+    for (std::size_t i = 0; i < out.places.size(); ++i)
+        out.places[i].top = page.margin_y + out.height - band_top[band_of[i]];
+    return out;
+}
+
+// Each curve's sample and text in its colour under its group's black heading.
+void draw_legend(chart_state& chart, const std::vector<legend_group>& groups, const legend_layout& layout)
 {
     const double cw = chart.page.char_width;
     const double ch = chart.page.char_height;
-    double y = chart.page.page_height - ch;
-    for (const legend_group& group : groups) {
-        if (!group.heading.empty()) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const double x = layout.places[i].x;
+        double y = layout.places[i].top;
+        if (!groups[i].heading.empty()) {
             set_pen(chart, BLACK_PEN);
-            chart_text(chart, group.heading, x, y);
+            chart_text(chart, groups[i].heading, x, y);
             y -= LEGEND_ROW * ch;
         }
-        for (const curve& c : group.curves) {
+        for (const curve& c : groups[i].curves) {
             set_pen(chart, c.pen);
             draw_line(chart, x + cw, y - SAMPLE_DROP * ch, x + (1 + LEGEND_SAMPLE) * cw, y - SAMPLE_DROP * ch);
             chart_text(chart, c.text, x + (1.5 + LEGEND_SAMPLE) * cw, y);
@@ -108,7 +130,8 @@ void draw_legend(chart_state& chart, const std::vector<legend_group>& groups, do
     }
 }
 
-// Axes around every curve, widened on the right for the legend; then the curves and the legend.
+// The legend under the plot, axes around every curve with labels clear of
+// each other at this page's size; then the curves and the legend.
 void draw_profile(chart_state& chart, std::string_view x_caption, const std::vector<legend_group>& groups,
                   std::string title)
 {
@@ -123,17 +146,26 @@ void draw_profile(chart_state& chart, std::string_view x_caption, const std::vec
                 y_max = first ? point.height_m : std::max(y_max, point.height_m);
                 first = false;
             }
+    const legend_layout legend = lay_out_legend(chart.page, groups);
+    chart.x_caption = x_caption;
+    chart.y_caption = "H [m]";
+    chart.y_axis_number = 1;
     chart.y_axis_columns = 1;
-    profile_axes(chart, x_caption, {.x_min = x_min, .x_max = x_max + LEGEND_WIDENING * (x_max - x_min),
-                                    .y_min = y_min, .y_max = y_max});
     chart.title = std::move(title);
+    chart_layout(chart, 0, 0, 1, 1);
+    chart.origin_y += legend.height;
+    set_scales(chart, 0, 0, 1, 1);
+    const axis_limits x = readable_range(chart, chart_axis::horizontal, x_min, x_max);
+    const axis_limits y = readable_range(chart, chart_axis::vertical, y_min, y_max);
+    chart.step_x = x.step;
+    chart.step_y = y.step;
+    set_scales(chart, x.lo, y.lo, x.hi, y.hi);
+    set_pen(chart, BLACK_PEN);
+    draw_axes(chart);
     for (const legend_group& group : groups)
         for (const curve& c : group.curves)
             draw_curve(chart, c);
-    chart.world_coordinates = true;
-    const double legend_x = to_device_x(chart, x_max) + LEGEND_GAP * chart.page.char_width;
-    chart.world_coordinates = false;
-    draw_legend(chart, groups, legend_x);
+    draw_legend(chart, groups, legend);
 }
 
 legend_group pressure_group(const state_profile& s, std::uint16_t gained_pen, std::uint16_t lost_pen,

@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/guard.h"
+#include "platform/seams.h"
 #include "platform/text.h"
 
 #include <QCheckBox>
@@ -9,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +23,9 @@ enum column { CHIMNEY, CONNECTOR, PRESSURE, MAX_PRESSURE, TEMPERATURE, VERDICT, 
 
 // Candidates listed: the pairs that pass, or this many of the closest.
 constexpr std::size_t CLOSEST_SHOWN = 20;
+const QString GEOMETRY_KEY = QStringLiteral("sizing_dialog/geometry");
+constexpr double MOST_OF_SCREEN = 0.9;
+constexpr int ROWS_SHOWN = 15;
 
 QTableWidgetItem* cell(const QString& text)
 {
@@ -55,6 +61,9 @@ sizing_dialog::sizing_dialog(const en13384::plant& p, const archive_tables& arch
     candidate_table_->setSelectionMode(QAbstractItemView::SingleSelection);
     candidate_table_->verticalHeader()->hide();
     candidate_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // What fails may be long: it takes the room left and wraps there, never a horizontal scroll bar.
+    candidate_table_->horizontalHeader()->setSectionResizeMode(VERDICT, QHeaderView::Stretch);
+    candidate_table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     use_button_ = named_control<QPushButton>(this, "use_button", QStringLiteral("&Usa"));
     use_button_->setDefault(true);
     use_button_->setToolTip(QStringLiteral("Mette nel progetto le sezioni della riga scelta (annullabile)."));
@@ -78,6 +87,46 @@ sizing_dialog::sizing_dialog(const en13384::plant& p, const archive_tables& arch
     connect(candidate_table_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
     search();
+}
+
+void sizing_dialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (placed_)
+        return;
+    placed_ = true;
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize most = QSize(static_cast<int>(MOST_OF_SCREEN * screen.width()), static_cast<int>(MOST_OF_SCREEN * screen.height())) - frame;
+    if (restoreGeometry(user_settings().value(GEOMETRY_KEY).toByteArray())) {
+        resize(size().boundedTo(most));
+        return;
+    }
+    resize(opening_size().boundedTo(most));
+    if (parentWidget() != nullptr)
+        move(parentWidget()->window()->frameGeometry().center() - rect().center());
+}
+
+// Wide enough for every column of the candidates, with room for a vertical
+// scroll bar, and tall enough for a screenful of rows.
+QSize sizing_dialog::opening_size() const
+{
+    const QHeaderView* header = candidate_table_->horizontalHeader();
+    const int frame = 2 * candidate_table_->frameWidth();
+    int columns = static_cast<const QAbstractItemView*>(candidate_table_)->sizeHintForColumn(VERDICT);
+    for (int c = 0; c < VERDICT; ++c)
+        columns += header->sectionSize(c);
+    const int table_width = columns + candidate_table_->verticalScrollBar()->sizeHint().width() + frame;
+    const int table_height = header->height() + ROWS_SHOWN * candidate_table_->verticalHeader()->defaultSectionSize() + frame;
+    const QMargins margins = layout()->contentsMargins();
+    const int others_height = sizeHint().height() - candidate_table_->sizeHint().height();
+    return {std::max(sizeHint().width(), table_width + margins.left() + margins.right()), table_height + others_height};
+}
+
+void sizing_dialog::done(int result)
+{
+    user_settings().setValue(GEOMETRY_KEY, saveGeometry());
+    QDialog::done(result);
 }
 
 void sizing_dialog::search()

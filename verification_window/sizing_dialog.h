@@ -22,8 +22,14 @@ public:
     void search();
     // The chosen pair, null when none is chosen.
     const en13384::sizing_candidate* chosen() const;
+    // Keeps the dialog's size for the next time.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
+    QSize opening_size() const;
     void fill_table();
     QString row_name(int row) const;
 
@@ -34,4 +40,5 @@ private:
     QLabel* summary_label_;
     QTableWidget* candidate_table_;
     QPushButton* use_button_;        // "&Usa"
+    bool placed_ = false;
 };

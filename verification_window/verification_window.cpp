@@ -13,14 +13,17 @@
 #include "verification_window/sizing_dialog.h"
 #include "verification_window/verdict_pane.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -76,14 +79,14 @@ verification_window::verification_window(const archive_tables& archives, report_
     profiles_ = new profile_pane(nullptr);
     auto* sizing_button = named_control<QPushButton>(nullptr, "sizing_button", QStringLiteral("&Dimensiona…"));
     sizing_button->setToolTip(QStringLiteral("Cerca nell'archivio delle canne fumarie le sezioni che superano ogni verifica."));
+    // The charts get a page of their own: beside the verdicts they were too small to read.
+    auto* results_tabs = named_control<QTabWidget>(nullptr, "results_tabs");
+    results_tabs->addTab(verdicts_, QStringLiteral("&Verifiche"));
+    results_tabs->addTab(profiles_, QStringLiteral("&Grafici"));
     auto* results = new QWidget;
     auto* results_layout = new QVBoxLayout(results);
     results_layout->setContentsMargins(0, 0, 0, 0);
-    auto* verdicts_and_charts = new QSplitter(Qt::Vertical);
-    verdicts_and_charts->setObjectName(QStringLiteral("results_splitter"));
-    verdicts_and_charts->addWidget(verdicts_);
-    verdicts_and_charts->addWidget(profiles_);
-    results_layout->addWidget(verdicts_and_charts);
+    results_layout->addWidget(results_tabs);
     results_layout->addWidget(sizing_button);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(pages_);
@@ -97,6 +100,7 @@ verification_window::verification_window(const archive_tables& archives, report_
     connect(sizing_button, &QPushButton::clicked, this, [this] { guarded([this] { size_sections(); }); });
     connect(undo_stack_, &QUndoStack::cleanChanged, this, &verification_window::show_title);
     connect(qApp, &QApplication::focusChanged, this, [this] { ++visit_; });
+    qApp->installEventFilter(this);
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { guarded([this] { show_help(); }); });
     start_document(plant_, {});
@@ -131,14 +135,14 @@ void verification_window::build_menus()
     connect(close_action, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Modifica"));
-    QAction* undo = undo_stack_->createUndoAction(this, QStringLiteral("Annulla"));
-    undo->setObjectName(QStringLiteral("undo_action"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = undo_stack_->createRedoAction(this, QStringLiteral("Ripeti"));
-    redo->setObjectName(QStringLiteral("redo_action"));
-    redo->setShortcut(QKeySequence::Redo);
-    edit->addAction(undo);
-    edit->addAction(redo);
+    undo_action_ = undo_stack_->createUndoAction(this, QStringLiteral("Annulla"));
+    undo_action_->setObjectName(QStringLiteral("undo_action"));
+    undo_action_->setShortcuts(QKeySequence::Undo);
+    redo_action_ = undo_stack_->createRedoAction(this, QStringLiteral("Ripeti"));
+    redo_action_->setObjectName(QStringLiteral("redo_action"));
+    redo_action_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addAction(undo_action_);
+    edit->addAction(redo_action_);
 
     QMenu* calculation = menuBar()->addMenu(QStringLiteral("&Calcolo"));
     on(add_action(calculation, "sizing_action", QStringLiteral("&Dimensiona…"), QKeySequence(Qt::CTRL | Qt::Key_D)),
@@ -174,6 +178,33 @@ void verification_window::closeEvent(QCloseEvent* e)
         user_settings().setValue(GEOMETRY_KEY, saveGeometry());
         e->accept();
     });
+}
+
+bool verification_window::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* field = qobject_cast<QWidget*>(watched);
+    if (field == nullptr || !isAncestorOf(field) || !is_undo_key(*static_cast<QKeyEvent*>(e)))
+        return false;
+    // A cell being typed keeps its text: the focus moving to its grid commits
+    // it, as leaving the cell does, and the undo then takes it back.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* viewport = focus != nullptr ? focus->parentWidget() : nullptr;
+    auto* grid = viewport != nullptr ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    if (grid != nullptr && grid->viewport() == viewport)
+        grid->setFocus();
+    // Left unaccepted, so the field does not take the key and the window's actions do.
+    return true;
+}
+
+bool verification_window::is_undo_key(const QKeyEvent& key) const
+{
+    const QKeySequence typed(key.keyCombination());
+    for (const QAction* action : {undo_action_, redo_action_})
+        if (action->shortcuts().contains(typed))
+            return true;
+    return false;
 }
 
 void verification_window::change(const QString& what, const QString& field, plant after)

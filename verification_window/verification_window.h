@@ -19,6 +19,8 @@
 #include <span>
 #include <map>
 
+class QAction;
+class QKeyEvent;
 class QMenu;
 class QUndoStack;
 class plant_pages;
@@ -55,6 +57,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z in a field go to the window's undo stack.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -71,6 +75,7 @@ private:
     void remember_recent(const QString& file);
     void fill_recent_menu();
     void show_help();
+    bool is_undo_key(const QKeyEvent& key) const;
 
     const archive_tables& archives_;
     report_outputs outputs_;
@@ -81,6 +86,8 @@ private:
     verdict_pane* verdicts_;
     profile_pane* profiles_;
     QMenu* recent_menu_;
+    QAction* undo_action_;
+    QAction* redo_action_;
     std::map<QString, QString> refused_; // field → why its text is refused
     unsigned long visit_ = 0;            // a new one each time the focus moves
     bool pushing_ = false;               // a user edit going onto the stack

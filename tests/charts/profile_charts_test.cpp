@@ -1,6 +1,7 @@
 // The profile charts on the recording device: titles, captions and a legend
 // line for every curve in its colour; each curve is the profile's line in
-// world units, inside a window with round labels and left of the legend.
+// world units, inside a window with round labels, above the legend; at every
+// page size the texts stay on the page and the axis numbers clear of each other.
 #include "charts/chart_engine.h"
 #include "charts/profile_charts.h"
 #include "charts/recording_canvas.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ using namespace en13384;
 namespace {
 
 struct drawn_profile {
-    drawn_profile(const chart_procedure& draw)
+    explicit drawn_profile(const chart_procedure& draw, page_setup page = screen_page(1024, 768)) : canvas(page)
     {
         draw_chart(chart, canvas, draw, 0);
     }
@@ -44,7 +46,7 @@ struct drawn_profile {
         return {canvas_coordinate(device_x), canvas_coordinate(chart.page.page_height - device_y)};
     }
 
-    recording_canvas canvas{screen_page(1024, 768)};
+    recording_canvas canvas;
     chart_state chart;
 };
 
@@ -130,14 +132,14 @@ TEST(profile_charts, the_pressure_chart_draws_each_states_lines_in_the_legends_c
             {" P_H tiraggio statico", OLIVE}, {" P_R resistenze", DARK_RED}, {c.running_max, MAGENTA},
             {c.limit_max, GREY},
         };
-        // From the top down, one under the other, in the order above.
+        // In the order above, each state's rows one under the other.
         const auto& texts = d.canvas.texts();
         const auto first = std::find_if(texts.begin(), texts.end(), [](const canvas_text& t) { return t.text == " Tiraggio minimo"; });
         ASSERT_GE(texts.end() - first, static_cast<long>(std::size(legend)));
         for (std::size_t i = 0; i < std::size(legend); ++i) {
             EXPECT_EQ(first[static_cast<long>(i)].text, legend[i].text);
             EXPECT_EQ(first[static_cast<long>(i)].colour, legend[i].colour) << legend[i].text;
-            if (i > 0) {
+            if (i > 0 && legend[i].text != std::string(" Tiraggio massimo")) {
                 EXPECT_GT(first[static_cast<long>(i)].at.y, first[static_cast<long>(i) - 1].at.y) << legend[i].text;
             }
         }
@@ -180,7 +182,7 @@ TEST(profile_charts, the_temperature_chart_shows_the_dew_point_only_where_it_is_
     }
 }
 
-TEST(profile_charts, the_window_has_round_labels_below_the_curves_and_leaves_the_legend_clear)
+TEST(profile_charts, the_window_has_round_labels_below_the_curves_and_the_legend_below_the_axis)
 {
     plant p = en13384_fixture::gas_boiler();
     p.supply = std::vector<segment>{en13384_fixture::round_segment(2, 1.5, 0.1)}; // inlet 1.5 m below the appliance
@@ -194,21 +196,87 @@ TEST(profile_charts, the_window_has_round_labels_below_the_curves_and_leaves_the
         EXPECT_LT(d.chart.y_min, -1.5);
         const canvas_text* legend = d.text(" Tiraggio minimo");
         ASSERT_NE(legend, nullptr);
-        // Every curve point above and right of the axes, the legend right of every point.
+        // Every curve point above and right of the axes, the legend under the axis and its numbers.
         const auto& all = d.canvas.segments();
         const canvas_point origin = d.at(d.chart.x_min, d.chart.y_min);
-        int rightmost = 0;
         for (rgb_colour colour : {GREEN, RED, BLUE, OLIVE, DARK_RED, MAGENTA}) {
             const std::vector<canvas_segment> curve = d.segments_in(colour);
             for (std::size_t i = 0; i + 1 < curve.size(); ++i) // the last is the legend's sample
                 for (const canvas_point point : {curve[i].from, curve[i].to}) {
                     EXPECT_GT(point.x, origin.x);
                     EXPECT_LT(point.y, origin.y);
-                    rightmost = std::max(rightmost, point.x);
                 }
         }
-        EXPECT_GT(rightmost, 0);
-        EXPECT_GT(legend->at.x, rightmost);
+        EXPECT_GT(legend->at.y, origin.y + 2 * static_cast<int>(d.chart.page.char_height));
         EXPECT_LT(all.size(), 1000u);
     }
+}
+
+namespace {
+
+// A page the size of a chart view, as the window gives it.
+page_setup view_sized(int width, int height)
+{
+    page_setup page = screen_page(width, height);
+    page.page_width = static_cast<std::uint16_t>(width);
+    page.page_height = static_cast<std::uint16_t>(height);
+    return page;
+}
+
+int cells_of(const std::string& text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+bool is_number(const std::string& text)
+{
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0';
+}
+
+} // namespace
+
+TEST(profile_charts, texts_stay_on_the_page_and_axis_numbers_clear_of_each_other_at_every_size)
+{
+    const struct {
+        const char* name;
+        page_setup page;
+    } pages[] = {
+        {"the window's chart at 1229 x 691", view_sized(360, 520)},
+        {"a small chart", view_sized(260, 300)},
+        {"a wide, low chart", view_sized(900, 320)},
+        {"the report's page", printer_page(4760, 6814)},
+    };
+    const charts_of gas(en13384_fixture::gas_boiler());
+    for (const auto& page : pages)
+        for (const profile_chart& c : gas.charts) {
+            SCOPED_TRACE(std::string(page.name) + ", " + c.name);
+            const drawn_profile d(c.draw, page.page);
+            const int cw = static_cast<int>(std::ceil(page.page.char_width));
+            const int line = static_cast<int>(std::ceil(2 * page.page.char_height));
+            const canvas_point origin = d.at(d.chart.x_min, d.chart.y_min);
+            std::vector<canvas_text> across, up;
+            for (const canvas_text& t : d.canvas.texts()) {
+                EXPECT_GE(t.at.x, 0) << t.text;
+                EXPECT_GE(t.at.y, 0) << t.text;
+                EXPECT_LE(t.at.x + cells_of(t.text) * cw, page.page.page_width) << t.text;
+                EXPECT_LE(t.at.y + line, page.page.page_height) << t.text;
+                if (!is_number(t.text))
+                    continue;
+                if (t.at.y > origin.y)
+                    across.push_back(t);
+                else if (t.at.x < origin.x)
+                    up.push_back(t);
+            }
+            ASSERT_GE(across.size(), 3u);
+            ASSERT_GE(up.size(), 3u);
+            std::sort(across.begin(), across.end(), [](const canvas_text& a, const canvas_text& b) { return a.at.x < b.at.x; });
+            for (std::size_t i = 1; i < across.size(); ++i)
+                EXPECT_GE(across[i].at.x, across[i - 1].at.x + (cells_of(across[i - 1].text) + 1) * cw)
+                    << across[i - 1].text << " and " << across[i].text;
+            std::sort(up.begin(), up.end(), [](const canvas_text& a, const canvas_text& b) { return a.at.y < b.at.y; });
+            for (std::size_t i = 1; i < up.size(); ++i)
+                EXPECT_GE(up[i].at.y, up[i - 1].at.y + line) << up[i - 1].text << " and " << up[i].text;
+        }
 }

@@ -2,8 +2,9 @@
 # Under a real X server and window manager, a user's round in the EN 13384-1
 # window from an empty project: the appliance typed, a chimney segment added
 # and its height typed (the verdicts change), three edits undone, the project
-# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa") and its
-# report exported as PDF, read with pdftotext.
+# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), its report
+# printed ("Stampa…") on the cups-pdf default printer and exported as PDF, both
+# read with pdftotext. Without a cups-pdf default queue the printing is skipped.
 # Usage: verification_flow_test.sh SOVELO ARCHIVE_FOLDER [SCREENSHOT_FOLDER]
 set -euo pipefail
 shots=${3:-}
@@ -99,6 +100,43 @@ shot sizing.png
 xdotool key alt+u
 wait_for "Verifica UNI EN 13384-1 - bozza.json\\*"
 
+# The printed report is found among the cups-pdf files by a title no other job has.
+default_queue=$(LC_ALL=C lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')
+if [ -n "$default_queue" ] && LC_ALL=C lpstat -v "$default_queue" 2>/dev/null | grep -F 'cups-pdf:/' >/dev/null; then
+  token="Stampa-$$-$RANDOM"
+  xdotool key alt+p
+  sleep 0.3
+  xdotool key Tab
+  enter "$token"
+  # cups-pdf writes into its "Out" folder, ${HOME} and ${USER} of the user who prints.
+  user=$(id -un)
+  home=$(getent passwd "$user" | cut -d: -f6)
+  spool=$(awk '/^Out[ \t]/ {print $2}' /etc/cups/cups-pdf.conf 2>/dev/null || true)
+  spool=${spool:-/var/spool/cups-pdf/\${USER\}}
+  spool=${spool//\$\{HOME\}/$home}
+  spool=${spool//\$\{USER\}/$user}
+  before=$(ls "$spool"/*.pdf 2>/dev/null || true)
+  xdotool key ctrl+p
+  printed=
+  for _ in $(seq 600); do
+    for pdf in "$spool"/*.pdf; do
+      [ -f "$pdf" ] && ! grep -qxF "$pdf" <<<"$before" || continue
+      pdftotext "$pdf" - 2>/dev/null | grep -F "$token" >/dev/null && printed=$pdf && break 2
+    done
+    sleep 0.1
+  done
+  [ -n "$printed" ] || fail "no printed report with \"$token\" in $spool"
+  text=$(pdftotext -layout "$printed" -)
+  rm -f "$printed"
+  grep -qF "VERIFICA DEL CAMINO SECONDO UNI EN 13384-1" <<<"$text" || fail "the printed PDF is not the report: $text"
+  for words in "Profilo delle pressioni, carico nominale" "Profilo delle temperature, carico minimo" "Tiraggio minimo" "H [m]"; do
+    grep -qF "$words" <<<"$text" || fail "the printed report has no \"$words\" of its charts' pages"
+  done
+  echo "printed on $default_queue"
+else
+  echo "SKIPPED printing: the default printer is not a cups-pdf queue (scripts/setup-printer sets one up as root)"
+fi
+
 xdotool key alt+f p
 wait_for "Esporta PDF"
 xdotool type --delay 20 "$work/relazione"
@@ -106,4 +144,4 @@ xdotool key Return
 wait_for_file "$work/relazione.pdf" "no PDF exported"
 report=$(pdftotext -layout "$work/relazione.pdf" -)
 grep -qF "VERIFICA DEL CAMINO SECONDO UNI EN 13384-1" <<<"$report" || fail "the PDF is not the report: $report"
-echo "typed, undone, saved, reopened, sized and exported"
+echo "typed, undone, saved, reopened, sized, printed and exported"

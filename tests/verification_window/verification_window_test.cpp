@@ -4,6 +4,7 @@
 #include "en13384/project_file.h"
 #include "en13384/sizing.h"
 #include "en13384/verification.h"
+#include "verification_window/field_text.h"
 #include "verification_window/profile_pane.h"
 
 #include "form_child.h"
@@ -18,9 +19,11 @@
 #include <QWhatsThis>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -77,10 +81,12 @@ protected:
     // Brings up the page holding a control, as a click on its tab does.
     void show_page_of(QWidget* control)
     {
-        auto* pages = child<QTabWidget>(*window, "plant_pages");
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->widget(i)->isAncestorOf(control))
-                QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
+        for (const char* tabs : {"plant_pages", "results_tabs"}) {
+            auto* pages = child<QTabWidget>(*window, tabs);
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(control))
+                    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
+        }
         ASSERT_TRUE(control->isVisible());
     }
     // Types into a field as a user does: click, select all, type.
@@ -167,6 +173,7 @@ TEST_F(verification_window_test, the_profile_charts_follow_each_edit_at_the_chos
 {
     open_example();
     const auto views = std::array{child<QWidget>(*window, "pressure_profile_view"), child<QWidget>(*window, "temperature_profile_view")};
+    show_page_of(views[0]);
     const auto expect_charts_of = [&](const en13384::plant& p, std::size_t first) {
         const std::vector<profile_chart> charts = profile_charts(p, en13384::verify(p));
         for (std::size_t i = 0; i < views.size(); ++i) {
@@ -388,6 +395,190 @@ TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as
     EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
     trigger("undo_action");
     EXPECT_EQ(json_of(window->current_plant()), before);
+}
+
+TEST_F(verification_window_test, undo_and_redo_keys_typed_in_a_field_or_a_cell_act_on_the_windows_edits)
+{
+    open_example();
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    const struct {
+        const char* what;
+        std::function<void()> start_typing; // "14", the caret left in the field
+        std::function<double(const en13384::plant&)> value;
+        std::function<QString()> shown;
+        QKeyCombination redo;
+    } cases[] = {
+        {"a field", [&] { type("altitude_field", "14"); }, [](const en13384::plant& p) { return p.site.altitude_m; },
+         [&] { return child<QLineEdit>(*window, "altitude_field")->text(); }, Qt::CTRL | Qt::Key_Y},
+        // Typed but not yet entered: the keys commit it first, so redo brings it back.
+        {"a cell being typed",
+         [&] {
+             show_page_of(grid);
+             grid->setFocus();
+             grid->setCurrentCell(0, 0);
+             QTest::keyClick(grid, Qt::Key_F2);
+             QTest::keyClicks(QApplication::focusWidget(), "14");
+         },
+         [](const en13384::plant& p) { return p.chimney[0].length_m; }, [&] { return grid->item(0, 0)->text(); },
+         Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const en13384::plant before = window->current_plant();
+        ASSERT_NE(c.value(before), 14);
+        c.start_typing();
+        const int typed_at = window->undo_stack().index();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(json_of(window->current_plant()), json_of(before));
+        EXPECT_EQ(c.shown(), number_text(c.value(before)));
+        EXPECT_LE(window->undo_stack().index(), typed_at); // taken back, not a new edit
+        ASSERT_TRUE(window->undo_stack().canRedo());
+        QTest::keyClick(QApplication::focusWidget(), c.redo.key(), c.redo.keyboardModifiers());
+        EXPECT_EQ(c.value(window->current_plant()), 14);
+        EXPECT_EQ(c.shown(), "14");
+    }
+}
+
+TEST_F(verification_window_test, the_sizing_dialog_opens_showing_every_column_and_keeps_the_size_it_was_given)
+{
+    open_example();
+    const QSize screen = window->screen()->availableGeometry().size();
+    QSize given;
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        auto* table = child<QTableWidget>(dialog, "candidate_table");
+        // Every column, or as many as 90 % of the screen holds (this test screen is small).
+        const int most = screen.width() * 9 / 10;
+        EXPECT_TRUE(!table->horizontalScrollBar()->isVisible() || dialog.frameGeometry().width() >= most - 1)
+            << dialog.frameGeometry().width() << " of " << screen.width();
+        EXPECT_GE(table->viewport()->height(), 10 * table->rowHeight(0));
+        EXPECT_LE(dialog.frameGeometry().width(), most + 1);
+        EXPECT_LE(dialog.frameGeometry().height(), screen.height() * 9 / 10 + 1);
+        dialog.resize(dialog.size() - QSize(30, 40));
+        given = dialog.size();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return dialog.result();
+    };
+    trigger("sizing_action");
+    QSize reopened;
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        reopened = dialog.size();
+        dialog.reject();
+        return dialog.result();
+    };
+    trigger("sizing_action");
+    EXPECT_EQ(reopened, given);
+}
+
+TEST_F(verification_window_test, the_archive_choosers_find_a_row_by_a_typed_part_of_its_name_and_take_it_as_one_edit)
+{
+    open_example();
+    const en13384::segment shown = window->current_plant().chimney[1];
+    const struct {
+        const char* button;
+        const char* typed;
+        const char* row_shown; // the one row left to choose
+        std::function<void(const en13384::segment&)> expect_taken;
+    } cases[] = {
+        {"chimney_archive_section_button", "flessibile DN13", "Inox flessibile DN130",
+         [&](const en13384::segment& s) {
+             // The row's 130 mm bore, 5000 µm roughness, 3 mm wall of no resistance; the rest of the segment kept.
+             EXPECT_EQ(std::get<double>(s.size_m), 0.13);
+             EXPECT_EQ(s.roughness_m, 0.005);
+             ASSERT_EQ(s.wall.size(), 1u);
+             const auto& layer = std::get<en13384::resistance_layer>(s.wall[0]);
+             EXPECT_DOUBLE_EQ(layer.thickness_m, 0.003);
+             EXPECT_EQ(layer.resistance_m2k_w, 0);
+             EXPECT_EQ(s.length_m, shown.length_m);
+             EXPECT_EQ(s.zetas, shown.zetas);
+         }},
+        {"chimney_archive_zeta_button", "45° r/d=1.5", "curva 45° r/d=1.5",
+         [&](const en13384::segment& s) {
+             EXPECT_EQ(s.zetas, (std::vector<double>{1.0, 0.16}));
+             EXPECT_TRUE(s.size_m == shown.size_m);
+         }},
+    };
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    show_page_of(grid);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        grid->setCurrentCell(1, 0);
+        const std::string before = json_of(window->current_plant());
+        const int edits = window->undo_stack().index();
+        // Esc after typing changes nothing.
+        script->show_modal = [&](QDialog& dialog) {
+            dialog.show();
+            QTest::keyClicks(child<QLineEdit>(dialog, "search_field"), c.typed);
+            QTest::keyClick(child<QLineEdit>(dialog, "search_field"), Qt::Key_Escape);
+            return dialog.result();
+        };
+        QTest::mouseClick(child<QPushButton>(*window, c.button), Qt::LeftButton);
+        EXPECT_EQ(json_of(window->current_plant()), before);
+        EXPECT_EQ(window->undo_stack().index(), edits);
+
+        script->show_modal = [&](QDialog& dialog) {
+            dialog.show();
+            auto* search = child<QLineEdit>(dialog, "search_field");
+            QTest::keyClicks(search, c.typed);
+            const QListWidgetItem* current = child<QListWidget>(dialog, "row_list")->currentItem();
+            EXPECT_TRUE(current != nullptr && current->text().contains(c.row_shown))
+                << (current ? current->text().toStdString() : "no row");
+            QTest::keyClick(search, Qt::Key_Return);
+            return dialog.result();
+        };
+        QTest::mouseClick(child<QPushButton>(*window, c.button), Qt::LeftButton);
+        c.expect_taken(window->current_plant().chimney[1]);
+        EXPECT_EQ(window->undo_stack().index(), edits + 1);
+        trigger("undo_action");
+        EXPECT_EQ(json_of(window->current_plant()), before);
+    }
+}
+
+TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_supply_change_the_verdicts_and_undo)
+{
+    open_example();
+    const std::string opened = json_of(window->current_plant());
+    // The user's coefficients start from the fuel shown; a changed one counts.
+    auto* fuel = child<QComboBox>(*window, "fuel_choice");
+    show_page_of(fuel);
+    const QString pressure = check_cell(0, 2);
+    fuel->setFocus();
+    QTest::keyClick(fuel, Qt::Key_End);
+    EXPECT_TRUE(window->current_plant().fuel.key.empty());
+    EXPECT_TRUE(child<QLineEdit>(*window, "f_m1_field")->isEnabled());
+    type("f_m1_field", "4");
+    EXPECT_EQ(window->current_plant().fuel.row.f_m1, 4);
+    const QString user_pressure = check_cell(0, 2);
+    EXPECT_NE(user_pressure, pressure);
+    // Another row of the table: its own coefficients, the fields locked.
+    const auto& tabled = en13384::tabled_fuels();
+    ASSERT_GE(tabled.size(), 2u);
+    fuel->setFocus();
+    QTest::keyClick(fuel, Qt::Key_Home);
+    EXPECT_EQ(window->current_plant().fuel.key, tabled[0].key);
+    EXPECT_EQ(window->current_plant().fuel.row.f_m1, tabled[0].row.f_m1);
+    EXPECT_FALSE(child<QLineEdit>(*window, "f_m1_field")->isEnabled());
+    EXPECT_NE(check_cell(0, 2), user_pressure);
+
+    // A resistance of the air supply raises the limit of the pressure check.
+    const QString limit = check_cell(0, 4);
+    type("fixed_supply_field", "5");
+    EXPECT_EQ(std::get<double>(window->current_plant().supply), 5);
+    EXPECT_NE(check_cell(0, 4), limit);
+    auto* supply = child<QComboBox>(*window, "supply_choice");
+    supply->setFocus();
+    QTest::keyClick(supply, Qt::Key_Home);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(window->current_plant().supply));
+    EXPECT_FALSE(child<QLineEdit>(*window, "fixed_supply_field")->isEnabled());
+
+    while (window->undo_stack().canUndo())
+        trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), opened);
+    EXPECT_EQ(fuel->currentText().toStdString(), en13384::find_fuel("natural_gas")->row.name);
+    EXPECT_EQ(supply->currentIndex(), 1);
+    EXPECT_EQ(check_cell(0, 2), pressure);
 }
 
 TEST_F(verification_window_test, the_report_is_printed_and_exported)
