@@ -39,12 +39,11 @@ QTableWidgetItem* cell(const QString& text)
 
 } // namespace
 
-verdict_pane::verdict_pane(QWidget* parent) : QWidget(parent)
+verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent), headline_(headline)
 {
     setObjectName(QStringLiteral("verdict_pane"));
-    verdict_label_ = named_control<QLabel>(this, "verdict_label");
-    verdict_label_->setWordWrap(true);
-    verdict_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    headline_->setWordWrap(true);
+    headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     check_table_ = named_control<QTableWidget>(this, "check_table", 0, static_cast<int>(COLUMN_COUNT));
     check_table_->setHorizontalHeaderLabels({QStringLiteral("Carico"), QStringLiteral("Verifica"),
                                              QStringLiteral("Valore"), QString(), QStringLiteral("Limite"),
@@ -57,7 +56,6 @@ verdict_pane::verdict_pane(QWidget* parent) : QWidget(parent)
     warning_list_->setToolTip(QStringLiteral("Avvertenze sul calcolo e sui dati."));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(verdict_label_);
     layout->addWidget(check_table_, 2);
     layout->addWidget(new QLabel(QStringLiteral("Avvertenze:"), this));
     layout->addWidget(warning_list_, 1);
@@ -65,9 +63,9 @@ verdict_pane::verdict_pane(QWidget* parent) : QWidget(parent)
 
 void verdict_pane::show_verdicts(const en13384::verification& v)
 {
-    verdict_label_->setText(v.passed() ? QStringLiteral("✔ Verificato: ogni verifica è soddisfatta a entrambi i carichi.")
+    headline_->setText(v.passed() ? QStringLiteral("✔ Verificato: ogni verifica è soddisfatta a entrambi i carichi.")
                                        : QStringLiteral("✘ Non verificato: almeno una verifica non è soddisfatta."));
-    verdict_label_->setStyleSheet(v.passed() ? QStringLiteral("color: #006000; font-weight: bold;")
+    headline_->setStyleSheet(v.passed() ? QStringLiteral("color: #006000; font-weight: bold;")
                                              : QStringLiteral("color: #b00000; font-weight: bold;"));
     check_table_->setRowCount(0);
     for (const auto& [load, result] : {std::pair{QStringLiteral("Nominale"), &v.nominal},
@@ -92,8 +90,8 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
 
 void verdict_pane::show_stop(const QString& why)
 {
-    verdict_label_->setText(QStringLiteral("⚠ Calcolo fermo: %1").arg(why));
-    verdict_label_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    headline_->setText(QStringLiteral("⚠ Calcolo fermo: %1").arg(why));
+    headline_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     check_table_->setRowCount(0);
     warning_list_->clear();
 }

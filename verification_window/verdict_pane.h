@@ -1,6 +1,8 @@
 // The verdicts of the EN 13384-1 window: for nominal and lowest load each
 // check with both sides of its inequality and a mark in words and symbol
 // (not by colour alone), then the warnings; or what stops the calculation.
+// The whole verdict goes to a headline the window keeps in sight while its
+// charts page hides the pane.
 #pragma once
 
 #include "en13384/verification.h"
@@ -14,14 +16,14 @@ class QTableWidget;
 class verdict_pane : public QWidget {
     Q_OBJECT
 public:
-    explicit verdict_pane(QWidget* parent);
+    verdict_pane(QLabel* headline, QWidget* parent);
 
     void show_verdicts(const en13384::verification& v);
     // The calculation cannot run: why, naming the field or the input that stops it.
     void show_stop(const QString& why);
 
 private:
-    QLabel* verdict_label_;   // the whole verdict, or what stops the calculation
+    QLabel* headline_;   // the whole verdict, or what stops the calculation
     QTableWidget* check_table_;
     QListWidget* warning_list_;
 };

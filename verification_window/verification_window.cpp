@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -75,7 +76,8 @@ verification_window::verification_window(const archive_tables& archives, report_
                               },
                               .refuse = [this](const QString& field, const QString& message) { refuse(field, message); }},
                              archives_, nullptr);
-    verdicts_ = new verdict_pane(nullptr);
+    auto* verdict_label = named_control<QLabel>(nullptr, "verdict_label");
+    verdicts_ = new verdict_pane(verdict_label, nullptr);
     profiles_ = new profile_pane(nullptr);
     auto* sizing_button = named_control<QPushButton>(nullptr, "sizing_button", QStringLiteral("&Dimensiona…"));
     sizing_button->setToolTip(QStringLiteral("Cerca nell'archivio delle canne fumarie le sezioni che superano ogni verifica."));
@@ -86,6 +88,7 @@ verification_window::verification_window(const archive_tables& archives, report_
     auto* results = new QWidget;
     auto* results_layout = new QVBoxLayout(results);
     results_layout->setContentsMargins(0, 0, 0, 0);
+    results_layout->addWidget(verdict_label);
     results_layout->addWidget(results_tabs);
     results_layout->addWidget(sizing_button);
     auto* splitter = new QSplitter(Qt::Horizontal, this);

@@ -200,6 +200,9 @@ TEST_F(verification_window_test, the_profile_charts_follow_each_edit_at_the_chos
     EXPECT_TRUE(stop->isVisible());
     EXPECT_TRUE(stop->text().startsWith("Grafici non disponibili: chimney[0]")) << stop->text().toStdString();
     EXPECT_FALSE(views[0]->isVisible() || views[1]->isVisible());
+    // The charts page hides the checks, not the verdict.
+    EXPECT_TRUE(child<QLabel>(*window, "verdict_label")->isVisible());
+    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: chimney[0]")) << verdict().toStdString();
     trigger("undo_action");
     EXPECT_FALSE(stop->isVisible());
     expect_charts_of(window->current_plant(), 2);
