@@ -2,15 +2,14 @@
 
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "platform/seams.h"
 #include "platform/text.h"
+#include "verification_window/window_geometry.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -24,7 +23,6 @@ enum column { CHIMNEY, CONNECTOR, PRESSURE, MAX_PRESSURE, TEMPERATURE, VERDICT, 
 // Candidates listed: the pairs that pass, or this many of the closest.
 constexpr std::size_t CLOSEST_SHOWN = 20;
 const QString GEOMETRY_KEY = QStringLiteral("sizing_dialog/geometry");
-constexpr double MOST_OF_SCREEN = 0.9;
 constexpr int ROWS_SHOWN = 15;
 
 QTableWidgetItem* cell(const QString& text)
@@ -95,14 +93,9 @@ void sizing_dialog::showEvent(QShowEvent* e)
     if (placed_)
         return;
     placed_ = true;
-    const QRect screen = this->screen()->availableGeometry();
-    const QSize frame = frameGeometry().size() - size();
-    const QSize most = QSize(static_cast<int>(MOST_OF_SCREEN * screen.width()), static_cast<int>(MOST_OF_SCREEN * screen.height())) - frame;
-    if (restoreGeometry(user_settings().value(GEOMETRY_KEY).toByteArray())) {
-        resize(size().boundedTo(most));
+    if (restore_geometry(*this, GEOMETRY_KEY))
         return;
-    }
-    resize(opening_size().boundedTo(most));
+    resize(opening_size().boundedTo(most_of_screen(*this)));
     if (parentWidget() != nullptr)
         move(parentWidget()->window()->frameGeometry().center() - rect().center());
 }
@@ -125,7 +118,7 @@ QSize sizing_dialog::opening_size() const
 
 void sizing_dialog::done(int result)
 {
-    user_settings().setValue(GEOMETRY_KEY, saveGeometry());
+    store_geometry(*this, GEOMETRY_KEY);
     QDialog::done(result);
 }
 

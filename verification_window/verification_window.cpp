@@ -12,6 +12,7 @@
 #include "verification_window/profile_pane.h"
 #include "verification_window/sizing_dialog.h"
 #include "verification_window/verdict_pane.h"
+#include "verification_window/window_geometry.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -37,7 +38,6 @@ const QString PROJECT_FILTER = QStringLiteral("Progetti EN 13384-1 (*.json)");
 const QString GEOMETRY_KEY = QStringLiteral("verification_window/geometry");
 const QString RECENT_KEY = QStringLiteral("verification_window/recent_files");
 constexpr int RECENT_COUNT = 8;
-constexpr double MOST_OF_SCREEN = 0.9;
 
 plant empty_plant()
 {
@@ -159,15 +159,9 @@ void verification_window::showEvent(QShowEvent* e)
     if (placed_)
         return;
     placed_ = true;
-    const QRect screen = this->screen()->availableGeometry();
-    // The frame counts: the whole window takes at most 90 % of the screen.
-    const QSize frame = frameGeometry().size() - size();
-    const QSize most = QSize(static_cast<int>(MOST_OF_SCREEN * screen.width()), static_cast<int>(MOST_OF_SCREEN * screen.height())) - frame;
-    if (!restoreGeometry(user_settings().value(GEOMETRY_KEY).toByteArray())) {
-        resize(most);
-        move(screen.center() - rect().center());
-    } else if (!isMaximized()) {
-        resize(size().boundedTo(most));
+    if (!restore_geometry(*this, GEOMETRY_KEY)) {
+        resize(most_of_screen(*this));
+        move(screen()->availableGeometry().center() - rect().center());
     }
 }
 
@@ -178,7 +172,7 @@ void verification_window::closeEvent(QCloseEvent* e)
             e->ignore();
             return;
         }
-        user_settings().setValue(GEOMETRY_KEY, saveGeometry());
+        store_geometry(*this, GEOMETRY_KEY);
         e->accept();
     });
 }
