@@ -9,6 +9,15 @@
 
 namespace {
 
+// The plant without the user's own words: a note that says "inox" may
+// become "infx", which is no sign of a figure gone wrong.
+en13384::plant figures_only(en13384::plant p)
+{
+    p.project = {};
+    p.fuel.row.name.clear();
+    return p;
+}
+
 bool shows_a_non_number(const report_document& report)
 {
     for (const report_line& line : report.lines)
@@ -56,10 +65,12 @@ std::string check_en13384_project(std::string_view bytes)
     } catch (const std::exception& e) {
         return std::string("the verification threw something else: ") + e.what();
     }
+    report_document figures;
+    write_verification_report(figures, figures_only(p), v);
+    if (shows_a_non_number(figures))
+        return "the report shows a value that is not a number";
     report_document report;
     write_verification_report(report, p, v);
-    if (shows_a_non_number(report))
-        return "the report shows a value that is not a number";
     if (report_rtf(report).empty())
         return "empty RTF";
     return {};
