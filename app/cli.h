@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ inline constexpr const char* RENDERER_NAME = "sovelo-render";
 inline constexpr int DONE = 0;
 inline constexpr int BAD_USAGE = 2;
 inline constexpr int INTERNAL_ERROR = 3;
+inline constexpr int NONE_PASSES = 1; // sizing: no section passes
+
+// A command line a command cannot run: BAD_USAGE, with its message.
+class usage_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Chart files are drawn as on this screen unless a command says otherwise.
 inline constexpr int CHART_SCREEN_WIDTH = 1024, CHART_SCREEN_HEIGHT = 768;

@@ -32,11 +32,6 @@ const char* const CHARTS_HELP =
     "Uscita: 0 grafici scritti; 2 uso errato o cartella non scrivibile; 3 errore interno del\n"
     "programma.\n";
 
-class usage_error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 struct charts_options {
     int fuel = 2;
     int width = CHART_SCREEN_WIDTH, height = CHART_SCREEN_HEIGHT;

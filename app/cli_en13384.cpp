@@ -22,10 +22,12 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-using namespace en13384;
+using en13384::appliance_load, en13384::check_margins, en13384::check_result, en13384::connector_search,
+    en13384::fuel_choice, en13384::fuel_row, en13384::fuel_source, en13384::load_result, en13384::plant,
+    en13384::pressure_mode, en13384::segment_figures, en13384::state_figures, en13384::verification,
+    en13384::warnings_wanted;
 
 constexpr int CHECK_FAILED = 1;
-constexpr int NONE_PASSES = 1;
 
 const char* const EN13384_HELP =
     "Uso: sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
@@ -236,7 +238,7 @@ json margins_json(const check_margins& m)
             {"temperature_k", m.temperature_k}};
 }
 
-json candidate_json(const sizing_candidate& c, const archive_tables& archives, pressure_mode mode)
+json candidate_json(const en13384::sizing_candidate& c, const archive_tables& archives, pressure_mode mode)
 {
     json out = {{"chimney", section_json(archives, c.chimney_row, c.chimney_area_m2)},
                 {"connector", c.connector_row == 0 ? json(nullptr)
@@ -247,15 +249,15 @@ json candidate_json(const sizing_candidate& c, const archive_tables& archives, p
         return out;
     }
     out["margins"] = {{"nominal", margins_json(c.nominal)}, {"lowest", margins_json(c.lowest)}};
-    out["what_fails"] = c.passes() ? json(nullptr) : json(failure_text(c, mode));
+    out["what_fails"] = c.passes() ? json(nullptr) : json(en13384::failure_text(c, mode));
     return out;
 }
 
-json sizing_json(const sizing_result& result, const archive_tables& archives, pressure_mode mode)
+json sizing_json(const en13384::sizing_result& result, const archive_tables& archives, pressure_mode mode)
 {
-    const auto list = [&](std::span<const sizing_candidate> candidates) {
+    const auto list = [&](std::span<const en13384::sizing_candidate> candidates) {
         json out = json::array();
-        for (const sizing_candidate& c : candidates)
+        for (const en13384::sizing_candidate& c : candidates)
             out.push_back(candidate_json(c, archives, mode));
         return out;
     };
@@ -275,20 +277,20 @@ int run_sizing(const plant& p, const en13384_options& o)
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
     }
-    const sizing_result result =
+    const en13384::sizing_result result =
         size_plant(p, *archives, o.all_connectors ? connector_search::every_row : connector_search::keep);
     std::string out;
     if (o.json) {
         out = sizing_json(result, *archives, p.pressure).dump(2) + "\n";
     } else {
         report_document table;
-        write_sizing_report(table, p, result, *archives);
+        en13384::write_sizing_report(table, p, result, *archives);
         out = utf8_lines(table);
     }
     if (!write_out(out))
         return BAD_USAGE;
     // Every pair stopped: the project stops the calculation, whatever the sections.
-    const auto stopped = [](const sizing_candidate& c) { return !c.message.empty(); };
+    const auto stopped = [](const en13384::sizing_candidate& c) { return !c.message.empty(); };
     if (!result.candidates.empty() && std::all_of(result.candidates.begin(), result.candidates.end(), stopped))
         std::cerr << result.candidates.front().message << '\n';
     return result.passing_count > 0 ? DONE : NONE_PASSES;
@@ -298,7 +300,7 @@ int run_charts(const plant& p, const en13384_options& o, const cli_rendering& re
 {
     verification v;
     try {
-        v = verify(p, warnings_wanted::no);
+        v = en13384::verify(p, warnings_wanted::no);
     } catch (const titled_error& e) { // input_error or calculation_error: the calculation stops
         std::cerr << e.what() << '\n';
         return CHECK_FAILED;
@@ -320,17 +322,17 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
 {
     verification v;
     try {
-        v = verify(p);
+        v = en13384::verify(p);
     } catch (const titled_error& e) { // input_error or calculation_error: the calculation stops
         std::cerr << e.what() << '\n';
         return CHECK_FAILED;
     }
     report_document report;
-    write_verification_report(report, p, v);
+    en13384::write_verification_report(report, p, v);
     // The charts follow the text on paper; only the PDF needs them drawn.
     const std::vector<profile_chart> charts = o.pdf.empty() ? std::vector<profile_chart>{} : profile_charts(p, v);
     report_document rtf_report = report;
-    add_charts_note(rtf_report);
+    en13384::add_charts_note(rtf_report);
     if (!write_report_files({.printed = report, .charts = charts, .rtf = rtf_report}, o.rtf, o.pdf, rendering))
         return BAD_USAGE;
     std::string out;
@@ -339,7 +341,7 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
         for (const report_line& line : report.lines)
             lines.push_back(cp1252_to_utf8(line.text));
         const json result = {
-            {"project", project_json(with_defaults(p))},
+            {"project", en13384::project_json(en13384::with_defaults(p))},
             {"fuel", fuel_json(p.fuel)},
             {"passed", v.passed()},
             {"results", {{"nominal", load_json(v.nominal, p.pressure)}, {"lowest", load_json(v.lowest, p.pressure)}}},
@@ -373,7 +375,7 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
 
     plant p;
     try {
-        p = read_project(o.project);
+        p = en13384::read_project(o.project);
     } catch (const titled_error& e) { // io_error or input_error: the file cannot be used
         std::cerr << e.what() << '\n';
         return BAD_USAGE;

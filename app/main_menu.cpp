@@ -23,8 +23,6 @@
 namespace {
 
 // Size of the form as designed, used until the start-up lays it over the screen.
-constexpr int DESIGN_WIDTH = 800;
-constexpr int DESIGN_HEIGHT = 600;
 
 void show_archive_editor(program_state& state, archive_editor& editor, int mode)
 {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int DESIGN_WIDTH = 800;
-constexpr int DESIGN_HEIGHT = 600;
 constexpr int BUTTON_GAP = 10;
 
 // The name a report is saved under, or empty when nothing is to be saved.

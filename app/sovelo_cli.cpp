@@ -39,7 +39,6 @@
 namespace {
 
 constexpr int CALCULATION_STOPPED = 1;
-constexpr int NONE_PASSES = 1;
 
 const char* const GENERAL_HELP =
     "Uso: sovelo-cli COMANDO [OPZIONI]\n"
@@ -98,11 +97,6 @@ const char* const SIZE_HELP =
     "\n"
     "Uscita: 0 almeno una sezione passa; 1 nessuna passa; 2 uso errato o file non leggibile;\n"
     "3 errore interno del programma.\n";
-
-class usage_error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct options {
     bool mass_flow_given = false;

@@ -68,15 +68,15 @@ page_setup printer_page(int width, int height)
 std::optional<rgb_colour> pen_colour(std::uint16_t pen)
 {
     switch (pen) {
-    case 0: return rgb_colour{0, 0, 0};
-    case 1: return rgb_colour{0, 0, 255};
-    case 2: return rgb_colour{0, 128, 0};
-    case 3: return rgb_colour{0, 255, 255};
-    case 4: return rgb_colour{255, 0, 0};
-    case 5: return rgb_colour{255, 0, 255};
-    case 6: return rgb_colour{128, 0, 0};
-    case 7: return rgb_colour{128, 128, 128};
-    case 14: return rgb_colour{128, 128, 0};
+    case BLACK_PEN: return rgb_colour{0, 0, 0};
+    case BLUE_PEN: return rgb_colour{0, 0, 255};
+    case GREEN_PEN: return rgb_colour{0, 128, 0};
+    case CYAN_PEN: return rgb_colour{0, 255, 255};
+    case RED_PEN: return rgb_colour{255, 0, 0};
+    case MAGENTA_PEN: return rgb_colour{255, 0, 255};
+    case DARK_RED_PEN: return rgb_colour{128, 0, 0};
+    case GREY_PEN: return rgb_colour{128, 128, 128};
+    case OLIVE_PEN: return rgb_colour{128, 128, 0};
     default: return std::nullopt;
     }
 }

@@ -39,6 +39,10 @@ struct rgb_colour {
     friend bool operator==(const rgb_colour&, const rgb_colour&) = default;
 };
 
+// The pen numbers with a colour of their own.
+inline constexpr std::uint16_t BLACK_PEN = 0, BLUE_PEN = 1, GREEN_PEN = 2, CYAN_PEN = 3, RED_PEN = 4, MAGENTA_PEN = 5,
+                               DARK_RED_PEN = 6, GREY_PEN = 7, OLIVE_PEN = 14;
+
 // Colour of a pen number; empty for the pens that leave the colour unchanged.
 std::optional<rgb_colour> pen_colour(std::uint16_t pen);
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int DESIGN_WIDTH = 640;
-constexpr int DESIGN_HEIGHT = 461;
+constexpr int CHART_WINDOW_WIDTH = 640;
+constexpr int CHART_WINDOW_HEIGHT = 461;
 
 QFont times_font(int pixels, bool bold_italic)
 {
@@ -72,7 +72,7 @@ chart_window::chart_window(const project_variables& project, QWidget* parent) : 
     connect(continue_button_, &QPushButton::clicked, this, [this] { guarded([this] { go_on(); }); });
     connect(print_button_, &QPushButton::clicked, this, [this] { guarded([this] { print_chart(); }); });
 
-    resize(DESIGN_WIDTH, DESIGN_HEIGHT);
+    resize(CHART_WINDOW_WIDTH, CHART_WINDOW_HEIGHT);
 }
 
 void chart_window::show_chart()

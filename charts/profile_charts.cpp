@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <memory>
 
-using namespace en13384;
+using en13384::draught_state, en13384::load_profile, en13384::load_result, en13384::plant, en13384::profile_line,
+    en13384::profile_point, en13384::state_profile, en13384::verification;
 
 namespace {
-
-constexpr std::uint16_t BLACK_PEN = 0, BLUE_PEN = 1, GREEN_PEN = 2, RED_PEN = 4, MAGENTA_PEN = 5, DARK_RED_PEN = 6,
-                        GREY_PEN = 7, OLIVE_PEN = 14;
 
 constexpr double LEGEND_ROW = 2.5;       // character heights
 constexpr double LEGEND_SAMPLE = 4;      // character widths of a line's sample
@@ -224,7 +222,7 @@ std::vector<profile_chart> profile_charts(const plant& p, const verification& v)
         const load_result& result;
     } loads[] = {{"nominal", "carico nominale", v.nominal}, {"lowest", "carico minimo", v.lowest}};
     for (const auto& load : loads) {
-        const auto profile = std::make_shared<const load_profile>(profile_of(p, load.result));
+        const auto profile = std::make_shared<const load_profile>(en13384::profile_of(p, load.result));
         const std::string name = load.name;
         out.push_back({"pressure_profile_" + std::string(load.key),
                        [profile, name](chart_state& chart, std::uint8_t) { pressure_profile_chart(chart, *profile, name); }});

@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr std::uint16_t BLACK_PEN = 0;
-constexpr std::uint16_t BLUE_PEN = 1;
-constexpr std::uint16_t GREEN_PEN = 2;
-constexpr std::uint16_t RED_PEN = 4;
-
 std::string fuel_title(std::string_view text, std::uint8_t fuel_index)
 {
     std::string title(text);

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int DESIGN_WIDTH = 800;
-constexpr int DESIGN_HEIGHT = 600;
 constexpr int LIST_FONT_SIZE = 10;
 constexpr std::size_t LIST_NAME_WIDTH = 20;
 

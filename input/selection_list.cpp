@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int DESIGN_WIDTH = 800;
-constexpr int DESIGN_HEIGHT = 600;
 constexpr int DISCONTINUITY_FONT_SIZE = 12;
 constexpr int FUEL_FONT_SIZE = 14;
 constexpr std::size_t SUMMARY_NAME_WIDTH = 50;

@@ -3,9 +3,21 @@
 #pragma once
 
 #include <QString>
+#include <QTableWidgetItem>
 #include <QWidget>
 
 #include <utility>
+
+// The screen the forms were laid out for: they open at this size.
+inline constexpr int DESIGN_WIDTH = 800, DESIGN_HEIGHT = 600;
+
+// A table cell that shows text and can be selected, not edited.
+inline QTableWidgetItem* read_only_cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
 
 // new Control(args..., parent) named name.
 template <class Control, class... Args>

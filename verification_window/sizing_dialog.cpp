@@ -18,19 +18,12 @@
 
 namespace {
 
-enum column { CHIMNEY, CONNECTOR, PRESSURE, MAX_PRESSURE, TEMPERATURE, VERDICT, COLUMN_COUNT };
+enum candidate_column { CHIMNEY, CONNECTOR, PRESSURE, MAX_PRESSURE, TEMPERATURE, VERDICT, CANDIDATE_COLUMNS };
 
 // Candidates listed: the pairs that pass, or this many of the closest.
 constexpr std::size_t CLOSEST_SHOWN = 20;
 const QString GEOMETRY_KEY = QStringLiteral("sizing_dialog/geometry");
 constexpr int ROWS_SHOWN = 15;
-
-QTableWidgetItem* cell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 QString margin_text(double nominal, double lowest)
 {
@@ -50,7 +43,7 @@ sizing_dialog::sizing_dialog(const en13384::plant& p, const archive_tables& arch
     every_connector_box_->setEnabled(!p.connector.empty());
     summary_label_ = named_control<QLabel>(this, "summary_label");
     summary_label_->setWordWrap(true);
-    candidate_table_ = named_control<QTableWidget>(this, "candidate_table", 0, static_cast<int>(COLUMN_COUNT));
+    candidate_table_ = named_control<QTableWidget>(this, "candidate_table", 0, static_cast<int>(CANDIDATE_COLUMNS));
     candidate_table_->setHorizontalHeaderLabels(
         {QStringLiteral("Camino"), QStringLiteral("Canale da fumo"), QStringLiteral("P_Z − P_Ze [Pa]"),
          QStringLiteral("P_Zemax − P_Zmax [Pa]"), QStringLiteral("T_iob − T_ig [K]"), QStringLiteral("Esito")});
@@ -151,15 +144,15 @@ void sizing_dialog::fill_table()
     for (std::size_t i = 0; i < shown; ++i) {
         const en13384::sizing_candidate& c = result_.candidates[i];
         const int r = static_cast<int>(i);
-        candidate_table_->setItem(r, CHIMNEY, cell(row_name(c.chimney_row)));
-        candidate_table_->setItem(r, CONNECTOR, cell(row_name(c.connector_row)));
+        candidate_table_->setItem(r, CHIMNEY, read_only_cell(row_name(c.chimney_row)));
+        candidate_table_->setItem(r, CONNECTOR, read_only_cell(row_name(c.connector_row)));
         const bool ended = c.message.empty();
-        candidate_table_->setItem(r, PRESSURE, cell(ended ? margin_text(c.nominal.pressure_pa, c.lowest.pressure_pa) : QString()));
+        candidate_table_->setItem(r, PRESSURE, read_only_cell(ended ? margin_text(c.nominal.pressure_pa, c.lowest.pressure_pa) : QString()));
         candidate_table_->setItem(r, MAX_PRESSURE,
-                                  cell(ended ? margin_text(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa) : QString()));
+                                  read_only_cell(ended ? margin_text(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa) : QString()));
         candidate_table_->setItem(r, TEMPERATURE,
-                                  cell(ended ? margin_text(c.nominal.temperature_k, c.lowest.temperature_k) : QString()));
-        candidate_table_->setItem(r, VERDICT, cell(c.passes() ? QStringLiteral("✔ supera ogni verifica")
+                                  read_only_cell(ended ? margin_text(c.nominal.temperature_k, c.lowest.temperature_k) : QString()));
+        candidate_table_->setItem(r, VERDICT, read_only_cell(c.passes() ? QStringLiteral("✔ supera ogni verifica")
                                                               : QStringLiteral("✘ ") + QString::fromStdString(
                                                                     en13384::failure_text(c, plant_.pressure))));
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum column { LOAD, CHECK, LEFT, RELATION, RIGHT, MARK, COLUMN_COUNT };
+enum check_column { LOAD, CHECK, LEFT, RELATION, RIGHT, MARK, CHECK_COLUMNS };
 
 QString check_name(en13384::check_kind kind)
 {
@@ -30,13 +30,6 @@ QString side(const std::string& symbol, double value, en13384::check_kind kind)
         .arg(QString::fromStdString(symbol), QString::fromStdString(fixed_text(value, 0, 1)), QString::fromUtf8(unit));
 }
 
-QTableWidgetItem* cell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
 } // namespace
 
 verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent), headline_(headline)
@@ -44,7 +37,7 @@ verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent),
     setObjectName(QStringLiteral("verdict_pane"));
     headline_->setWordWrap(true);
     headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    check_table_ = named_control<QTableWidget>(this, "check_table", 0, static_cast<int>(COLUMN_COUNT));
+    check_table_ = named_control<QTableWidget>(this, "check_table", 0, static_cast<int>(CHECK_COLUMNS));
     check_table_->setHorizontalHeaderLabels({QStringLiteral("Carico"), QStringLiteral("Verifica"),
                                              QStringLiteral("Valore"), QString(), QStringLiteral("Limite"),
                                              QStringLiteral("Esito")});
@@ -73,12 +66,12 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
         for (const en13384::check_result& c : result->checks) {
             const int row = check_table_->rowCount();
             check_table_->insertRow(row);
-            check_table_->setItem(row, LOAD, cell(load));
-            check_table_->setItem(row, CHECK, cell(check_name(c.kind)));
-            check_table_->setItem(row, LEFT, cell(side(c.left_symbol, c.left, c.kind)));
-            check_table_->setItem(row, RELATION, cell(c.at_least ? QStringLiteral("≥") : QStringLiteral("≤")));
-            check_table_->setItem(row, RIGHT, cell(side(c.right_symbol, c.right, c.kind)));
-            auto* mark = cell(c.ok ? QStringLiteral("✔ soddisfatta") : QStringLiteral("✘ NON soddisfatta"));
+            check_table_->setItem(row, LOAD, read_only_cell(load));
+            check_table_->setItem(row, CHECK, read_only_cell(check_name(c.kind)));
+            check_table_->setItem(row, LEFT, read_only_cell(side(c.left_symbol, c.left, c.kind)));
+            check_table_->setItem(row, RELATION, read_only_cell(c.at_least ? QStringLiteral("≥") : QStringLiteral("≤")));
+            check_table_->setItem(row, RIGHT, read_only_cell(side(c.right_symbol, c.right, c.kind)));
+            auto* mark = read_only_cell(c.ok ? QStringLiteral("✔ soddisfatta") : QStringLiteral("✘ NON soddisfatta"));
             mark->setForeground(c.ok ? QColor(0, 96, 0) : QColor(176, 0, 0));
             check_table_->setItem(row, MARK, mark);
         }
