@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

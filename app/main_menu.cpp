@@ -22,8 +22,6 @@
 
 namespace {
 
-// Size of the form as designed, used until the start-up lays it over the screen.
-
 void show_archive_editor(program_state& state, archive_editor& editor, int mode)
 {
     state.editor_mode = mode;
@@ -69,6 +67,7 @@ main_menu::main_menu(program_state& state, form_set& forms)
     connect(verification_button_, &QPushButton::clicked, this, [this] { guarded([this] { open_verification(); }); });
     connect(exit_button_, &QPushButton::clicked, this, &QWidget::close);
 
+    // As designed, until the start-up lays the form over the screen.
     resize(DESIGN_WIDTH, DESIGN_HEIGHT);
     lay_out(DESIGN_WIDTH, DESIGN_HEIGHT);
 }

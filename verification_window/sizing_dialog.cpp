@@ -147,14 +147,16 @@ void sizing_dialog::fill_table()
         candidate_table_->setItem(r, CHIMNEY, read_only_cell(row_name(c.chimney_row)));
         candidate_table_->setItem(r, CONNECTOR, read_only_cell(row_name(c.connector_row)));
         const bool ended = c.message.empty();
-        candidate_table_->setItem(r, PRESSURE, read_only_cell(ended ? margin_text(c.nominal.pressure_pa, c.lowest.pressure_pa) : QString()));
-        candidate_table_->setItem(r, MAX_PRESSURE,
-                                  read_only_cell(ended ? margin_text(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa) : QString()));
-        candidate_table_->setItem(r, TEMPERATURE,
-                                  read_only_cell(ended ? margin_text(c.nominal.temperature_k, c.lowest.temperature_k) : QString()));
-        candidate_table_->setItem(r, VERDICT, read_only_cell(c.passes() ? QStringLiteral("✔ supera ogni verifica")
-                                                              : QStringLiteral("✘ ") + QString::fromStdString(
-                                                                    en13384::failure_text(c, plant_.pressure))));
+        const auto margin_cell = [ended](double nominal, double lowest) {
+            return read_only_cell(ended ? margin_text(nominal, lowest) : QString());
+        };
+        candidate_table_->setItem(r, PRESSURE, margin_cell(c.nominal.pressure_pa, c.lowest.pressure_pa));
+        candidate_table_->setItem(r, MAX_PRESSURE, margin_cell(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa));
+        candidate_table_->setItem(r, TEMPERATURE, margin_cell(c.nominal.temperature_k, c.lowest.temperature_k));
+        candidate_table_->setItem(r, VERDICT,
+                                  read_only_cell(c.passes() ? QStringLiteral("✔ supera ogni verifica")
+                                                            : QStringLiteral("✘ ") + QString::fromStdString(en13384::failure_text(
+                                                                                         c, plant_.pressure))));
     }
     if (shown > 0)
         candidate_table_->selectRow(0);

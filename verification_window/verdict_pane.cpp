@@ -57,9 +57,9 @@ verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent),
 void verdict_pane::show_verdicts(const en13384::verification& v)
 {
     headline_->setText(v.passed() ? QStringLiteral("✔ Verificato: ogni verifica è soddisfatta a entrambi i carichi.")
-                                       : QStringLiteral("✘ Non verificato: almeno una verifica non è soddisfatta."));
+                                  : QStringLiteral("✘ Non verificato: almeno una verifica non è soddisfatta."));
     headline_->setStyleSheet(v.passed() ? QStringLiteral("color: #006000; font-weight: bold;")
-                                             : QStringLiteral("color: #b00000; font-weight: bold;"));
+                                        : QStringLiteral("color: #b00000; font-weight: bold;"));
     check_table_->setRowCount(0);
     for (const auto& [load, result] : {std::pair{QStringLiteral("Nominale"), &v.nominal},
                                        std::pair{QStringLiteral("Minimo"), &v.lowest}}) {
