@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <QLineEdit>
 #include <QWhatsThis>
 #include <QWidget>
 
@@ -11,6 +12,8 @@ namespace {
 
 const char* const HELP_PROPERTY = "field_help";
 constexpr int SHOWN_DIGITS = 10;
+// Six digits and two decimals, as a field must show whole.
+const QString WIDEST_FIGURE = QStringLiteral("888888,888");
 
 } // namespace
 
@@ -40,6 +43,15 @@ bool shows(const QString& text, const std::optional<double>& value)
         return !value.has_value();
     const std::optional<double> typed = read_typed_number(text.toStdString());
     return typed && value && number_text(*typed) == number_text(*value);
+}
+
+void fit_figures(QLineEdit& field)
+{
+    // A line edit's hint holds 17 "x": the hint's frame and margins around the widest figure instead.
+    const QFontMetrics metrics = field.fontMetrics();
+    const int frame = field.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    field.setMinimumWidth(frame + metrics.horizontalAdvance(WIDEST_FIGURE));
+    field.setMaximumWidth(2 * field.minimumWidth());
 }
 
 void mark_field(QWidget& field, const QString& message)

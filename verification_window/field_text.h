@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QWidget;
 
 // The window's edits: the plant as it stands, an edit that makes another
@@ -36,6 +37,9 @@ bool shows(const QString& text, const std::optional<double>& value);
 
 // Shows a field's help text (its What's This) below it: F1 on the field, or a right click on its label.
 void show_field_help(QWidget& field);
+
+// Gives a figure's field the room of six digits and their decimals.
+void fit_figures(QLineEdit& field);
 
 // Marks a field as refused (its tooltip then begins with the message), or clears the mark.
 void mark_field(QWidget& field, const QString& message);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 using en13384::load_data;
@@ -116,13 +119,19 @@ plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QW
     supply_table_ = new segment_table(
         "air_duct", [](plant& p) { return std::get_if<std::vector<en13384::segment>>(&p.supply); }, editor_,
         archives_, this);
+    // Short names, whole: the window gives the pages the width of their tabs,
+    // and only a window narrower than a laptop's screen scrolls them.
+    tabBar()->setElideMode(Qt::ElideNone);
+    tabBar()->setExpanding(false);
     addTab(scrolled(project_page()), QStringLiteral("&Progetto"));
     addTab(scrolled(appliance_page()), QStringLiteral("&Apparecchio"));
     addTab(scrolled(site_page()), QStringLiteral("&Sito"));
     addTab(scrolled(fuel_page()), QStringLiteral("Com&bustibile"));
-    addTab(air_supply_page(), QStringLiteral("Aria comb&urente"));
-    addTab(section_page(connector_table_), QStringLiteral("Ca&nale da fumo"));
+    addTab(air_supply_page(), QStringLiteral("A&ria"));
+    addTab(section_page(connector_table_), QStringLiteral("Ca&nale"));
     addTab(section_page(chimney_table_), QStringLiteral("Cam&ino"));
+    setTabToolTip(4, QStringLiteral("Aria comburente"));
+    setTabToolTip(5, QStringLiteral("Canale da fumo"));
     // A right click on a field's label explains the field, as F1 on it does.
     for (QLabel* label : findChildren<QLabel*>()) {
         QWidget* field = label->buddy();
@@ -133,27 +142,47 @@ plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QW
     }
 }
 
+int plant_pages::full_width() const
+{
+    // A tab widget's own hint leaves out the tabs that its arrows can reach.
+    int width = tabBar()->sizeHint().width();
+    for (int i = 0; i < count(); ++i) {
+        // A hidden page's layout may hold the hint of its grids before they had rows.
+        if (QLayout* layout = widget(i)->layout())
+            layout->invalidate();
+        width = std::max(width, widget(i)->sizeHint().width());
+    }
+    // The tab widget's frame around the page it shows, laid out already.
+    return width + this->width() - currentWidget()->width();
+}
+
+QLineEdit* plant_pages::bind_number(number_binding binding, const QString& help, const char* name)
+{
+    binding.field = named_control<QLineEdit>(nullptr, name);
+    binding.field->setAccessibleName(binding.label);
+    set_help(*binding.field, help);
+    fit_figures(*binding.field);
+    numbers_.push_back(binding);
+    connect(binding.field, &QLineEdit::textEdited, this, [this, binding](const QString& text) {
+        guarded([&] { edit_number(binding, text); });
+    });
+    return binding.field;
+}
+
 QLineEdit* plant_pages::add_number(QFormLayout* form, number_binding binding, const QString& unit,
                                    const QString& help, const char* name)
 {
+    const QString label_text = binding.label + QStringLiteral(":");
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    binding.field = named_control<QLineEdit>(row, name);
-    binding.field->setAccessibleName(binding.label);
-    set_help(*binding.field, help);
-    layout->addWidget(binding.field);
-    auto* unit_label = new QLabel(unit, row);
-    unit_label->setMinimumWidth(unit_label->fontMetrics().horizontalAdvance(QStringLiteral("g·%/(kW·s)")));
-    layout->addWidget(unit_label);
-    auto* label = new QLabel(binding.label + QStringLiteral(":"));
-    label->setBuddy(binding.field);
+    QLineEdit* field = bind_number(std::move(binding), help, name);
+    layout->addWidget(field);
+    layout->addWidget(new QLabel(unit, row));
+    layout->addStretch();
+    auto* label = new QLabel(label_text);
+    label->setBuddy(field);
     form->addRow(label, row);
-    numbers_.push_back(binding);
-    QLineEdit* field = binding.field;
-    connect(field, &QLineEdit::textEdited, this, [this, binding](const QString& text) {
-        guarded([&] { edit_number(binding, text); });
-    });
     return field;
 }
 
@@ -205,34 +234,53 @@ QWidget* plant_pages::project_page()
     return page;
 }
 
-void plant_pages::add_load_fields(QFormLayout* form, const char* prefix, bool lowest)
+// The two loads side by side, one row a quantity: the nominal load's column
+// first in the focus chain, then the lowest load's.
+void plant_pages::add_load_fields(QGridLayout* grid)
 {
-    for (const load_field& f : load_fields()) {
-        const auto member = f.member;
-        number_binding b{.field = nullptr, .label = f.label + (lowest ? QStringLiteral(" (carico minimo)") : QStringLiteral(" (carico nominale)")),
-                         .optional = true, .get = {}, .set = {}};
-        if (lowest) {
-            b.get = [member](const plant& p) { return p.lowest ? (*p.lowest).*member : std::nullopt; };
-            b.set = [member](plant& p, std::optional<double> v) {
-                load_data& l = p.lowest ? *p.lowest : p.lowest.emplace();
-                l.*member = v;
-                // A lowest load with no figure left is the method's own.
-                bool blank = true;
-                for (const load_field& each : load_fields())
-                    blank = blank && !(l.*(each.member)).has_value();
-                if (blank)
-                    p.lowest.reset();
-            };
-        } else {
-            b.get = [member](const plant& p) { return p.nominal.*member; };
-            b.set = [member](plant& p, std::optional<double> v) { p.nominal.*member = v; };
+    const std::vector<load_field>& fields = load_fields();
+    grid->addWidget(new QLabel(QStringLiteral("<b>Carico nominale</b>")), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("<b>Carico minimo</b>")), 0, 2);
+    for (const bool lowest : {false, true})
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const load_field& f = fields[i];
+            const auto member = f.member;
+            number_binding b{.field = nullptr,
+                             .label = f.label + (lowest ? QStringLiteral(" (carico minimo)") : QStringLiteral(" (carico nominale)")),
+                             .optional = true, .get = {}, .set = {}};
+            if (lowest) {
+                b.get = [member](const plant& p) { return p.lowest ? (*p.lowest).*member : std::nullopt; };
+                b.set = [member](plant& p, std::optional<double> v) {
+                    load_data& l = p.lowest ? *p.lowest : p.lowest.emplace();
+                    l.*member = v;
+                    // A lowest load with no figure left is the method's own.
+                    bool blank = true;
+                    for (const load_field& each : load_fields())
+                        blank = blank && !(l.*(each.member)).has_value();
+                    if (blank)
+                        p.lowest.reset();
+                };
+            } else {
+                b.get = [member](const plant& p) { return p.nominal.*member; };
+                b.set = [member](plant& p, std::optional<double> v) { p.nominal.*member = v; };
+            }
+            const std::string name = std::string(lowest ? "lowest" : "nominal") + "_" + f.name + "_field";
+            const int row = static_cast<int>(i) + 1;
+            QLineEdit* field = bind_number(b, f.help, name.c_str());
+            grid->addWidget(field, row, lowest ? 2 : 1);
+            load_rows_[f.name].push_back(field);
+            if (lowest) {
+                auto* unit = new QLabel(f.unit);
+                grid->addWidget(unit, row, 3);
+                load_rows_[f.name].push_back(unit);
+                continue;
+            }
+            auto* label = new QLabel(f.label + QStringLiteral(":"));
+            label->setBuddy(field);
+            grid->addWidget(label, row, 0);
+            load_rows_[f.name].push_back(label);
         }
-        const std::string name = std::string(prefix) + "_" + f.name + "_field";
-        auto* field = add_number(form, b, f.unit, f.help, name.c_str());
-        field->setAccessibleName(b.label);
-        // The form's label need not repeat the load: the group says it.
-        qobject_cast<QLabel*>(form->labelForField(field->parentWidget()))->setText(f.label + QStringLiteral(":"));
-    }
+    grid->setColumnStretch(4, 1);
 }
 
 QWidget* plant_pages::appliance_page()
@@ -253,13 +301,8 @@ QWidget* plant_pages::appliance_page()
                QStringLiteral("P_Zexcess: sovrappressione ammessa dal camino (sovrappressione); vuoto: nessun limite."),
                "pressure_class_field");
     layout->addLayout(general);
-    auto* loads = new QHBoxLayout;
-    for (const bool lowest : {false, true}) {
-        auto* group = new QGroupBox(lowest ? QStringLiteral("Carico minimo") : QStringLiteral("Carico nominale"), page);
-        auto* form = new QFormLayout(group);
-        add_load_fields(form, lowest ? "lowest" : "nominal", lowest);
-        loads->addWidget(group);
-    }
+    auto* loads = new QGridLayout;
+    add_load_fields(loads);
     layout->addLayout(loads);
     layout->addStretch();
     return page;
@@ -471,7 +514,13 @@ void plant_pages::show_plant(const plant& p, bool keep_refused)
     fuel_choice_->setCurrentIndex(fuel);
     for (const number_binding& c : coefficients_)
         c.field->setEnabled(p.fuel.key.empty());
-    pressure_choice_->setCurrentIndex(p.pressure == en13384::pressure_mode::negative ? 0 : 1);
+    const bool negative = p.pressure == en13384::pressure_mode::negative;
+    pressure_choice_->setCurrentIndex(negative ? 0 : 1);
+    // The appliance gives draughts to a chimney in negative pressure, pressures to one in positive pressure.
+    for (const auto& [quantity, shown] : {std::pair{"draught", negative}, std::pair{"max_draught", negative},
+                                          std::pair{"pressure", !negative}, std::pair{"min_pressure", !negative}})
+        for (QWidget* w : load_rows_[quantity])
+            w->setVisible(shown);
     supply_choice_->setCurrentIndex(static_cast<int>(p.supply.index()));
     fixed_supply_field_->setEnabled(std::holds_alternative<double>(p.supply));
     supply_table_->show_section(p, keep_refused);

@@ -10,11 +10,14 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class segment_table;
@@ -27,6 +30,10 @@ public:
     // Shows the plant in every field; a field that already shows its figure
     // keeps its text, and with keep_refused so does a field holding refused text.
     void show_plant(const en13384::plant& p, bool keep_refused);
+
+    // The width that shows every tab and every page without scrolling sideways,
+    // once the pages were laid out.
+    int full_width() const;
 
 private:
     using plant = en13384::plant;
@@ -53,7 +60,8 @@ private:
     QWidget* fuel_page();
     QWidget* air_supply_page();
     QWidget* section_page(segment_table* table);
-    void add_load_fields(QFormLayout* form, const char* prefix, bool lowest);
+    void add_load_fields(QGridLayout* grid);
+    QLineEdit* bind_number(number_binding binding, const QString& help, const char* name);
 
     QLineEdit* add_number(QFormLayout* form, number_binding binding, const QString& unit, const QString& help,
                           const char* name);
@@ -74,6 +82,7 @@ private:
     std::vector<number_binding> numbers_;
     std::vector<text_binding> texts_;
     std::vector<flag_binding> flags_;
+    std::map<std::string, std::vector<QWidget*>> load_rows_; // a load quantity's fields and label
     std::vector<number_binding> coefficients_; // enabled for user coefficients only
     QPlainTextEdit* notes_field_ = nullptr;
     QComboBox* fuel_choice_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -65,11 +66,11 @@ double side_a(const segment& s)
 const std::vector<segment_column>& segment_columns()
 {
     static const std::vector<segment_column> columns = {
-        figure(QStringLiteral("Lunghezza [m]"), QStringLiteral("Lunghezza L del tratto lungo il suo asse."),
+        figure(QStringLiteral("Lunghezza\n[m]"), QStringLiteral("Lunghezza L del tratto lungo il suo asse."),
                &segment::length_m, 1),
-        figure(QStringLiteral("Dislivello [m]"), QStringLiteral("Altezza H guadagnata dal tratto (0 per un tratto orizzontale)."),
+        figure(QStringLiteral("Dislivello\n[m]"), QStringLiteral("Altezza H guadagnata dal tratto (0 per un tratto orizzontale)."),
                &segment::height_m, 1),
-        {QStringLiteral("Ø o lato a [mm]"), QStringLiteral("Diametro interno, o primo lato interno di una sezione rettangolare."),
+        {QStringLiteral("Ø o lato a\n[mm]"), QStringLiteral("Diametro interno, o primo lato interno di una sezione rettangolare."),
          [](const segment& s) { return number_text(side_a(s) * MM); },
          [](segment& s, const QString& typed, const QString& label) {
              const field_reading r = read_field(typed, label, false);
@@ -81,7 +82,7 @@ const std::vector<segment_column>& segment_columns()
                  s.size_m = *r.value / MM;
              return QString();
          }},
-        {QStringLiteral("Lato b [mm]"), QStringLiteral("Secondo lato interno; vuoto per una sezione circolare."),
+        {QStringLiteral("Lato b\n[mm]"), QStringLiteral("Secondo lato interno; vuoto per una sezione circolare."),
          [](const segment& s) {
              const auto* sides = std::get_if<std::array<double, 2>>(&s.size_m);
              return sides ? number_text((*sides)[1] * MM) : QString();
@@ -97,12 +98,12 @@ const std::vector<segment_column>& segment_columns()
                  s.size_m = a;
              return QString();
          }},
+        zone(QStringLiteral("Locale\ncaldaia"), &en13384::zone_shares::boiler_room),
+        zone(QStringLiteral("Riscaldato"), &en13384::zone_shares::heated),
+        zone(QStringLiteral("Non\nriscaldato"), &en13384::zone_shares::unheated),
+        zone(QStringLiteral("Esterno"), &en13384::zone_shares::outside),
         figure(QStringLiteral("Scabrezza [mm]"), QStringLiteral("Rugosità media r della parete interna."),
                &segment::roughness_m, MM),
-        zone(QStringLiteral("Locale caldaia"), &en13384::zone_shares::boiler_room),
-        zone(QStringLiteral("Riscaldato"), &en13384::zone_shares::heated),
-        zone(QStringLiteral("Non riscaldato"), &en13384::zone_shares::unheated),
-        zone(QStringLiteral("Esterno"), &en13384::zone_shares::outside),
         {QStringLiteral("ζ (separati da ;)"), QStringLiteral("Coefficienti di perdita localizzata del tratto, separati da punto e virgola."),
          [](const segment& s) {
              QStringList texts;
@@ -134,6 +135,10 @@ const std::vector<segment_column>& segment_columns()
     };
     return columns;
 }
+
+// The grid shows the columns that tell the segments apart; the detail grid
+// below it the others, for the chosen segment.
+constexpr std::size_t GRID_COLUMNS = 8;
 
 const QStringList LAYER_KINDS = {QStringLiteral("Strato conduttivo"), QStringLiteral("Resistenza dichiarata"),
                                  QStringLiteral("Intercapedine d'aria")};
@@ -176,6 +181,20 @@ QTableWidget* grid(QWidget* parent, const std::string& name, const QStringList& 
     return g;
 }
 
+// A grid of figures: each column as wide as its title or a four-digit figure
+// with its decimals (a column widens to what it holds), set before the grid
+// is first shown so the window can give the pages their room.
+QTableWidget* figure_grid(QWidget* parent, const std::string& name, const QStringList& titles)
+{
+    QTableWidget* g = grid(parent, name, titles);
+    QHeaderView* header = g->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    const int figure = g->fontMetrics().horizontalAdvance(QStringLiteral("8888,88")) + 12;
+    for (int c = 0; c < g->columnCount(); ++c)
+        header->resizeSection(c, std::max(header->sectionSizeHint(c), figure));
+    return g;
+}
+
 void set_cell(QTableWidget& g, int row, int column, const QString& text, const QString& help)
 {
     QTableWidgetItem* item = g.item(row, column);
@@ -202,9 +221,17 @@ segment_table::segment_table(const char* prefix, section_of section, plant_edito
     setObjectName(prefix_ + QStringLiteral("_table"));
     const std::string p = prefix;
     QStringList titles;
-    for (const segment_column& c : segment_columns())
-        titles << c.title;
-    segment_grid_ = grid(this, p + "_segment_grid", titles);
+    QStringList detail_titles;
+    for (std::size_t c = 0; c < segment_columns().size(); ++c)
+        (c < GRID_COLUMNS ? titles : detail_titles) << segment_columns()[c].title;
+    segment_grid_ = figure_grid(this, p + "_segment_grid", titles);
+    detail_grid_ = figure_grid(this, p + "_detail_grid", detail_titles);
+    detail_grid_->setRowCount(1);
+    detail_grid_->verticalHeader()->hide();
+    detail_grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detail_grid_->setFixedHeight(detail_grid_->horizontalHeader()->sizeHint().height() +
+                                 detail_grid_->verticalHeader()->defaultSectionSize() + 2 * detail_grid_->frameWidth());
+    set_help(*detail_grid_, QStringLiteral("Le altre grandezze del tratto scelto."));
     set_help(*segment_grid_, QStringLiteral("Tratti della sezione, dall'apparecchio verso lo sbocco. ") + SEGMENT_KEYS_HELP);
     layer_grid_ = grid(this, p + "_layer_grid",
                        {QStringLiteral("Strato"), QStringLiteral("Spessore [mm]"),
@@ -236,12 +263,18 @@ segment_table::segment_table(const char* prefix, section_of section, plant_edito
     auto* layers = new QWidget(splitter);
     auto* layers_layout = new QVBoxLayout(layers);
     layers_layout->setContentsMargins(0, 0, 0, 0);
+    layers_layout->addWidget(new QLabel(QStringLiteral("Tratto scelto:"), layers));
+    layers_layout->addWidget(detail_grid_);
     layers_layout->addWidget(new QLabel(QStringLiteral("Parete del tratto scelto:"), layers));
     layers_layout->addWidget(layer_grid_);
     layers_layout->addWidget(row_buttons(rows::layers, layer_grid_));
     layout->addWidget(splitter);
 
     connect(segment_grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!showing_)
+            guarded([&] { edit_segment_cell(item); });
+    });
+    connect(detail_grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!showing_)
             guarded([&] { edit_segment_cell(item); });
     });
@@ -253,7 +286,7 @@ segment_table::segment_table(const char* prefix, section_of section, plant_edito
         if (showing_)
             return;
         const auto* shown = shown_section();
-        show_layers(shown && row >= 0 && row < static_cast<int>(shown->size()) ? &(*shown)[static_cast<std::size_t>(row)] : nullptr);
+        show_chosen(shown && row >= 0 && row < static_cast<int>(shown->size()) ? &(*shown)[static_cast<std::size_t>(row)] : nullptr);
     });
     connect(archive_section_button_, &QPushButton::clicked, this, [this] { guarded([this] { take_archive_section(); }); });
     connect(archive_zeta_button_, &QPushButton::clicked, this, [this] { guarded([this] { take_archive_zeta(); }); });
@@ -292,6 +325,18 @@ QWidget* segment_table::row_buttons(rows which, QTableWidget* g)
     }
     layout->addStretch();
     return box;
+}
+
+QSize segment_table::sizeHint() const
+{
+    // Room for the rows' numbers up to 999 and a scroll bar, whether there are rows yet or not.
+    const QTableWidget& g = *segment_grid_;
+    int width = 2 * g.frameWidth() + g.fontMetrics().horizontalAdvance(QStringLiteral("999")) +
+                2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &g) +
+                style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
+    for (int c = 0; c < g.columnCount(); ++c)
+        width += g.columnWidth(c);
+    return QWidget::sizeHint().expandedTo(QSize(width, 0));
 }
 
 const std::vector<segment>* segment_table::shown_section() const
@@ -410,18 +455,19 @@ void segment_table::refuse_cell(QTableWidgetItem* item, const QString& message)
 
 void segment_table::edit_segment_cell(QTableWidgetItem* item)
 {
-    const int row = item->row();
-    const int column = item->column();
+    const bool detail = item->tableWidget() == detail_grid_;
+    const int row = detail ? segment_grid_->currentRow() : item->row();
+    const int column = item->column() + (detail ? static_cast<int>(GRID_COLUMNS) : 0);
     const segment_column& c = segment_columns()[static_cast<std::size_t>(column)];
-    const QString label = QStringLiteral("%1, tratto %2").arg(c.title).arg(row + 1);
+    const QString label = QStringLiteral("%1, tratto %2").arg(QString(c.title).replace(u'\n', u' ')).arg(row + 1);
     const auto* shown = shown_section();
-    if (shown == nullptr || row >= static_cast<int>(shown->size()))
+    if (shown == nullptr || row < 0 || row >= static_cast<int>(shown->size()))
         return;
     segment changed = (*shown)[static_cast<std::size_t>(row)];
     const QString refusal = c.set(changed, item->text(), label);
     refuse_cell(item, refusal);
     if (refusal.isEmpty())
-        edit(QStringLiteral("Modifica «%1»").arg(label), cell_key(segment_grid_, row, column),
+        edit(QStringLiteral("Modifica «%1»").arg(label), cell_key(item->tableWidget(), item->row(), item->column()),
              [&](std::vector<segment>& s) { s[static_cast<std::size_t>(row)] = changed; }, row, -1);
 }
 
@@ -521,7 +567,7 @@ void segment_table::show_section(const en13384::plant& p, bool keep_refused)
     segment_grid_->setRowCount(count);
     const auto& columns = segment_columns();
     for (int r = 0; r < count; ++r)
-        for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        for (int c = 0; c < static_cast<int>(GRID_COLUMNS); ++c) {
             const QTableWidgetItem* item = segment_grid_->item(r, c);
             if (item != nullptr && item->data(Qt::UserRole).isValid() && keep_refused && same_rows)
                 continue;
@@ -531,14 +577,23 @@ void segment_table::show_section(const en13384::plant& p, bool keep_refused)
     if (count > 0 && segment_grid_->currentRow() < 0)
         segment_grid_->setCurrentCell(0, 0);
     const int row = segment_grid_->currentRow();
-    show_layers(row >= 0 && row < count ? &(*s)[static_cast<std::size_t>(row)] : nullptr);
+    show_chosen(row >= 0 && row < count ? &(*s)[static_cast<std::size_t>(row)] : nullptr, keep_refused && same_rows);
     showing_ = false;
 }
 
-void segment_table::show_layers(const segment* s)
+void segment_table::show_chosen(const segment* s, bool keep_refused)
 {
     const bool was_showing = showing_;
     showing_ = true;
+    const auto& columns = segment_columns();
+    detail_grid_->setEnabled(s != nullptr);
+    for (std::size_t c = GRID_COLUMNS; c < columns.size(); ++c) {
+        const int column = static_cast<int>(c - GRID_COLUMNS);
+        const QTableWidgetItem* item = detail_grid_->item(0, column);
+        if (item != nullptr && item->data(Qt::UserRole).isValid() && keep_refused)
+            continue;
+        set_cell(*detail_grid_, 0, column, s ? columns[c].text(*s) : QString(), columns[c].help);
+    }
     const int count = s ? static_cast<int>(s->wall.size()) : 0;
     layer_grid_->setRowCount(count);
     for (int r = 0; r < count; ++r) {

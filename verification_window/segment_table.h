@@ -28,6 +28,9 @@ public:
     // Shows the section; with keep_refused a cell holding refused text keeps it.
     void show_section(const en13384::plant& p, bool keep_refused = false);
 
+    // Wide enough for every column of the segments, as the grid first shows them.
+    QSize sizeHint() const override;
+
 private:
     enum class rows { segments, layers };
     QWidget* row_buttons(rows which, QTableWidget* grid);
@@ -39,7 +42,8 @@ private:
     void set_layer_kind(int row, int kind);
     void take_archive_section();
     void take_archive_zeta();
-    void show_layers(const en13384::segment* s);
+    // The detail and the wall of the chosen segment (none: null).
+    void show_chosen(const en13384::segment* s, bool keep_refused = false);
     // Edits the section of the shown plant, then selects the segment and layer given.
     void edit(const QString& what, const QString& field, const std::function<void(std::vector<en13384::segment>&)>& change,
               int segment_row, int layer_row);
@@ -52,6 +56,7 @@ private:
     plant_editor editor_;
     const archive_tables& archives_;
     QTableWidget* segment_grid_;
+    QTableWidget* detail_grid_; // the chosen segment's other columns
     QTableWidget* layer_grid_;
     QPushButton* archive_section_button_; // "Sezione dall'&archivio…"
     QPushButton* archive_zeta_button_;    // "ζ dall'archi&vio…"

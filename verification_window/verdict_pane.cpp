@@ -6,12 +6,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-enum check_column { LOAD, CHECK, LEFT, RELATION, RIGHT, MARK, CHECK_COLUMNS };
+enum check_column { CHECK, LEFT, RELATION, RIGHT, MARK, CHECK_COLUMNS };
+
+const QString FAILED = QStringLiteral("✘ NON soddisfatta");
 
 QString check_name(en13384::check_kind kind)
 {
@@ -38,7 +41,7 @@ verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent),
     headline_->setWordWrap(true);
     headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     check_table_ = named_control<QTableWidget>(this, "check_table", 0, static_cast<int>(CHECK_COLUMNS));
-    check_table_->setHorizontalHeaderLabels({QStringLiteral("Carico"), QStringLiteral("Verifica"),
+    check_table_->setHorizontalHeaderLabels({QStringLiteral("Verifica"),
                                              QStringLiteral("Valore"), QString(), QStringLiteral("Limite"),
                                              QStringLiteral("Esito")});
     check_table_->verticalHeader()->hide();
@@ -60,18 +63,27 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
                                   : QStringLiteral("✘ Non verificato: almeno una verifica non è soddisfatta."));
     headline_->setStyleSheet(v.passed() ? QStringLiteral("color: #006000; font-weight: bold;")
                                         : QStringLiteral("color: #b00000; font-weight: bold;"));
+    check_table_->clearSpans();
     check_table_->setRowCount(0);
-    for (const auto& [load, result] : {std::pair{QStringLiteral("Nominale"), &v.nominal},
-                                       std::pair{QStringLiteral("Minimo"), &v.lowest}}) {
+    // Each load's title on a row of its own, across the table: a column of loads would narrow the checks'.
+    for (const auto& [load, result] : {std::pair{QStringLiteral("Carico nominale"), &v.nominal},
+                                       std::pair{QStringLiteral("Carico minimo"), &v.lowest}}) {
+        const int title = check_table_->rowCount();
+        check_table_->insertRow(title);
+        auto* title_cell = read_only_cell(load);
+        QFont bold = title_cell->font();
+        bold.setBold(true);
+        title_cell->setFont(bold);
+        check_table_->setItem(title, CHECK, title_cell);
+        check_table_->setSpan(title, CHECK, 1, CHECK_COLUMNS);
         for (const en13384::check_result& c : result->checks) {
             const int row = check_table_->rowCount();
             check_table_->insertRow(row);
-            check_table_->setItem(row, LOAD, read_only_cell(load));
             check_table_->setItem(row, CHECK, read_only_cell(check_name(c.kind)));
             check_table_->setItem(row, LEFT, read_only_cell(side(c.left_symbol, c.left, c.kind)));
             check_table_->setItem(row, RELATION, read_only_cell(c.at_least ? QStringLiteral("≥") : QStringLiteral("≤")));
             check_table_->setItem(row, RIGHT, read_only_cell(side(c.right_symbol, c.right, c.kind)));
-            auto* mark = read_only_cell(c.ok ? QStringLiteral("✔ soddisfatta") : QStringLiteral("✘ NON soddisfatta"));
+            auto* mark = read_only_cell(c.ok ? QStringLiteral("✔ soddisfatta") : FAILED);
             mark->setForeground(c.ok ? QColor(0, 96, 0) : QColor(176, 0, 0));
             check_table_->setItem(row, MARK, mark);
         }
@@ -81,10 +93,28 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
         warning_list_->addItem(QString::fromStdString(w));
 }
 
+int verdict_pane::missing_width() const
+{
+    // A cell's text has a focus frame's margin and a pixel more on either side, and a grid line.
+    const int cell_margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, check_table_) + 1) + 1;
+    int width = 0;
+    for (int c = 0; c < check_table_->columnCount(); ++c) {
+        int column = check_table_->horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < check_table_->rowCount(); ++r)
+            if (const QTableWidgetItem* item = check_table_->item(r, c); item != nullptr && check_table_->columnSpan(r, c) == 1)
+                column = std::max(column, QFontMetrics(item->font()).horizontalAdvance(item->text()) + cell_margin);
+        width += column;
+    }
+    // Room for a check that fails after the next edit.
+    const int failed = QFontMetrics(check_table_->font()).horizontalAdvance(FAILED) + cell_margin;
+    return width + std::max(0, failed - check_table_->columnWidth(MARK)) - check_table_->viewport()->width();
+}
+
 void verdict_pane::show_stop(const QString& why)
 {
     headline_->setText(QStringLiteral("⚠ Calcolo fermo: %1").arg(why));
     headline_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    check_table_->clearSpans();
     check_table_->setRowCount(0);
     warning_list_->clear();
 }

@@ -22,6 +22,9 @@ public:
     // The calculation cannot run: why, naming the field or the input that stops it.
     void show_stop(const QString& why);
 
+    // How much wider the checks' table must be to show every column whole.
+    int missing_width() const;
+
 private:
     QLabel* headline_;   // the whole verdict, or what stops the calculation
     QTableWidget* check_table_;

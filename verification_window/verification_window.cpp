@@ -94,9 +94,11 @@ verification_window::verification_window(const archive_tables& archives, report_
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(pages_);
     splitter->addWidget(results);
-    // The verdicts need the room of both sides of six inequalities.
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    // The pages take the room their fields and tabs need; the verdicts and
+    // charts the rest, as they read better the wider they are.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
     build_menus();
 
@@ -163,6 +165,14 @@ void verification_window::showEvent(QShowEvent* e)
         resize(most_of_screen(*this));
         move(screen()->availableGeometry().center() - rect().center());
     }
+    // The pages as wide as they need, unless the verdicts then lack room:
+    // the splitter lays out its sides at once, so the verdicts can tell.
+    auto* splitter = static_cast<QSplitter*>(centralWidget());
+    splitter->setSizes({width() / 2, width() - width() / 2});
+    int pages = std::min(pages_->full_width(), width() * 2 / 3);
+    splitter->setSizes({pages, width() - pages});
+    pages = std::max(width() / 3, pages - std::max(0, verdicts_->missing_width()));
+    splitter->setSizes({pages, width() - pages});
 }
 
 void verification_window::closeEvent(QCloseEvent* e)

@@ -134,25 +134,25 @@ protected:
 TEST_F(verification_window_test, typing_a_figure_changes_the_verdict_at_once)
 {
     open_example();
-    ASSERT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 6);
-    const QString pressure = check_cell(0, 2);
+    ASSERT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 8);
+    const QString pressure = check_cell(1, 1);
     EXPECT_TRUE(pressure.startsWith("P_Z = ")) << pressure.toStdString();
-    EXPECT_EQ(check_cell(0, 0), "Nominale");
-    EXPECT_TRUE(check_cell(0, 5).contains("soddisfatta"));
+    EXPECT_EQ(check_cell(0, 0), "Carico nominale");
+    EXPECT_TRUE(check_cell(1, 4).contains("soddisfatta"));
 
     // A taller chimney gains draught: the left side of the pressure check grows.
     type_cell("chimney_segment_grid", 0, 0, "14");
     EXPECT_EQ(std::get<double>(window->current_plant().chimney[0].size_m), 0.1);
     EXPECT_EQ(window->current_plant().chimney[0].length_m, 14);
-    EXPECT_NE(check_cell(0, 2), pressure);
+    EXPECT_NE(check_cell(1, 1), pressure);
     type_cell("chimney_segment_grid", 0, 1, "14");
-    const double draught_14 = check_cell(0, 2).section(' ', 2, 2).toDouble();
+    const double draught_14 = check_cell(1, 1).section(' ', 2, 2).toDouble();
     EXPECT_GT(draught_14, pressure.section(' ', 2, 2).toDouble());
 
     // Typed with a decimal comma, key by key: each valid keystroke recalculates.
     type("altitude_field", "1200,5");
     EXPECT_EQ(window->current_plant().site.altitude_m, 1200.5);
-    EXPECT_NE(check_cell(0, 2).section(' ', 2, 2).toDouble(), draught_14);
+    EXPECT_NE(check_cell(1, 1).section(' ', 2, 2).toDouble(), draught_14);
     EXPECT_TRUE(window->isWindowModified());
 }
 
@@ -173,6 +173,7 @@ TEST_F(verification_window_test, the_profile_charts_follow_each_edit_at_the_chos
 {
     open_example();
     const auto views = std::array{child<QWidget>(*window, "pressure_profile_view"), child<QWidget>(*window, "temperature_profile_view")};
+    window->resize(1280, 720); // a laptop's room: the test screen leaves the charts too small to tell apart
     show_page_of(views[0]);
     const auto expect_charts_of = [&](const en13384::plant& p, std::size_t first) {
         const std::vector<profile_chart> charts = profile_charts(p, en13384::verify(p));
@@ -224,7 +225,7 @@ TEST_F(verification_window_test, a_refused_field_is_marked_and_stops_the_calcula
 
     QTest::keyClick(child<QLineEdit>(*window, "altitude_field"), Qt::Key_Backspace);
     EXPECT_EQ(window->current_plant().site.altitude_m, 12);
-    EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 6);
+    EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 8);
     EXPECT_FALSE(child<QLineEdit>(*window, "altitude_field")->toolTip().startsWith("⚠"));
 
     // A plant the method refuses says where, with no verdicts.
@@ -330,7 +331,10 @@ TEST_F(verification_window_test, a_saved_project_reopens_from_the_recent_files_a
 {
     open_example();
     type("altitude_field", "640");
-    type_cell("connector_segment_grid", 1, 9, "0,3; 0,5");
+    // ζ is among the chosen segment's details, below the segments.
+    show_page_of(child<QTableWidget>(*window, "connector_segment_grid"));
+    child<QTableWidget>(*window, "connector_segment_grid")->setCurrentCell(1, 0);
+    type_cell("connector_detail_grid", 0, 1, "0,3; 0,5");
     script->save_file_name = [&](const file_question& q) {
         EXPECT_EQ(q.title, "Salva con nome");
         return QString::fromStdString((folder / "variante").string());
@@ -546,14 +550,14 @@ TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_sup
     // The user's coefficients start from the fuel shown; a changed one counts.
     auto* fuel = child<QComboBox>(*window, "fuel_choice");
     show_page_of(fuel);
-    const QString pressure = check_cell(0, 2);
+    const QString pressure = check_cell(1, 1);
     fuel->setFocus();
     QTest::keyClick(fuel, Qt::Key_End);
     EXPECT_TRUE(window->current_plant().fuel.key.empty());
     EXPECT_TRUE(child<QLineEdit>(*window, "f_m1_field")->isEnabled());
     type("f_m1_field", "4");
     EXPECT_EQ(window->current_plant().fuel.row.f_m1, 4);
-    const QString user_pressure = check_cell(0, 2);
+    const QString user_pressure = check_cell(1, 1);
     EXPECT_NE(user_pressure, pressure);
     // Another row of the table: its own coefficients, the fields locked.
     const auto& tabled = en13384::tabled_fuels();
@@ -563,13 +567,13 @@ TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_sup
     EXPECT_EQ(window->current_plant().fuel.key, tabled[0].key);
     EXPECT_EQ(window->current_plant().fuel.row.f_m1, tabled[0].row.f_m1);
     EXPECT_FALSE(child<QLineEdit>(*window, "f_m1_field")->isEnabled());
-    EXPECT_NE(check_cell(0, 2), user_pressure);
+    EXPECT_NE(check_cell(1, 1), user_pressure);
 
     // A resistance of the air supply raises the limit of the pressure check.
-    const QString limit = check_cell(0, 4);
+    const QString limit = check_cell(1, 3);
     type("fixed_supply_field", "5");
     EXPECT_EQ(std::get<double>(window->current_plant().supply), 5);
-    EXPECT_NE(check_cell(0, 4), limit);
+    EXPECT_NE(check_cell(1, 3), limit);
     auto* supply = child<QComboBox>(*window, "supply_choice");
     supply->setFocus();
     QTest::keyClick(supply, Qt::Key_Home);
@@ -581,7 +585,7 @@ TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_sup
     EXPECT_EQ(json_of(window->current_plant()), opened);
     EXPECT_EQ(fuel->currentText().toStdString(), en13384::find_fuel("natural_gas")->row.name);
     EXPECT_EQ(supply->currentIndex(), 1);
-    EXPECT_EQ(check_cell(0, 2), pressure);
+    EXPECT_EQ(check_cell(1, 1), pressure);
 }
 
 TEST_F(verification_window_test, the_report_is_printed_and_exported)
