@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QWhatsThis>
 #include <QWidget>
 
@@ -19,7 +20,19 @@ const QString WIDEST_FIGURE = QStringLiteral("888888,888");
 
 QString number_text(double value)
 {
-    return QString::number(value, 'g', SHOWN_DIGITS);
+    return QString::number(value, 'g', SHOWN_DIGITS).replace(u'.', u',');
+}
+
+QString fixed_figure(double value, int decimals)
+{
+    return QString::fromStdString(fixed_text(value, 0, decimals)).replace(u'.', u',');
+}
+
+QString italian_figures(const QString& message)
+{
+    // One point between digits: clause numbers such as 5.10.4 keep theirs.
+    static const QRegularExpression figure(QStringLiteral("(?<![\\d.])(\\d+)\\.(\\d+)(?![\\d.])"));
+    return QString(message).replace(figure, QStringLiteral("\\1,\\2"));
 }
 
 QString number_text(const std::optional<double>& value)

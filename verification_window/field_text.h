@@ -1,6 +1,6 @@
-// Figures in the fields of the EN 13384-1 window: shown with "." and no
-// needless digits, read as typed ("," or "."), and a refused text marked at
-// its field with the message, not by colour alone.
+// Figures in the fields of the EN 13384-1 window: shown with a decimal comma
+// and no needless digits, read as typed ("," or "."), and a refused text
+// marked at its field with the message, not by colour alone.
 #pragma once
 
 #include "en13384/plant.h"
@@ -21,8 +21,13 @@ struct plant_editor {
     std::function<void(const QString& field, const QString& message)> refuse;
 };
 
+// A figure as the window shows it: a decimal comma, no needless digits.
 QString number_text(double value);
 QString number_text(const std::optional<double>& value);
+// A figure with decimals decimals and a decimal comma.
+QString fixed_figure(double value, int decimals);
+// A message of the calculation with its figures' decimal points made commas.
+QString italian_figures(const QString& message);
 
 struct field_reading {
     std::optional<double> value; // empty for a blank optional field

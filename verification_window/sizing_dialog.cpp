@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"
+#include "verification_window/field_text.h"
 #include "verification_window/window_geometry.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ constexpr int ROWS_SHOWN = 15;
 
 QString margin_text(double nominal, double lowest)
 {
-    return QString::fromStdString(fixed_text(std::min(nominal, lowest), 0, 1));
+    return fixed_figure(std::min(nominal, lowest), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/text.h"
+#include "verification_window/field_text.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -30,7 +31,7 @@ QString side(const std::string& symbol, double value, en13384::check_kind kind)
 {
     const char* unit = kind == en13384::check_kind::temperature ? "°C" : "Pa";
     return QStringLiteral("%1 = %2 %3")
-        .arg(QString::fromStdString(symbol), QString::fromStdString(fixed_text(value, 0, 1)), QString::fromUtf8(unit));
+        .arg(QString::fromStdString(symbol), fixed_figure(value, 1), QString::fromUtf8(unit));
 }
 
 } // namespace
@@ -90,7 +91,7 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
     }
     warning_list_->clear();
     for (const std::string& w : v.warnings)
-        warning_list_->addItem(QString::fromStdString(w));
+        warning_list_->addItem(italian_figures(QString::fromStdString(w)));
 }
 
 int verdict_pane::missing_width() const

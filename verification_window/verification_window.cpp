@@ -266,7 +266,7 @@ void verification_window::recalculate()
         verdicts_->show_verdicts(v);
         profiles_->show_profiles(plant_, v);
     } catch (const titled_error& e) { // input_error or calculation_error: the plant cannot be verified as it stands
-        stop(QString::fromStdString(e.what()));
+        stop(italian_figures(QString::fromStdString(e.what())));
     }
 }
 

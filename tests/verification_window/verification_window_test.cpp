@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -113,6 +114,8 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents(); // the editor commits through the event queue
     }
+    // The figure of one side of a check, "P_Z = 10,9 Pa".
+    static double figure_of(const QString& side) { return side.section(u' ', 2, 2).replace(u',', u'.').toDouble(); }
     QString verdict() const { return child<QLabel>(*window, "verdict_label")->text(); }
     QString check_cell(int row, int column) const
     {
@@ -146,14 +149,35 @@ TEST_F(verification_window_test, typing_a_figure_changes_the_verdict_at_once)
     EXPECT_EQ(window->current_plant().chimney[0].length_m, 14);
     EXPECT_NE(check_cell(1, 1), pressure);
     type_cell("chimney_segment_grid", 0, 1, "14");
-    const double draught_14 = check_cell(1, 1).section(' ', 2, 2).toDouble();
-    EXPECT_GT(draught_14, pressure.section(' ', 2, 2).toDouble());
+    const double draught_14 = figure_of(check_cell(1, 1));
+    EXPECT_GT(draught_14, figure_of(pressure));
 
     // Typed with a decimal comma, key by key: each valid keystroke recalculates.
     type("altitude_field", "1200,5");
     EXPECT_EQ(window->current_plant().site.altitude_m, 1200.5);
-    EXPECT_NE(check_cell(1, 1).section(' ', 2, 2).toDouble(), draught_14);
+    EXPECT_NE(figure_of(check_cell(1, 1)), draught_14);
     EXPECT_TRUE(window->isWindowModified());
+}
+
+TEST_F(verification_window_test, figures_show_a_decimal_comma_everywhere_and_typed_text_stays_as_typed)
+{
+    open_example();
+    EXPECT_EQ(child<QLineEdit>(*window, "nominal_co2_field")->text(), "8,5");
+    EXPECT_EQ(child<QTableWidget>(*window, "connector_segment_grid")->item(0, 0)->text(), "0,8");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^P_Z = \\d+,\\d Pa$")).match(check_cell(1, 1)).hasMatch())
+        << check_cell(1, 1).toStdString();
+
+    type("nominal_co2_field", "8,50");
+    EXPECT_EQ(window->current_plant().nominal.co2_percent, 8.5);
+    EXPECT_EQ(child<QLineEdit>(*window, "nominal_co2_field")->text(), "8,50");
+    type("nominal_co2_field", "9.25");
+    EXPECT_EQ(child<QLineEdit>(*window, "nominal_co2_field")->text(), "9.25");
+    trigger("undo_action");
+    EXPECT_EQ(child<QLineEdit>(*window, "nominal_co2_field")->text(), "8,5");
+
+    // The calculation's own messages too.
+    type_cell("chimney_segment_grid", 0, 5, "0,5");
+    EXPECT_TRUE(verdict().contains("sommano a 0,5 invece di 1")) << verdict().toStdString();
 }
 
 namespace {
