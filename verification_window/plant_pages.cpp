@@ -38,6 +38,7 @@ QWidget* scrolled(QWidget* content)
 
 struct load_field {
     const char* name;
+    const char* key; // in the project file
     QString label;
     QString unit;
     QString help;
@@ -47,25 +48,25 @@ struct load_field {
 const std::vector<load_field>& load_fields()
 {
     static const std::vector<load_field> fields = {
-        {"heat_output", QStringLiteral("Potenza utile"), QStringLiteral("kW"),
+        {"heat_output", "heat_output_kw", QStringLiteral("Potenza utile"), QStringLiteral("kW"),
          QStringLiteral("Potenza termica utile Q_N dell'apparecchio a questo carico."), &load_data::heat_output_kw},
-        {"efficiency", QStringLiteral("Rendimento"), QStringLiteral("%"),
+        {"efficiency", "efficiency_percent", QStringLiteral("Rendimento"), QStringLiteral("%"),
          QStringLiteral("Rendimento η_W dell'apparecchio; vuoto: il valore di norma."), &load_data::efficiency_percent},
-        {"co2", QStringLiteral("CO₂ nei fumi"), QStringLiteral("%"),
+        {"co2", "co2_percent", QStringLiteral("CO₂ nei fumi"), QStringLiteral("%"),
          QStringLiteral("Tenore σ(CO₂) dei fumi secchi; vuoto: il valore di norma del combustibile."), &load_data::co2_percent},
-        {"flue_gas_temperature", QStringLiteral("Temperatura fumi"), QStringLiteral("°C"),
+        {"flue_gas_temperature", "flue_gas_temperature_c", QStringLiteral("Temperatura fumi"), QStringLiteral("°C"),
          QStringLiteral("Temperatura t_W dei fumi all'uscita dell'apparecchio."), &load_data::flue_gas_temperature_c},
-        {"flue_gas_mass_flow", QStringLiteral("Portata massica fumi"), QStringLiteral("g/s"),
+        {"flue_gas_mass_flow", "flue_gas_mass_flow_g_s", QStringLiteral("Portata massica fumi"), QStringLiteral("g/s"),
          QStringLiteral("Portata ṁ dei fumi dichiarata dal costruttore; vuoto: calcolata dal CO₂."), &load_data::flue_gas_mass_flow_g_s},
-        {"combustion_air_mass_flow", QStringLiteral("Portata aria comburente"), QStringLiteral("g/s"),
+        {"combustion_air_mass_flow", "combustion_air_mass_flow_g_s", QStringLiteral("Portata aria comburente"), QStringLiteral("g/s"),
          QStringLiteral("Portata ṁ_B dell'aria comburente; vuoto: calcolata dal CO₂."), &load_data::combustion_air_mass_flow_g_s},
-        {"draught", QStringLiteral("Tiraggio minimo richiesto"), QStringLiteral("Pa"),
+        {"draught", "draught_pa", QStringLiteral("Tiraggio minimo richiesto"), QStringLiteral("Pa"),
          QStringLiteral("P_W: tiraggio minimo che l'apparecchio richiede (depressione)."), &load_data::draught_pa},
-        {"max_draught", QStringLiteral("Tiraggio massimo ammesso"), QStringLiteral("Pa"),
+        {"max_draught", "max_draught_pa", QStringLiteral("Tiraggio massimo ammesso"), QStringLiteral("Pa"),
          QStringLiteral("P_Wmax: tiraggio massimo che l'apparecchio ammette."), &load_data::max_draught_pa},
-        {"pressure", QStringLiteral("Pressione disponibile"), QStringLiteral("Pa"),
+        {"pressure", "pressure_pa", QStringLiteral("Pressione disponibile"), QStringLiteral("Pa"),
          QStringLiteral("P_WO: pressione massima all'uscita dell'apparecchio (sovrappressione)."), &load_data::pressure_pa},
-        {"min_pressure", QStringLiteral("Pressione minima"), QStringLiteral("Pa"),
+        {"min_pressure", "min_pressure_pa", QStringLiteral("Pressione minima"), QStringLiteral("Pa"),
          QStringLiteral("P_WOmin: pressione minima all'uscita dell'apparecchio (sovrappressione)."), &load_data::min_pressure_pa},
     };
     return fields;
@@ -96,6 +97,18 @@ const std::vector<coefficient_field>& coefficient_fields()
     };
     return fields;
 }
+
+} // namespace
+
+QString load_field_label(std::string_view key)
+{
+    for (const load_field& f : load_fields())
+        if (key == f.key)
+            return f.label;
+    return {};
+}
+
+namespace {
 
 const QString USER_FUEL = QStringLiteral("Coefficienti dell'utente");
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -94,6 +95,9 @@ private:
     segment_table* chimney_table_ = nullptr;
     bool showing_ = false; // a refresh in progress, not an edit
 };
+
+// The label of an appliance's figure by its key in the project file, empty for none.
+QString load_field_label(std::string_view key);
 
 // Sets a control's tooltip and its F1 help text together.
 void set_help(QWidget& control, const QString& help);

@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/text.h"
+#include "verification_window/engineer_words.h"
 #include "verification_window/field_text.h"
 
 #include <QHeaderView>
@@ -91,7 +92,7 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
     }
     warning_list_->clear();
     for (const std::string& w : v.warnings)
-        warning_list_->addItem(italian_figures(QString::fromStdString(w)));
+        warning_list_->addItem(in_engineer_words(w));
 }
 
 int verdict_pane::missing_width() const

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/file_io.h"
 #include "platform/guard.h"
+#include "verification_window/engineer_words.h"
 #include "verification_window/field_text.h"
 #include "verification_window/plant_pages.h"
 #include "verification_window/profile_pane.h"
@@ -266,7 +267,7 @@ void verification_window::recalculate()
         verdicts_->show_verdicts(v);
         profiles_->show_profiles(plant_, v);
     } catch (const titled_error& e) { // input_error or calculation_error: the plant cannot be verified as it stands
-        stop(italian_figures(QString::fromStdString(e.what())));
+        stop(in_engineer_words(e.what()));
     }
 }
 

@@ -177,7 +177,21 @@ TEST_F(verification_window_test, figures_show_a_decimal_comma_everywhere_and_typ
 
     // The calculation's own messages too.
     type_cell("chimney_segment_grid", 0, 5, "0,5");
-    EXPECT_TRUE(verdict().contains("sommano a 0,5 invece di 1")) << verdict().toStdString();
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: Camino, tratto 1, quote delle zone: le quote sommano a 0,5 invece di 1");
+}
+
+TEST_F(verification_window_test, a_stop_names_the_field_the_segment_and_the_unit_the_window_shows)
+{
+    open_example();
+    // A layer's thickness is typed in millimetres: the limits come in millimetres (the file holds metres).
+    child<QTableWidget>(*window, "chimney_segment_grid")->setCurrentCell(1, 0);
+    type_cell("chimney_layer_grid", 0, 1, "0");
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: Camino, tratto 2, strato 1, spessore: lo spessore deve essere maggiore di "
+                         "0 mm e al più 10000 mm (è 0 mm)");
+    trigger("undo_action");
+    type_cell("connector_segment_grid", 1, 1, "3");
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: Canale da fumo, tratto 2, dislivello: il dislivello (non oltre la lunghezza) "
+                         "deve essere tra -1,2 e 1,2 (è 3)");
 }
 
 namespace {
@@ -223,11 +237,11 @@ TEST_F(verification_window_test, the_profile_charts_follow_each_edit_at_the_chos
     type_cell("chimney_segment_grid", 0, 5, "0,5");
     auto* stop = child<QLabel>(*window, "profile_stop_label");
     EXPECT_TRUE(stop->isVisible());
-    EXPECT_TRUE(stop->text().startsWith("Grafici non disponibili: chimney[0]")) << stop->text().toStdString();
+    EXPECT_TRUE(stop->text().startsWith("Grafici non disponibili: Camino, tratto 1, quote delle zone")) << stop->text().toStdString();
     EXPECT_FALSE(views[0]->isVisible() || views[1]->isVisible());
     // The charts page hides the checks, not the verdict.
     EXPECT_TRUE(child<QLabel>(*window, "verdict_label")->isVisible());
-    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: chimney[0]")) << verdict().toStdString();
+    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: Camino, tratto 1, quote delle zone")) << verdict().toStdString();
     trigger("undo_action");
     EXPECT_FALSE(stop->isVisible());
     expect_charts_of(window->current_plant(), 2);
@@ -254,7 +268,7 @@ TEST_F(verification_window_test, a_refused_field_is_marked_and_stops_the_calcula
 
     // A plant the method refuses says where, with no verdicts.
     type_cell("chimney_segment_grid", 0, 5, "0,5");
-    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: chimney[0]")) << verdict().toStdString();
+    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: Camino, tratto 1, quote delle zone")) << verdict().toStdString();
 }
 
 TEST_F(verification_window_test, undo_and_redo_take_back_field_and_segment_edits)
@@ -390,7 +404,7 @@ TEST_F(verification_window_test, a_partly_entered_project_saves_and_reopens_with
     type_cell("chimney_segment_grid", 0, 0, "7");
     type_cell("chimney_segment_grid", 0, 1, "7");
     type_cell("chimney_segment_grid", 0, 2, "130");
-    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: nominal.heat_output_kw: manca la potenza utile");
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: Potenza utile (carico nominale): manca la potenza utile");
     script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "bozza").string()); };
     trigger("save_action");
     const std::string saved = json_of(window->current_plant());
@@ -401,7 +415,7 @@ TEST_F(verification_window_test, a_partly_entered_project_saves_and_reopens_with
     EXPECT_EQ(json_of(window->current_plant()), saved);
     EXPECT_EQ(window->windowTitle(), "Verifica UNI EN 13384-1 - bozza.json[*]");
     EXPECT_EQ(child<QLineEdit>(*window, "nominal_efficiency_field")->text(), "92");
-    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: nominal.heat_output_kw: manca la potenza utile");
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: Potenza utile (carico nominale): manca la potenza utile");
 }
 
 TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as_one_edit)

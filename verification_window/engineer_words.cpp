@@ -1,0 +1,130 @@
+#include "verification_window/engineer_words.h"
+
+#include "verification_window/field_text.h"
+#include "verification_window/plant_pages.h"
+
+#include <QRegularExpression>
+
+#include <map>
+
+namespace {
+
+constexpr double MM_PER_METRE = 1000;
+
+// A place in place_text, and whether the window shows its figures in millimetres.
+struct place_text {
+    QString text;
+    bool millimetres = false;
+};
+
+using key_words = std::map<QString, place_text>;
+
+const key_words& segment_keys()
+{
+    static const key_words keys = {
+        {QStringLiteral("length_m"), {QStringLiteral("lunghezza"), false}},
+        {QStringLiteral("height_m"), {QStringLiteral("dislivello"), false}},
+        {QStringLiteral("diameter_m"), {QStringLiteral("Ø"), true}},
+        {QStringLiteral("sides_m"), {QStringLiteral("lati"), true}},
+        {QStringLiteral("roughness_m"), {QStringLiteral("scabrezza"), true}},
+        {QStringLiteral("outer_diameter_m"), {QStringLiteral("Ø esterno"), true}},
+        {QStringLiteral("zones"), {QStringLiteral("quote delle zone"), false}},
+        {QStringLiteral("roof_insulation_m2k_w"), {QStringLiteral("1/Λo"), false}},
+        {QStringLiteral("thickness_m"), {QStringLiteral("spessore"), true}},
+        {QStringLiteral("air_gap_m"), {QStringLiteral("spessore dell'intercapedine"), true}},
+        {QStringLiteral("conductivity_w_mk"), {QStringLiteral("λ"), false}},
+        {QStringLiteral("resistance_m2k_w"), {QStringLiteral("R"), false}},
+    };
+    return keys;
+}
+
+const key_words& plant_keys()
+{
+    static const key_words keys = {
+        {QStringLiteral("site.altitude_m"), {QStringLiteral("Altitudine"), false}},
+        {QStringLiteral("site.air_temperature_min_draught_c"), {QStringLiteral("Temperatura esterna, tiraggio minimo"), false}},
+        {QStringLiteral("site.air_temperature_max_draught_c"), {QStringLiteral("Temperatura esterna, tiraggio massimo"), false}},
+        {QStringLiteral("site.outdoor_wall_temperature_c"), {QStringLiteral("Temperatura esterna di parete"), false}},
+        {QStringLiteral("chimney_pressure_class_pa"), {QStringLiteral("Classe di pressione del camino"), false}},
+        {QStringLiteral("air_supply.fixed_pa"), {QStringLiteral("Resistenza dell'aria comburente"), false}},
+        {QStringLiteral("air_supply.segments"), {QStringLiteral("Aria comburente"), false}},
+        {QStringLiteral("connector"), {QStringLiteral("Canale da fumo"), false}},
+        {QStringLiteral("chimney"), {QStringLiteral("Camino"), false}},
+        {QStringLiteral("nominal"), {QStringLiteral("Carico nominale"), false}},
+        {QStringLiteral("lowest"), {QStringLiteral("Carico minimo"), false}},
+    };
+    return keys;
+}
+
+QString section_words(const QString& key)
+{
+    return key == QStringLiteral("air_supply") ? QStringLiteral("Aria comburente") : plant_keys().at(key).text;
+}
+
+// A segment's place: "chimney[0]", then nothing, ".key", ".wall[k].key" or ".zetas[k]".
+std::optional<place_text> segment_words(const QString& place)
+{
+    static const QRegularExpression segment(QStringLiteral(
+        "^(air_supply\\.segments|air_supply|connector|chimney)\\[(\\d+)\\](?:\\.wall\\[(\\d+)\\])?(?:\\.(\\w+))?(?:\\[(\\d+)\\])?$"));
+    const QRegularExpressionMatch m = segment.match(place);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString section = m.captured(1) == QStringLiteral("air_supply.segments") ? QStringLiteral("air_supply") : m.captured(1);
+    place_text w{.text = QStringLiteral("%1, tratto %2").arg(section_words(section)).arg(m.captured(2).toInt() + 1)};
+    if (m.hasCaptured(3))
+        w.text += QStringLiteral(", strato %1").arg(m.captured(3).toInt() + 1);
+    if (m.captured(4) == QStringLiteral("zetas"))
+        return place_text{.text = w.text + QStringLiteral(", ζ n. %1").arg(m.captured(5).toInt() + 1)};
+    if (m.hasCaptured(4)) {
+        const auto key = segment_keys().find(m.captured(4));
+        if (key == segment_keys().end())
+            return std::nullopt;
+        w.text += QStringLiteral(", ") + key->second.text;
+        w.millimetres = key->second.millimetres;
+    }
+    return w;
+}
+
+std::optional<place_text> place_words(const QString& place)
+{
+    if (const auto known = plant_keys().find(place); known != plant_keys().end())
+        return known->second;
+    static const QRegularExpression load(QStringLiteral("^(nominal|lowest)\\.(\\w+)$"));
+    if (const QRegularExpressionMatch m = load.match(place); m.hasMatch()) {
+        const QString label = load_field_label(m.captured(2).toStdString());
+        if (label.isEmpty())
+            return std::nullopt;
+        return place_text{.text = QStringLiteral("%1 (%2)").arg(label, plant_keys().at(m.captured(1)).text.toLower())};
+    }
+    static const QRegularExpression fuel(QStringLiteral("^fuel\\.(\\w+)$"));
+    if (const QRegularExpressionMatch m = fuel.match(place); m.hasMatch())
+        return place_text{.text = QStringLiteral("Combustibile, coefficiente %1").arg(m.captured(1))};
+    return segment_words(place);
+}
+
+// The figures of a message about a length the window shows in millimetres.
+QString in_millimetres(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral("-?\\d+(?:[.,]\\d+)?"));
+    QString shown;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : figure.globalMatch(text)) {
+        shown += text.mid(from, m.capturedStart() - from);
+        shown += number_text(QString(m.captured()).replace(u',', u'.').toDouble() * MM_PER_METRE) + QStringLiteral(" mm");
+        from = m.capturedEnd();
+    }
+    return shown + text.mid(from);
+}
+
+} // namespace
+
+QString in_engineer_words(const std::string& message)
+{
+    const QString text = QString::fromStdString(message);
+    const qsizetype colon = text.indexOf(QStringLiteral(": "));
+    const std::optional<place_text> place = colon > 0 ? place_words(text.left(colon)) : std::nullopt;
+    if (!place)
+        return italian_figures(text);
+    const QString rest = text.mid(colon + 2);
+    return QStringLiteral("%1: %2").arg(place->text, place->millimetres ? in_millimetres(rest) : italian_figures(rest));
+}
