@@ -243,7 +243,7 @@ segment_table::segment_table(const char* prefix, section_of section, plant_edito
                                                          QStringLiteral("Se&zione dall'archivio…"));
     set_help(*archive_section_button_, QStringLiteral("Prende dall'archivio delle canne fumarie dimensione, scabrezza e resistenza termica del tratto scelto."));
     archive_zeta_button_ = named_control<QPushButton>(this, (p + "_archive_zeta_button").c_str(),
-                                                      QStringLiteral("ζ dall'archi&vio…"));
+                                                      QStringLiteral("ζ dall'arc&hivio…"));
     set_help(*archive_zeta_button_, QStringLiteral("Aggiunge al tratto scelto il coefficiente ζ di una discontinuità dell'archivio."));
 
     auto* layout = new QVBoxLayout(this);
@@ -306,9 +306,9 @@ QWidget* segment_table::row_buttons(rows which, QTableWidget* g)
         std::function<void()> act;
     };
     const std::vector<button> buttons = {
-        {"_add_button", seg ? QStringLiteral("A&ggiungi tratto") : QStringLiteral("Aggiungi st&rato"),
+        {"_add_button", seg ? QStringLiteral("Aggiungi &tratto") : QStringLiteral("Aggiungi strat&o"),
          QKeySequence(Qt::Key_Insert), [this, which] { add_row(which); }},
-        {"_remove_button", seg ? QStringLiteral("&Elimina tratto") : QStringLiteral("Elimina strat&o"),
+        {"_remove_button", seg ? QStringLiteral("&Elimina tratto") : QStringLiteral("E&limina strato"),
          QKeySequence(Qt::Key_Delete), [this, which] { remove_row(which); }},
         {"_up_button", QStringLiteral("Su"), QKeySequence(Qt::CTRL | Qt::Key_Up), [this, which] { move_row(which, -1); }},
         {"_down_button", QStringLiteral("Giù"), QKeySequence(Qt::CTRL | Qt::Key_Down), [this, which] { move_row(which, 1); }},

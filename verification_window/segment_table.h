@@ -59,7 +59,7 @@ private:
     QTableWidget* detail_grid_; // the chosen segment's other columns
     QTableWidget* layer_grid_;
     QPushButton* archive_section_button_; // "Sezione dall'&archivio…"
-    QPushButton* archive_zeta_button_;    // "ζ dall'archi&vio…"
+    QPushButton* archive_zeta_button_;    // "ζ dall'arc&hivio…"
     std::vector<QString> refused_;        // keys of the cells holding refused text
     bool showing_ = false;
 };

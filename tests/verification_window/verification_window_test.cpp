@@ -11,6 +11,7 @@
 #include "seam_script.h"
 #include "temp_folder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -37,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -664,6 +667,47 @@ TEST_F(verification_window_test, a_field_explains_itself_on_f1_and_on_a_right_cl
     QApplication::sendEvent(label, &right_click);
     EXPECT_TRUE(help_shown());
     QWhatsThis::hideText();
+}
+
+// The letter after a single "&" in a caption, or none.
+QChar mnemonic_of(const QString& caption)
+{
+    for (qsizetype i = caption.indexOf(u'&'); i >= 0 && i + 1 < caption.size(); i = caption.indexOf(u'&', i + 2))
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toLower();
+    return {};
+}
+
+TEST_F(verification_window_test, no_two_captions_in_sight_share_an_alt_key_on_any_page)
+{
+    open_example();
+    auto* pages = child<QTabWidget>(*window, "plant_pages");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        std::map<QChar, QString> taken;
+        const auto take = [&](const QString& caption) {
+            const QChar key = mnemonic_of(caption);
+            if (key.isNull())
+                return;
+            const auto [it, fresh] = taken.emplace(key, caption);
+            EXPECT_TRUE(fresh) << pages->tabText(page).toStdString() << ": \"" << caption.toStdString() << "\" and \""
+                               << it->second.toStdString() << "\" share Alt+" << QString(key).toStdString();
+        };
+        for (const QAction* menu : window->menuBar()->actions())
+            take(menu->text());
+        for (const QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+                take(button->text());
+            else if (const auto* label = qobject_cast<const QLabel*>(w); label != nullptr && label->buddy() != nullptr)
+                take(label->text());
+            else if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    take(tabs->tabText(i));
+        }
+        EXPECT_GT(taken.size(), 12U) << "the walk found too few captions to mean anything";
+    }
 }
 
 TEST_F(verification_window_test, opens_within_most_of_the_screen)
