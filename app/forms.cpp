@@ -12,8 +12,11 @@
 #include "input/design_temperature_form.h"
 #include "input/selection_list.h"
 #include "input/sizing_window.h"
+#include "platform/printing.h"
 #include "platform/seams.h"
 #include "verification_window/verification_window.h"
+
+#include <QPrinter>
 
 std::unique_ptr<main_menu> create_forms(program_state& state, form_set& forms)
 {
@@ -37,11 +40,19 @@ std::unique_ptr<main_menu> create_forms(program_state& state, form_set& forms)
     forms.data_entry = new data_entry_form(state.project, state.archives, state.list, *forms.chooser,
                                            *forms.temperature, *forms.sizing,
                                            [&state, &forms] { run_calculation(state, *forms.viewer); }, menu.get());
-    // The EN 13384-1 report is printed and written as PDF as every report, its profile charts after the text.
+    // The EN 13384-1 report is printed and written as PDF as every report, its profile charts after the text,
+    // on the printer chosen in the print dialog.
     forms.verification = new verification_window(
         state.archives,
-        {.print = [](const report_document& report,
-                     profile_chart_list charts) { print_report_on_default_printer(report, charts); },
+        {.print = [](const report_document& report, profile_chart_list charts, QWidget* parent) -> QString {
+             const std::unique_ptr<QPrinter> printer = default_printer_for(QStringLiteral("testo"));
+             if (!seams().print_dialog(*printer, parent))
+                 return {};
+             printer->setDocName(QString());
+             print_report(report, charts, *printer);
+             check_printed(*printer);
+             return printer->printerName();
+         },
          .write_pdf = [](const report_document& report, profile_chart_list charts,
                          const std::filesystem::path& file) { write_report_pdf(report, charts, file); }},
         menu.get());

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QSettings>
@@ -49,6 +50,8 @@ QString ask_file_name(const file_question& q, QFileDialog::AcceptMode mode)
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !q.confirm_overwrite);
+    if (!q.proposed_name.isEmpty())
+        dialog.selectFile(QDir(start_folder()).filePath(q.proposed_name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString chosen = dialog.selectedFiles().front();
@@ -92,6 +95,11 @@ platform_seams real_seams()
         return screen ? screen->availableGeometry().size().shrunkBy(known_frame()) : QSize(1024, 768);
     };
     s.default_printer = [] { return QPrinterInfo::defaultPrinterName(); };
+    s.print_dialog = [](QPrinter& printer, QWidget* parent) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("Stampa"));
+        return dialog.exec() == QDialog::Accepted;
+    };
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 struct file_question {
@@ -17,6 +18,8 @@ struct file_question {
     QString filter; // Qt filter text of the type of file asked for, empty for none
     // Off where the caller asks itself: the name written is not always the one typed.
     bool confirm_overwrite = true;
+    // The file name the dialog offers first (no folder), empty for none.
+    QString proposed_name = QString();
 };
 
 enum class answer { yes, no, cancel };
@@ -41,6 +44,8 @@ struct platform_seams {
     std::function<QSize()> screen_size;
     // Name of the default printer, empty when there is none.
     std::function<QString()> default_printer;
+    // The print dialog for printer: true when the user prints, false when cancelled.
+    std::function<bool(QPrinter& printer, QWidget* parent)> print_dialog;
 };
 
 // The seams in force: the real ones unless a test replaced them.

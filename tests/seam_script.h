@@ -41,6 +41,10 @@ inline platform_seams strict_seams()
         ADD_FAILURE() << "unscripted question for a file to save: \"" << q.title.toStdString() << '"';
         return QString();
     };
+    s.print_dialog = [](QPrinter&, QWidget*) {
+        ADD_FAILURE() << "unscripted print dialog";
+        return false;
+    };
     return s;
 }
 

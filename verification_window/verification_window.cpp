@@ -23,9 +23,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -326,8 +328,8 @@ bool verification_window::save_project()
 
 bool verification_window::save_project_as()
 {
-    const QString chosen =
-        seams().save_file_name({.parent = this, .title = QStringLiteral("Salva con nome"), .filter = PROJECT_FILTER});
+    const QString chosen = seams().save_file_name({.parent = this, .title = QStringLiteral("Salva con nome"),
+                                                   .filter = PROJECT_FILTER, .proposed_name = proposed_name(".json")});
     return !chosen.isEmpty() && save_to(with_extension(chosen, ".json"));
 }
 
@@ -355,7 +357,17 @@ report_document verification_window::report() const
 
 void verification_window::print_report()
 {
-    outputs_.print(report(), profile_charts(plant_, en13384::verify(plant_)));
+    const QString printer = outputs_.print(report(), profile_charts(plant_, en13384::verify(plant_)), this);
+    if (!printer.isEmpty())
+        statusBar()->showMessage(QStringLiteral("Relazione inviata alla stampante %1.").arg(printer));
+}
+
+QString verification_window::proposed_name(const char* extension) const
+{
+    // Characters a file name cannot hold on the systems the file may travel to.
+    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|]+"));
+    const QString title = QString::fromStdString(plant_.project.title).replace(unsafe, QStringLiteral(" ")).simplified();
+    return title.isEmpty() ? QString() : title + QString::fromLatin1(extension);
 }
 
 void verification_window::export_rtf()
@@ -363,7 +375,8 @@ void verification_window::export_rtf()
     report_document document = report();
     en13384::add_charts_note(document); // the RTF holds the text only
     const QString chosen = seams().save_file_name(
-        {.parent = this, .title = QStringLiteral("Esporta RTF"), .filter = QStringLiteral("Documenti RTF (*.rtf)")});
+        {.parent = this, .title = QStringLiteral("Esporta RTF"), .filter = QStringLiteral("Documenti RTF (*.rtf)"),
+         .proposed_name = proposed_name(".rtf")});
     if (!chosen.isEmpty())
         write_file_atomic(with_extension(chosen, ".rtf"), report_rtf(document));
 }
@@ -372,7 +385,8 @@ void verification_window::export_pdf()
 {
     const report_document document = report();
     const QString chosen = seams().save_file_name(
-        {.parent = this, .title = QStringLiteral("Esporta PDF"), .filter = QStringLiteral("Documenti PDF (*.pdf)")});
+        {.parent = this, .title = QStringLiteral("Esporta PDF"), .filter = QStringLiteral("Documenti PDF (*.pdf)"),
+         .proposed_name = proposed_name(".pdf")});
     if (!chosen.isEmpty())
         outputs_.write_pdf(document, profile_charts(plant_, en13384::verify(plant_)), with_extension(chosen, ".pdf"));
 }

@@ -28,10 +28,11 @@ class profile_pane;
 class verdict_pane;
 
 // The report's outputs that belong to the program: the printer and the PDF
-// file, each with the profile charts after the text.
+// file, each with the profile charts after the text. print asks for the
+// printer and gives its name, empty when the user cancels.
 using profile_chart_list = std::span<const profile_chart>;
 struct report_outputs {
-    std::function<void(const report_document& report, profile_chart_list charts)> print;
+    std::function<QString(const report_document& report, profile_chart_list charts, QWidget* parent)> print;
     std::function<void(const report_document& report, profile_chart_list charts, const std::filesystem::path& file)>
         write_pdf;
 };
@@ -76,6 +77,8 @@ private:
     void fill_recent_menu();
     void show_help();
     bool is_undo_key(const QKeyEvent& key) const;
+    // The file name a save or export proposes: the project's title, else none.
+    QString proposed_name(const char* extension) const;
 
     const archive_tables& archives_;
     report_outputs outputs_;

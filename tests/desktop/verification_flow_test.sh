@@ -3,8 +3,8 @@
 # window from an empty project: the appliance typed, a chimney segment added
 # and its height typed (the verdicts change), three edits undone, the project
 # saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), its report
-# printed ("Stampa…") on the cups-pdf default printer and exported as PDF, both
-# read with pdftotext. Without a cups-pdf default queue the printing is skipped.
+# printed ("Stampa…") through the print dialog on the cups-pdf default printer
+# and exported as PDF, both read with pdftotext. Without a cups-pdf default queue the printing is skipped.
 # Usage: verification_flow_test.sh SOVELO ARCHIVE_FOLDER [SCREENSHOT_FOLDER]
 set -euo pipefail
 shots=${3:-}
@@ -117,6 +117,9 @@ if [ -n "$default_queue" ] && LC_ALL=C lpstat -v "$default_queue" 2>/dev/null | 
   spool=${spool//\$\{USER\}/$user}
   before=$(ls "$spool"/*.pdf 2>/dev/null || true)
   xdotool key ctrl+p
+  # The print dialog offers the default printer: Enter prints there.
+  wait_for "Stampa"
+  xdotool key Return
   printed=
   for _ in $(seq 600); do
     for pdf in "$spool"/*.pdf; do

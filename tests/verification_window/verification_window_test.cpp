@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -61,9 +62,10 @@ protected:
         load_discontinuity_archive(*archives, archive_dir / "discontinuita.dat");
         load_climate_archive(*archives, archive_dir / "temp_invernali.txt");
         window = std::make_unique<verification_window>(
-            *archives, report_outputs{.print = [this](const report_document&, profile_chart_list charts) {
+            *archives, report_outputs{.print = [this](const report_document&, profile_chart_list charts, QWidget*) {
                                           ++printed;
                                           printed_charts = charts.size();
+                                          return printer;
                                       },
                                       .write_pdf = [](const report_document&, profile_chart_list,
                                                       const std::filesystem::path&) {}});
@@ -131,6 +133,7 @@ protected:
     temp_folder folder;
     std::unique_ptr<archive_tables> archives = std::make_unique<archive_tables>();
     int printed = 0;
+    QString printer = QStringLiteral("cups-pdf"); // chosen in the print dialog; empty: cancelled
     std::size_t printed_charts = 0;
     std::unique_ptr<verification_window> window;
 };
@@ -635,8 +638,24 @@ TEST_F(verification_window_test, the_report_is_printed_and_exported)
     trigger("print_action");
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(printed_charts, 4u); // pressure and temperature at both loads, after the text
-    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "relazione").string()); };
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Relazione inviata alla stampante cups-pdf.");
+    window->statusBar()->clearMessage();
+    printer.clear();
+    trigger("print_action");
+    EXPECT_EQ(window->statusBar()->currentMessage(), "");
+
+    // The files are offered under the project's title, less what a file name cannot hold.
+    type("title_field", "Caldaia 24 kW: via Tigli 4/B");
+    QStringList proposed;
+    script->save_file_name = [&](const file_question& q) {
+        proposed << q.proposed_name;
+        return QString::fromStdString((folder / "relazione").string());
+    };
     trigger("export_rtf_action");
+    trigger("export_pdf_action");
+    trigger("save_as_action");
+    EXPECT_EQ(proposed, QStringList({"Caldaia 24 kW via Tigli 4 B.rtf", "Caldaia 24 kW via Tigli 4 B.pdf",
+                                     "Caldaia 24 kW via Tigli 4 B.json"}));
     const std::string rtf = folder.read("relazione.rtf");
     EXPECT_TRUE(rtf.starts_with("{\\rtf1"));
     EXPECT_NE(rtf.find("13384"), std::string::npos);
