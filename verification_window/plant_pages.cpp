@@ -111,6 +111,8 @@ QString load_field_label(std::string_view key)
 namespace {
 
 const QString USER_FUEL = QStringLiteral("Coefficienti dell'utente");
+// Flue gas this close to its dew point at nominal load condenses in the chimney.
+constexpr int DEW_POINT_MARGIN_K = 10;
 
 } // namespace
 
@@ -218,9 +220,10 @@ void plant_pages::add_flag(QFormLayout* form, const char* name, const QString& l
     set_help(*box, help);
     form->addRow(box);
     flags_.push_back({.box = box, .member = member});
-    connect(box, &QCheckBox::toggled, this, [this, label, name, member](bool on) {
+    const QString words = QString(label).remove(u'&');
+    connect(box, &QCheckBox::toggled, this, [this, words, name, member](bool on) {
         if (!showing_)
-            guarded([&] { edit(QStringLiteral("Modifica «%1»").arg(label), QString::fromLatin1(name),
+            guarded([&] { edit(QStringLiteral("Modifica «%1»").arg(words), QString::fromLatin1(name),
                                [&](plant& p) { p.site.*member = on; }); });
     });
 }
@@ -313,6 +316,13 @@ QWidget* plant_pages::appliance_page()
                QStringLiteral("Pa"),
                QStringLiteral("P_Zexcess: sovrappressione ammessa dal camino (sovrappressione); vuoto: nessun limite."),
                "pressure_class_field");
+    // Beside the appliance, as the appliance decides it: a condensing boiler works wet.
+    add_flag(general, "wet_box", QStringLiteral("Funzionamento a &umido (condensazione ammessa)"),
+             QStringLiteral("A umido la temperatura limite di parete è 0 °C; a secco il punto di rugiada."), &en13384::site_data::wet);
+    wet_hint_ = named_control<QLabel>(page, "wet_hint_label");
+    wet_hint_->setWordWrap(true);
+    wet_hint_->hide();
+    general->addRow(wet_hint_);
     layout->addLayout(general);
     auto* loads = new QGridLayout;
     add_load_fields(loads);
@@ -353,8 +363,6 @@ QWidget* plant_pages::site_page()
                 .set = [](plant& p, std::optional<double> v) { p.site.outdoor_wall_temperature_c = v; }},
                QStringLiteral("°C"), QStringLiteral("T_uo nazionale per la condizione di tiraggio massimo; vuoto: il valore di norma."),
                "outdoor_wall_temperature_field");
-    add_flag(form, "wet_box", QStringLiteral("Funzionamento a umido (condensazione ammessa)"),
-             QStringLiteral("A umido la temperatura limite di parete è 0 °C; a secco il punto di rugiada."), &en13384::site_data::wet);
     add_flag(form, "coastal_box", QStringLiteral("Entro 20 km dal mare"),
              QStringLiteral("Con sbocco sfavorevole, la pressione del vento sale da 25 a 40 Pa."), &en13384::site_data::coastal);
     add_flag(form, "adverse_outlet_box", QStringLiteral("Sbocco in posizione sfavorevole"),
@@ -498,6 +506,18 @@ void plant_pages::choose_locality()
              p.site.altitude_m = e.altitude;
              p.site.air_temperature_max_draught_c = e.winter_temperature;
          });
+}
+
+void plant_pages::show_dew_point(const en13384::verification* v, bool wet)
+{
+    const double margin = v ? v->nominal.appliance.flue_gas_temperature_c - v->nominal.maximum.t_sp_c : 0;
+    wet_hint_->setVisible(v != nullptr && !wet && margin < DEW_POINT_MARGIN_K);
+    if (wet_hint_->isVisibleTo(this))
+        wet_hint_->setText(QStringLiteral("⚠ I fumi a %1 °C sono entro %2 K dal punto di rugiada (%3 °C): "
+                                          "l'apparecchio condensa, valutare il funzionamento a umido.")
+                               .arg(fixed_figure(v->nominal.appliance.flue_gas_temperature_c, 1))
+                               .arg(DEW_POINT_MARGIN_K)
+                               .arg(fixed_figure(v->nominal.maximum.t_sp_c, 1)));
 }
 
 void plant_pages::show_plant(const plant& p, bool keep_refused)

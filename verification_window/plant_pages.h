@@ -5,6 +5,7 @@
 #pragma once
 
 #include "archives/archive_tables.h"
+#include "en13384/verification.h"
 #include "verification_window/field_text.h"
 
 #include <QTabWidget>
@@ -19,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class segment_table;
@@ -31,6 +33,10 @@ public:
     // Shows the plant in every field; a field that already shows its figure
     // keeps its text, and with keep_refused so does a field holding refused text.
     void show_plant(const en13384::plant& p, bool keep_refused);
+
+    // The hint beside "Funzionamento a umido" when a dry plant's flue gas at
+    // nominal load comes within 10 K of its dew point; none without a verification.
+    void show_dew_point(const en13384::verification* v, bool wet);
 
     // The width that shows every tab and every page without scrolling sideways,
     // once the pages were laid out.
@@ -86,6 +92,7 @@ private:
     std::map<std::string, std::vector<QWidget*>> load_rows_; // a load quantity's fields and label
     std::vector<number_binding> coefficients_; // enabled for user coefficients only
     QPlainTextEdit* notes_field_ = nullptr;
+    QLabel* wet_hint_ = nullptr;
     QComboBox* fuel_choice_ = nullptr;
     QComboBox* pressure_choice_ = nullptr;
     QComboBox* supply_choice_ = nullptr;

@@ -259,6 +259,7 @@ void verification_window::recalculate()
     const auto stop = [this](const QString& why) {
         verdicts_->show_stop(why);
         profiles_->show_stop(why);
+        pages_->show_dew_point(nullptr, plant_.site.wet);
     };
     if (!refused_.empty()) {
         stop(refused_.begin()->second);
@@ -268,6 +269,7 @@ void verification_window::recalculate()
         const en13384::verification v = en13384::verify(plant_);
         verdicts_->show_verdicts(v);
         profiles_->show_profiles(plant_, v);
+        pages_->show_dew_point(&v, plant_.site.wet);
     } catch (const titled_error& e) { // input_error or calculation_error: the plant cannot be verified as it stands
         stop(in_engineer_words(e.what()));
     }

@@ -42,7 +42,7 @@ protected:
         load_discontinuity_archive(*archives, archive_dir / "discontinuita.dat");
         load_climate_archive(*archives, archive_dir / "temp_invernali.txt");
         window = std::make_unique<verification_window>(
-            *archives, report_outputs{.print = [](const report_document&, profile_chart_list) {},
+            *archives, report_outputs{.print = [](const report_document&, profile_chart_list, QWidget*) { return QString(); },
                                       .write_pdf = [](const report_document&, profile_chart_list,
                                                       const std::filesystem::path&) {}});
         window->open_file(QStringLiteral(SOVELO_EXAMPLES_DIR "/gas_boiler_masonry.json"));

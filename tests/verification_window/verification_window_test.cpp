@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFormLayout>
@@ -630,6 +631,37 @@ TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_sup
     EXPECT_EQ(fuel->currentText().toStdString(), en13384::find_fuel("natural_gas")->row.name);
     EXPECT_EQ(supply->currentIndex(), 1);
     EXPECT_EQ(check_cell(1, 1), pressure);
+}
+
+TEST_F(verification_window_test, the_appliance_page_shows_the_fields_of_its_pressure_mode_and_warns_of_condensation)
+{
+    open_example();
+    auto* draught = child<QLineEdit>(*window, "nominal_draught_field");
+    auto* pressure = child<QLineEdit>(*window, "lowest_pressure_field");
+    show_page_of(draught);
+    EXPECT_FALSE(pressure->isVisible());
+    auto* mode = child<QComboBox>(*window, "pressure_choice");
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Down);
+    ASSERT_EQ(window->current_plant().pressure, en13384::pressure_mode::positive);
+    EXPECT_FALSE(draught->isVisible());
+    EXPECT_TRUE(pressure->isVisible());
+    trigger("undo_action");
+    EXPECT_TRUE(draught->isVisible());
+
+    // Dry, with flue gas at 60 °C and a dew point near 55 °C: the hint says so; wet, it has nothing to say.
+    auto* wet = child<QCheckBox>(*window, "wet_box");
+    auto* hint = child<QLabel>(*window, "wet_hint_label");
+    ASSERT_TRUE(wet->isChecked());
+    EXPECT_TRUE(draught->parentWidget()->isAncestorOf(wet)); // on the appliance's page
+    QTest::mouseClick(wet, Qt::LeftButton, {}, QPoint(8, wet->height() / 2));
+    ASSERT_FALSE(window->current_plant().site.wet);
+    EXPECT_FALSE(hint->isVisible());
+    type("nominal_flue_gas_temperature_field", "60");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains("entro 10 K dal punto di rugiada")) << hint->text().toStdString();
+    QTest::mouseClick(wet, Qt::LeftButton, {}, QPoint(8, wet->height() / 2));
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(verification_window_test, the_report_is_printed_and_exported)
