@@ -42,32 +42,54 @@ struct load_field {
     QString label;
     QString unit;
     QString help;
+    QString blank_nominal; // what a blank field means at nominal load
+    QString blank_lowest;  // and at the lowest load
     std::optional<double> load_data::*member;
 };
+
+const QString NEEDED = QStringLiteral("Obbligatorio: la norma non ne dà un valore.");
+const QString AS_NOMINAL = QStringLiteral("Vuoto: il valore del carico nominale.");
+const QString THIRD_OF_NOMINAL =
+    QStringLiteral("Vuoto (con la potenza o il rendimento): portate dei fumi e dell'aria pari a un terzo di quelle nominali.");
+const QString FROM_CO2 = QStringLiteral("Vuoto: calcolata dal CO₂ e dalla potenza.");
 
 const std::vector<load_field>& load_fields()
 {
     static const std::vector<load_field> fields = {
         {"heat_output", "heat_output_kw", QStringLiteral("Potenza utile"), QStringLiteral("kW"),
-         QStringLiteral("Potenza termica utile Q_N dell'apparecchio a questo carico."), &load_data::heat_output_kw},
+         QStringLiteral("Potenza termica utile Q_N dell'apparecchio a questo carico, dalla sua scheda tecnica."), NEEDED,
+         THIRD_OF_NOMINAL, &load_data::heat_output_kw},
         {"efficiency", "efficiency_percent", QStringLiteral("Rendimento"), QStringLiteral("%"),
-         QStringLiteral("Rendimento η_W dell'apparecchio; vuoto: il valore di norma."), &load_data::efficiency_percent},
+         QStringLiteral("Rendimento η_W dell'apparecchio a questo carico, dalla sua scheda tecnica (per esempio 92 %)."),
+         NEEDED, THIRD_OF_NOMINAL, &load_data::efficiency_percent},
         {"co2", "co2_percent", QStringLiteral("CO₂ nei fumi"), QStringLiteral("%"),
-         QStringLiteral("Tenore σ(CO₂) dei fumi secchi; vuoto: il valore di norma del combustibile."), &load_data::co2_percent},
+         QStringLiteral("Tenore σ(CO₂) dei fumi secchi, dalla scheda tecnica o dall'analisi dei fumi (gas naturale: di solito 8…10 %)."),
+         NEEDED, AS_NOMINAL, &load_data::co2_percent},
         {"flue_gas_temperature", "flue_gas_temperature_c", QStringLiteral("Temperatura fumi"), QStringLiteral("°C"),
-         QStringLiteral("Temperatura t_W dei fumi all'uscita dell'apparecchio."), &load_data::flue_gas_temperature_c},
+         QStringLiteral("Temperatura t_W dei fumi all'uscita dell'apparecchio, dalla sua scheda tecnica."), NEEDED,
+         QStringLiteral("Vuoto: 2/3 di quella nominale."), &load_data::flue_gas_temperature_c},
         {"flue_gas_mass_flow", "flue_gas_mass_flow_g_s", QStringLiteral("Portata massica fumi"), QStringLiteral("g/s"),
-         QStringLiteral("Portata ṁ dei fumi dichiarata dal costruttore; vuoto: calcolata dal CO₂."), &load_data::flue_gas_mass_flow_g_s},
-        {"combustion_air_mass_flow", "combustion_air_mass_flow_g_s", QStringLiteral("Portata aria comburente"), QStringLiteral("g/s"),
-         QStringLiteral("Portata ṁ_B dell'aria comburente; vuoto: calcolata dal CO₂."), &load_data::combustion_air_mass_flow_g_s},
+         QStringLiteral("Portata ṁ dei fumi dichiarata dal costruttore."), FROM_CO2, FROM_CO2,
+         &load_data::flue_gas_mass_flow_g_s},
+        {"combustion_air_mass_flow", "combustion_air_mass_flow_g_s", QStringLiteral("Portata aria comburente"),
+         QStringLiteral("g/s"), QStringLiteral("Portata ṁ_B dell'aria comburente dichiarata dal costruttore."), FROM_CO2,
+         FROM_CO2, &load_data::combustion_air_mass_flow_g_s},
         {"draught", "draught_pa", QStringLiteral("Tiraggio minimo richiesto"), QStringLiteral("Pa"),
-         QStringLiteral("P_W: tiraggio minimo che l'apparecchio richiede (depressione)."), &load_data::draught_pa},
+         QStringLiteral("P_W: tiraggio minimo che l'apparecchio richiede, dalla sua scheda tecnica (0 se non ne richiede)."),
+         QStringLiteral("Obbligatorio in depressione."), AS_NOMINAL, &load_data::draught_pa},
         {"max_draught", "max_draught_pa", QStringLiteral("Tiraggio massimo ammesso"), QStringLiteral("Pa"),
-         QStringLiteral("P_Wmax: tiraggio massimo che l'apparecchio ammette."), &load_data::max_draught_pa},
+         QStringLiteral("P_Wmax: tiraggio massimo che l'apparecchio ammette, dalla sua scheda tecnica."),
+         QStringLiteral("Obbligatorio in depressione."), AS_NOMINAL, &load_data::max_draught_pa},
         {"pressure", "pressure_pa", QStringLiteral("Pressione disponibile"), QStringLiteral("Pa"),
-         QStringLiteral("P_WO: pressione massima all'uscita dell'apparecchio (sovrappressione)."), &load_data::pressure_pa},
+         QStringLiteral("P_WO: pressione massima all'uscita dell'apparecchio, la prevalenza del suo ventilatore "
+                        "dalla scheda tecnica."),
+         QStringLiteral("Obbligatoria in sovrappressione."), AS_NOMINAL, &load_data::pressure_pa},
         {"min_pressure", "min_pressure_pa", QStringLiteral("Pressione minima"), QStringLiteral("Pa"),
-         QStringLiteral("P_WOmin: pressione minima all'uscita dell'apparecchio (sovrappressione)."), &load_data::min_pressure_pa},
+         QStringLiteral("P_WOmin: la pressione più bassa che l'apparecchio ammette all'uscita, dalla sua scheda "
+                        "tecnica; negativa quando ammette una depressione (per esempio -20 Pa). Con 0 non ne ammette "
+                        "alcuna: un camino il cui tiraggio supera le resistenze non passa la verifica «Pressione minima»."),
+         QStringLiteral("Obbligatoria in sovrappressione; se la scheda non la dà, chiederla al costruttore."),
+         AS_NOMINAL, &load_data::min_pressure_pa},
     };
     return fields;
 }
@@ -282,7 +304,7 @@ void plant_pages::add_load_fields(QGridLayout* grid)
             }
             const std::string name = std::string(lowest ? "lowest" : "nominal") + "_" + f.name + "_field";
             const int row = static_cast<int>(i) + 1;
-            QLineEdit* field = bind_number(b, f.help, name.c_str());
+            QLineEdit* field = bind_number(b, f.help + u' ' + (lowest ? f.blank_lowest : f.blank_nominal), name.c_str());
             grid->addWidget(field, row, lowest ? 2 : 1);
             load_rows_[f.name].push_back(field);
             if (lowest) {

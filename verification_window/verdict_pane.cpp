@@ -18,11 +18,14 @@ enum check_column { CHECK, LEFT, RELATION, RIGHT, MARK, CHECK_COLUMNS };
 
 const QString FAILED = QStringLiteral("✘ NON soddisfatta");
 
-QString check_name(en13384::check_kind kind)
+// The names the report gives the checks: the second is the least pressure
+// of a fan-assisted appliance in positive pressure, the most draught otherwise.
+QString check_name(const en13384::check_result& c)
 {
-    switch (kind) {
+    switch (c.kind) {
     case en13384::check_kind::pressure: return QStringLiteral("Pressione");
-    case en13384::check_kind::max_pressure: return QStringLiteral("Tiraggio massimo");
+    case en13384::check_kind::max_pressure:
+        return c.at_least ? QStringLiteral("Pressione minima") : QStringLiteral("Tiraggio massimo");
     case en13384::check_kind::temperature: return QStringLiteral("Temperatura");
     }
     return {};
@@ -81,7 +84,7 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
         for (const en13384::check_result& c : result->checks) {
             const int row = check_table_->rowCount();
             check_table_->insertRow(row);
-            check_table_->setItem(row, CHECK, read_only_cell(check_name(c.kind)));
+            check_table_->setItem(row, CHECK, read_only_cell(check_name(c)));
             check_table_->setItem(row, LEFT, read_only_cell(side(c.left_symbol, c.left, c.kind)));
             check_table_->setItem(row, RELATION, read_only_cell(c.at_least ? QStringLiteral("≥") : QStringLiteral("≤")));
             check_table_->setItem(row, RIGHT, read_only_cell(side(c.right_symbol, c.right, c.kind)));

@@ -646,8 +646,19 @@ TEST_F(verification_window_test, the_appliance_page_shows_the_fields_of_its_pres
     ASSERT_EQ(window->current_plant().pressure, en13384::pressure_mode::positive);
     EXPECT_FALSE(draught->isVisible());
     EXPECT_TRUE(pressure->isVisible());
-    trigger("undo_action");
+    // One name per check, as the report has it: the least pressure in positive pressure.
+    type("nominal_pressure_field", "50");
+    type("nominal_min_pressure_field", "-20");
+    EXPECT_EQ(check_cell(2, 0), "Pressione minima");
+    EXPECT_TRUE(child<QLineEdit>(*window, "nominal_min_pressure_field")->toolTip().contains("verifica «Pressione minima»"));
+    for (int edit = 0; edit < 3; ++edit)
+        trigger("undo_action");
     EXPECT_TRUE(draught->isVisible());
+    EXPECT_EQ(check_cell(2, 0), "Tiraggio massimo");
+    // A help text says what its field needs, at each load.
+    EXPECT_TRUE(child<QLineEdit>(*window, "nominal_efficiency_field")->toolTip().endsWith(
+        "Obbligatorio: la norma non ne dà un valore."));
+    EXPECT_TRUE(child<QLineEdit>(*window, "lowest_co2_field")->toolTip().endsWith("Vuoto: il valore del carico nominale."));
 
     // Dry, with flue gas at 60 °C and a dew point near 55 °C: the hint says so; wet, it has nothing to say.
     auto* wet = child<QCheckBox>(*window, "wet_box");
