@@ -6,10 +6,13 @@
 #include "app/qt_translations.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Qt's own dialogs then name file types and months in Italian; our figures never go through the locale.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     load_qt_translations(application);
     program_state state;
     form_set forms;

@@ -181,6 +181,7 @@ void design_temperature_form::start_afresh()
         const QSignalBlocker quiet(altitude_field_);
         const std::string altitude = fixed_text(project_.altitude, 6, 0);
         altitude_field_->setText(QString::fromStdString(altitude.substr(altitude.find_first_not_of(' '))));
+        altitude_on_entry_ = {.value = project_.altitude, .shown = altitude_field_->text()};
     }
     recompute_quietly();
     temperature_field_->clear();
@@ -214,13 +215,19 @@ void design_temperature_form::recompute_quietly()
 {
     // While the altitude is being typed it may not be a number yet: nothing is computed until it is.
     if (const std::optional<double> altitude = read_typed_number(altitude_field_->text().toStdString()))
-        compute(*altitude);
+        compute(unrounded(*altitude));
 }
 
 void design_temperature_form::recompute()
 {
     if (const std::optional<double> altitude = typed_field(*altitude_field_, *altitude_label_))
-        compute(*altitude);
+        compute(unrounded(*altitude));
+}
+
+double design_temperature_form::unrounded(double typed) const
+{
+    // The field shows whole metres: its text untouched stands for the project's own altitude.
+    return altitude_field_->text() == altitude_on_entry_.shown ? altitude_on_entry_.value : typed;
 }
 
 void design_temperature_form::read_reductions()

@@ -46,6 +46,8 @@ private:
     void read_reductions();
     // The design temperature for the reference locality, the site altitude and the reductions.
     void compute(double altitude);
+    // The altitude typed, or the project's own while its field shows it unchanged.
+    double unrounded(double typed) const;
 
     QListWidget* locality_list_;
     QLineEdit* locality_field_;    // "Localita"
@@ -65,4 +67,10 @@ private:
     QLabel* altitude_label_ = nullptr;
     QLabel* temperature_label_ = nullptr;
     double temperature_on_entry_ = 0;
+    // The project's altitude when the form opened and the text its field showed for it.
+    struct shown_altitude {
+        double value = 0;
+        QString shown;
+    };
+    shown_altitude altitude_on_entry_;
 };

@@ -72,16 +72,16 @@ platform_seams real_seams()
     s.ask_yes_no = [](const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                         QApplication::activeWindow());
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sì"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
     s.ask_yes_no_cancel = [](const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                         QApplication::activeWindow());
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sì"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);

@@ -193,6 +193,21 @@ TEST_F(design_temperature_form_test, closing_takes_the_typed_temperature_or_keep
     }
 }
 
+TEST_F(design_temperature_form_test, ok_with_nothing_changed_keeps_an_altitude_the_field_shows_rounded)
+{
+    project.altitude = 249.5;
+    show();
+    EXPECT_EQ(child<QLineEdit>(form, "altitude_field")->text(), QStringLiteral("250"));
+    child<QPushButton>(form, "ok_button")->click();
+    EXPECT_EQ(project.altitude, 249.5);
+
+    show();
+    child<QLineEdit>(form, "altitude_field")->clear();
+    QTest::keyClicks(child<QLineEdit>(form, "altitude_field"), QStringLiteral("260"));
+    child<QPushButton>(form, "ok_button")->click();
+    EXPECT_EQ(project.altitude, 260.0);
+}
+
 TEST_F(design_temperature_form_test, the_locality_and_reductions_carry_over_to_the_next_showing)
 {
     project.reduction_isolated_2c = 1;
