@@ -3,18 +3,27 @@
 #include "platform/controls.h"
 #include "platform/seams.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
-archive_chooser::archive_chooser(const QString& title, const std::vector<archive_row>& rows, QWidget* parent)
+namespace {
+
+// What a window manager's title bar takes beside the title: icon and buttons.
+constexpr int TITLE_BAR_ROOM = 160;
+
+} // namespace
+
+archive_chooser::archive_chooser(const QString& title_text, const std::vector<archive_row>& rows, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("archive_chooser"));
-    setWindowTitle(title);
+    setWindowTitle(title_text);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("&Cerca:"), this));
     search_field_ = named_control<QLineEdit>(this, "search_field");
@@ -27,16 +36,38 @@ archive_chooser::archive_chooser(const QString& title, const std::vector<archive
         item->setData(Qt::UserRole, number);
     }
     row_list_->setCurrentRow(0);
+    // Every line and the title whole.
+    const int title = fontMetrics().horizontalAdvance(title_text) + TITLE_BAR_ROOM;
+    row_list_->setMinimumWidth(std::max(title, row_list_->sizeHintForColumn(0) +
+                                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                                   2 * row_list_->frameWidth()));
     layout->addWidget(row_list_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
 
     connect(search_field_, &QLineEdit::textChanged, this, &archive_chooser::narrow);
-    // Enter in the search field chooses the row shown first.
+    // The arrow keys typed in the search field move along the rows shown, and Enter takes the highlighted one.
+    search_field_->installEventFilter(this);
     connect(search_field_, &QLineEdit::returnPressed, this, &QDialog::accept);
     connect(row_list_, &QListWidget::itemActivated, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+bool archive_chooser::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != search_field_ || e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    switch (static_cast<QKeyEvent*>(e)->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        QApplication::sendEvent(row_list_, e);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void archive_chooser::narrow(const QString& typed)

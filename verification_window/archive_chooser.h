@@ -1,5 +1,6 @@
 // A row chosen from an archive: the rows listed by name, narrowed while the
-// user types part of a name, chosen with Enter or a double click.
+// user types part of a name; the arrow keys move the highlight from the search
+// field too, and Enter or a double click takes the highlighted row.
 #pragma once
 
 #include <QDialog>
@@ -21,6 +22,9 @@ public:
 
     // The number of the chosen row, 0 when none is selected.
     int chosen() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void narrow(const QString& typed);

@@ -1,5 +1,6 @@
 #include "verification_window/segment_table.h"
 
+#include "calc/sizing.h"
 #include "en13384/sizing.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -521,8 +522,16 @@ void segment_table::take_archive_section()
     std::vector<archive_row> offered;
     for (int k = 1; k <= FLUE_ARCHIVE_SIZE; ++k) {
         const flue_section_record& r = archives_.flue_archive[k];
-        if (!r.name.empty())
-            offered.emplace_back(k, QStringLiteral("%1: %2").arg(k).arg(QString::fromStdString(cp1252_to_utf8(r.name))));
+        if (r.name.empty())
+            continue;
+        // What tells one section from another: its size, its thermal resistance and its roughness.
+        const QString size = shape_of_flue_row(k) == 0
+                                 ? QStringLiteral("Ø %1 mm").arg(number_text(r.size_a))
+                                 : QStringLiteral("%1 × %2 mm").arg(number_text(r.size_a), number_text(r.size_b));
+        offered.emplace_back(k, QStringLiteral("%1: %2 — %3, R %4 m²·K/W, scabrezza %5 mm")
+                                    .arg(k)
+                                    .arg(QString::fromStdString(cp1252_to_utf8(r.name)), size,
+                                         number_text(r.thermal_resistance), number_text(r.roughness / 1000)));
     }
     const int chosen = choose_row(QStringLiteral("Sezione dall'archivio delle canne fumarie"), offered, this);
     if (chosen != 0)

@@ -588,6 +588,34 @@ TEST_F(verification_window_test, the_archive_choosers_find_a_row_by_a_typed_part
     }
 }
 
+TEST_F(verification_window_test, the_arrow_keys_in_a_choosers_search_field_move_the_highlight_and_enter_takes_it)
+{
+    open_example();
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    show_page_of(grid);
+    grid->setCurrentCell(1, 0);
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        auto* search = child<QLineEdit>(dialog, "search_field");
+        QTest::keyClicks(search, "flessibile");
+        // Each line tells the sections apart: size, thermal resistance, roughness.
+        EXPECT_TRUE(child<QListWidget>(dialog, "row_list")->currentItem()->text().endsWith(
+            "Inox flessibile DN80 — Ø 80 mm, R 0 m²·K/W, scabrezza 5 mm"))
+            << child<QListWidget>(dialog, "row_list")->currentItem()->text().toStdString();
+        QTest::keyClick(search, Qt::Key_Down);
+        QTest::keyClick(search, Qt::Key_Down);
+        QTest::keyClick(search, Qt::Key_Up);
+        QTest::keyClick(search, Qt::Key_Down);
+        EXPECT_EQ(search->text(), "flessibile");
+        QTest::keyClick(search, Qt::Key_Return);
+        // The title is never cut.
+        EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()));
+        return dialog.result();
+    };
+    QTest::mouseClick(child<QPushButton>(*window, "chimney_archive_section_button"), Qt::LeftButton);
+    EXPECT_EQ(std::get<double>(window->current_plant().chimney[1].size_m), 0.11); // the third shown: DN110
+}
+
 TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_supply_change_the_verdicts_and_undo)
 {
     open_example();
