@@ -18,6 +18,7 @@ struct project_sheet {
 };
 
 struct site_data {
+    std::string locality; // its name, for the report; empty when not given
     double altitude_m = 0;
     bool wet = false;
     bool coastal = false;

@@ -155,6 +155,7 @@ site_data read_site(const json& value)
 {
     object_reader o(value, "site");
     site_data s;
+    s.locality = o.text("locality");
     s.altitude_m = o.number("altitude_m");
     s.wet = o.boolean("wet", std::nullopt);
     s.coastal = o.boolean("coastal", false);
@@ -433,6 +434,8 @@ ordered project_json(const plant& p)
                    {"air_temperature_min_draught_c", site.air_temperature_min_draught_c},
                    {"air_temperature_max_draught_c", site.air_temperature_max_draught_c},
                    {"outdoor_wall_temperature_c", optional_value(site.outdoor_wall_temperature_c)}};
+    if (!site.locality.empty()) // optional: a file without it reads as before
+        out["site"]["locality"] = site.locality;
     out["pressure"] = p.pressure == pressure_mode::negative ? "negative" : "positive";
     out["chimney_pressure_class_pa"] = optional_value(p.chimney_pressure_class_pa);
     out["nominal"] = load_json(p.nominal);

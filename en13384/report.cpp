@@ -95,6 +95,8 @@ void write_site(writer& w, const plant& p)
 {
     const site_data& s = p.site;
     w.heading("DATI DEL SITO");
+    if (!s.locality.empty())
+        w.wrapped("Località                                  : " + s.locality, 44);
     w.line("Quota z                                   : " + num(s.altitude_m, 8, 0) + " m");
     w.line("Funzionamento                             : " + std::string(s.wet ? "a umido" : "a secco"));
     w.line("Camino                                    : " +

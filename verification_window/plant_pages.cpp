@@ -361,6 +361,17 @@ QWidget* plant_pages::site_page()
     set_help(*locality_button, QStringLiteral("Sceglie una località dell'archivio climatico: ne prende l'altitudine e la temperatura esterna di progetto."));
     connect(locality_button, &QPushButton::clicked, this, [this] { guarded([this] { choose_locality(); }); });
     form->addRow(locality_button);
+    locality_field_ = named_control<QLineEdit>(page, "locality_field");
+    set_help(*locality_field_, QStringLiteral("Nome della località, riportato nella relazione; l'archivio lo dà con la località scelta."));
+    auto* locality_label = new QLabel(QStringLiteral("Località:"));
+    locality_label->setBuddy(locality_field_);
+    form->addRow(locality_label, locality_field_);
+    connect(locality_field_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        guarded([&] {
+            edit(QStringLiteral("Modifica «Località»"), QStringLiteral("locality_field"),
+                 [&](plant& p) { p.site.locality = text.toStdString(); });
+        });
+    });
     add_number(form,
                {.field = nullptr, .label = QStringLiteral("Altitudine"), .optional = false,
                 .get = [](const plant& p) { return p.site.altitude_m; },
@@ -525,6 +536,7 @@ void plant_pages::choose_locality()
     const climate_entry& e = archives_.climate_archive[chosen];
     edit(QStringLiteral("Località %1").arg(QString::fromStdString(cp1252_to_utf8(e.locality))), QString(),
          [&](plant& p) {
+             p.site.locality = cp1252_to_utf8(e.locality);
              p.site.altitude_m = e.altitude;
              p.site.air_temperature_max_draught_c = e.winter_temperature;
          });
@@ -557,6 +569,8 @@ void plant_pages::show_plant(const plant& p, bool keep_refused)
     for (const text_binding& b : texts_)
         if (b.field->text().toStdString() != p.project.*(b.member))
             b.field->setText(QString::fromStdString(p.project.*(b.member)));
+    if (locality_field_->text().toStdString() != p.site.locality)
+        locality_field_->setText(QString::fromStdString(p.site.locality));
     if (notes_field_->toPlainText().toStdString() != p.project.notes)
         notes_field_->setPlainText(QString::fromStdString(p.project.notes));
     for (const flag_binding& f : flags_)

@@ -92,6 +92,7 @@ private:
     std::map<std::string, std::vector<QWidget*>> load_rows_; // a load quantity's fields and label
     std::vector<number_binding> coefficients_; // enabled for user coefficients only
     QPlainTextEdit* notes_field_ = nullptr;
+    QLineEdit* locality_field_ = nullptr;
     QLabel* wet_hint_ = nullptr;
     QComboBox* fuel_choice_ = nullptr;
     QComboBox* pressure_choice_ = nullptr;

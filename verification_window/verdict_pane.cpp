@@ -52,12 +52,16 @@ verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent),
     check_table_->verticalHeader()->hide();
     check_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     check_table_->setToolTip(QStringLiteral("Ogni verifica con i due membri della disuguaglianza, ricalcolata a ogni modifica."));
+    // The method's outdoor temperature of the temperature check, which is not the site's design temperature.
+    outdoor_label_ = named_control<QLabel>(this, "outdoor_temperature_label");
+    outdoor_label_->setWordWrap(true);
     warning_list_ = named_control<QListWidget>(this, "warning_list");
     warning_list_->setWordWrap(true);
     warning_list_->setToolTip(QStringLiteral("Avvertenze sul calcolo e sui dati."));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(check_table_, 2);
+    layout->addWidget(outdoor_label_);
     layout->addWidget(new QLabel(QStringLiteral("Avvertenze:"), this));
     layout->addWidget(warning_list_, 1);
 }
@@ -93,6 +97,9 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
             check_table_->setItem(row, MARK, mark);
         }
     }
+    outdoor_label_->setText(QStringLiteral("T_iob è calcolata con la temperatura esterna T_uo = %1 °C del metodo, "
+                                           "non con la temperatura di progetto del sito.")
+                                .arg(fixed_figure(v.nominal.maximum.t_uo_c, 1)));
     warning_list_->clear();
     for (const std::string& w : v.warnings)
         warning_list_->addItem(in_engineer_words(w));
@@ -121,5 +128,6 @@ void verdict_pane::show_stop(const QString& why)
     headline_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     check_table_->clearSpans();
     check_table_->setRowCount(0);
+    outdoor_label_->clear();
     warning_list_->clear();
 }

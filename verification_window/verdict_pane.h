@@ -28,5 +28,6 @@ public:
 private:
     QLabel* headline_;   // the whole verdict, or what stops the calculation
     QTableWidget* check_table_;
+    QLabel* outdoor_label_; // T_uo of the temperature check
     QListWidget* warning_list_;
 };

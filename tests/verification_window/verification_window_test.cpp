@@ -2,6 +2,8 @@
 
 #include "archives/archive_files.h"
 #include "en13384/project_file.h"
+#include "en13384/report.h"
+#include "platform/text.h"
 #include "en13384/sizing.h"
 #include "en13384/verification.h"
 #include "verification_window/field_text.h"
@@ -614,6 +616,34 @@ TEST_F(verification_window_test, the_arrow_keys_in_a_choosers_search_field_move_
     };
     QTest::mouseClick(child<QPushButton>(*window, "chimney_archive_section_button"), Qt::LeftButton);
     EXPECT_EQ(std::get<double>(window->current_plant().chimney[1].size_m), 0.11); // the third shown: DN110
+}
+
+TEST_F(verification_window_test, the_locality_chosen_is_kept_in_the_file_and_the_report_and_t_uo_is_stated)
+{
+    open_example();
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        QTest::keyClicks(child<QLineEdit>(dialog, "search_field"), "Bergamo");
+        QTest::keyClick(child<QLineEdit>(dialog, "search_field"), Qt::Key_Return);
+        return dialog.result();
+    };
+    QTest::mouseClick(child<QPushButton>(*window, "locality_button"), Qt::LeftButton);
+    EXPECT_EQ(window->current_plant().site.locality, "Bergamo");
+    EXPECT_EQ(child<QLineEdit>(*window, "locality_field")->text(), "Bergamo");
+    EXPECT_EQ(child<QLabel>(*window, "outdoor_temperature_label")->text(),
+              "T_iob è calcolata con la temperatura esterna T_uo = -15,0 °C del metodo, non con la temperatura di "
+              "progetto del sito.");
+
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "bergamo").string()); };
+    trigger("save_as_action");
+    const nlohmann::json saved = nlohmann::json::parse(folder.read("bergamo.json"));
+    EXPECT_EQ(saved["site"]["locality"], "Bergamo");
+    EXPECT_EQ(en13384::read_project(folder / "bergamo.json").site.locality, "Bergamo");
+    report_document report;
+    en13384::write_verification_report(report, window->current_plant(), en13384::verify(window->current_plant()));
+    EXPECT_TRUE(std::any_of(report.lines.begin(), report.lines.end(), [](const report_line& line) {
+        return cp1252_to_utf8(line.text).starts_with("Località                                  : Bergamo");
+    }));
 }
 
 TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_supply_change_the_verdicts_and_undo)
