@@ -370,8 +370,12 @@ void segment_table::add_row(rows which)
         return;
     const bool has_row = row >= 0 && row < static_cast<int>(shown->size());
     if (which == rows::segments) {
-        // A new segment is a copy of the chosen one, which usually differs little.
-        const segment copy = has_row ? (*shown)[static_cast<std::size_t>(row)] : segment{};
+        // A new segment goes on as the chosen one does: its size, wall, roughness and zones; its own
+        // length, rise and fittings are the user's to give.
+        segment copy = has_row ? (*shown)[static_cast<std::size_t>(row)] : segment{};
+        copy.length_m = 0;
+        copy.height_m = 0;
+        copy.zetas.clear();
         const int at = has_row ? row + 1 : static_cast<int>(shown->size());
         edit(QStringLiteral("Aggiunta di un tratto"), QString(),
              [&](std::vector<segment>& s) { s.insert(s.begin() + at, copy); }, at, -1);

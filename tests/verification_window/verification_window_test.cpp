@@ -296,6 +296,15 @@ TEST_F(verification_window_test, undo_and_redo_take_back_field_and_segment_edits
     QTest::keyClick(grid, Qt::Key_Insert);
     ASSERT_EQ(window->current_plant().chimney.size(), 3u);
     EXPECT_EQ(grid->currentRow(), 1);
+    {
+        // The new segment goes on as the one above: its size, wall, roughness and zones, none of its length.
+        const en13384::segment& above = window->current_plant().chimney[0];
+        const en13384::segment& added = window->current_plant().chimney[1];
+        EXPECT_TRUE(added.size_m == above.size_m && added.roughness_m == above.roughness_m &&
+                    added.wall.size() == above.wall.size() && added.zones.heated == above.zones.heated);
+        EXPECT_EQ(added.length_m, 0);
+        EXPECT_EQ(added.height_m, 0);
+    }
     QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(grid->currentRow(), 2);
     EXPECT_EQ(window->current_plant().chimney[1].zones.outside, 1); // the outside segment moved up
