@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -15,6 +16,7 @@ constexpr double MM_PER_METRE = 1000;
 struct place_text {
     QString text;
     bool millimetres = false;
+    const en13384::segment* zoned = nullptr; // the segment whose zones the message is about
 };
 
 using key_words = std::map<QString, place_text>;
@@ -28,7 +30,7 @@ const key_words& segment_keys()
         {QStringLiteral("sides_m"), {QStringLiteral("lati"), true}},
         {QStringLiteral("roughness_m"), {QStringLiteral("scabrezza"), true}},
         {QStringLiteral("outer_diameter_m"), {QStringLiteral("Ø esterno"), true}},
-        {QStringLiteral("zones"), {QStringLiteral("quote delle zone"), false}},
+        {QStringLiteral("zones"), {QStringLiteral("zone"), false}},
         {QStringLiteral("roof_insulation_m2k_w"), {QStringLiteral("1/Λo"), false}},
         {QStringLiteral("thickness_m"), {QStringLiteral("spessore"), true}},
         {QStringLiteral("air_gap_m"), {QStringLiteral("spessore dell'intercapedine"), true}},
@@ -61,8 +63,31 @@ QString section_words(const QString& key)
     return key == QStringLiteral("air_supply") ? QStringLiteral("Aria comburente") : plant_keys().at(key).text;
 }
 
+const en13384::segment* segment_at(const en13384::plant& p, const QString& section, int index)
+{
+    const auto* duct = std::get_if<std::vector<en13384::segment>>(&p.supply);
+    const std::vector<en13384::segment>* segments = section == QStringLiteral("connector") ? &p.connector
+                                                    : section == QStringLiteral("chimney") ? &p.chimney
+                                                                                           : duct;
+    return segments != nullptr && index < static_cast<int>(segments->size()) ? &(*segments)[static_cast<std::size_t>(index)]
+                                                                              : nullptr;
+}
+
+// Zones that do not add up, in the metres the table shows them.
+QString zones_in_metres(const QString& text, const en13384::segment& s)
+{
+    static const QRegularExpression sum(QStringLiteral("^le quote sommano a (-?\\d+(?:[.,]\\d+)?) invece di 1$"));
+    const QRegularExpressionMatch m = sum.match(text);
+    if (!m.hasMatch())
+        return italian_figures(text);
+    // The message gives the share to six decimals: the metres to the millimetre.
+    const double share = QString(m.captured(1)).replace(u',', u'.').toDouble();
+    return QStringLiteral("le zone sommano a %1 m invece dei %2 m del tratto")
+        .arg(number_text(std::round(share * s.length_m * MM_PER_METRE) / MM_PER_METRE), number_text(s.length_m));
+}
+
 // A segment's place: "chimney[0]", then nothing, ".key", ".wall[k].key" or ".zetas[k]".
-std::optional<place_text> segment_words(const QString& place)
+std::optional<place_text> segment_words(const QString& place, const en13384::plant& p)
 {
     static const QRegularExpression segment(QStringLiteral(
         "^(air_supply\\.segments|air_supply|connector|chimney)\\[(\\d+)\\](?:\\.wall\\[(\\d+)\\])?(?:\\.(\\w+))?(?:\\[(\\d+)\\])?$"));
@@ -70,7 +95,8 @@ std::optional<place_text> segment_words(const QString& place)
     if (!m.hasMatch())
         return std::nullopt;
     const QString section = m.captured(1) == QStringLiteral("air_supply.segments") ? QStringLiteral("air_supply") : m.captured(1);
-    place_text w{.text = QStringLiteral("%1, tratto %2").arg(section_words(section)).arg(m.captured(2).toInt() + 1)};
+    const int index = m.captured(2).toInt();
+    place_text w{.text = QStringLiteral("%1, tratto %2").arg(section_words(section)).arg(index + 1)};
     if (m.hasCaptured(3))
         w.text += QStringLiteral(", strato %1").arg(m.captured(3).toInt() + 1);
     if (m.captured(4) == QStringLiteral("zetas"))
@@ -81,11 +107,13 @@ std::optional<place_text> segment_words(const QString& place)
             return std::nullopt;
         w.text += QStringLiteral(", ") + key->second.text;
         w.millimetres = key->second.millimetres;
+        if (m.captured(4) == QStringLiteral("zones"))
+            w.zoned = segment_at(p, m.captured(1), index);
     }
     return w;
 }
 
-std::optional<place_text> place_words(const QString& place)
+std::optional<place_text> place_words(const QString& place, const en13384::plant& p)
 {
     if (const auto known = plant_keys().find(place); known != plant_keys().end())
         return known->second;
@@ -99,7 +127,7 @@ std::optional<place_text> place_words(const QString& place)
     static const QRegularExpression fuel(QStringLiteral("^fuel\\.(\\w+)$"));
     if (const QRegularExpressionMatch m = fuel.match(place); m.hasMatch())
         return place_text{.text = QStringLiteral("Combustibile, coefficiente %1").arg(m.captured(1))};
-    return segment_words(place);
+    return segment_words(place, p);
 }
 
 // The figures of a message about a length the window shows in millimetres.
@@ -118,13 +146,16 @@ QString in_millimetres(const QString& text)
 
 } // namespace
 
-QString in_engineer_words(const std::string& message)
+QString in_engineer_words(const std::string& message, const en13384::plant& p)
 {
     const QString text = QString::fromStdString(message);
     const qsizetype colon = text.indexOf(QStringLiteral(": "));
-    const std::optional<place_text> place = colon > 0 ? place_words(text.left(colon)) : std::nullopt;
+    const std::optional<place_text> place = colon > 0 ? place_words(text.left(colon), p) : std::nullopt;
     if (!place)
         return italian_figures(text);
     const QString rest = text.mid(colon + 2);
-    return QStringLiteral("%1: %2").arg(place->text, place->millimetres ? in_millimetres(rest) : italian_figures(rest));
+    const QString words = place->zoned      ? zones_in_metres(rest, *place->zoned)
+                          : place->millimetres ? in_millimetres(rest)
+                                               : italian_figures(rest);
+    return QStringLiteral("%1: %2").arg(place->text, words);
 }

@@ -46,15 +46,20 @@ segment_column figure(const QString& title, const QString& help, double segment:
             }};
 }
 
+// A zone in the metres of the segment that run through it; the project keeps
+// each zone's share of the segment's length.
 segment_column zone(const QString& title, double en13384::zone_shares::*member)
 {
-    return {title, QStringLiteral("Quota della lunghezza del tratto in questo ambiente (0…1); le quote sommano a 1."),
-            [=](const segment& s) { return number_text(s.zones.*member); },
+    return {title, QStringLiteral("Metri del tratto in questo ambiente; le zone sommano alla lunghezza del tratto."),
+            [=](const segment& s) { return number_text(s.zones.*member * s.length_m); },
             [=](segment& s, const QString& typed, const QString& label) {
                 const field_reading r = read_field(typed, label, false);
-                if (r.refusal.isEmpty())
-                    s.zones.*member = *r.value;
-                return r.refusal;
+                if (!r.refusal.isEmpty())
+                    return r.refusal;
+                if (s.length_m <= 0)
+                    return QStringLiteral("«%1»: indicare prima la lunghezza del tratto").arg(label);
+                s.zones.*member = *r.value / s.length_m;
+                return QString();
             }};
 }
 
@@ -99,10 +104,10 @@ const std::vector<segment_column>& segment_columns()
                  s.size_m = a;
              return QString();
          }},
-        zone(QStringLiteral("Locale\ncaldaia"), &en13384::zone_shares::boiler_room),
-        zone(QStringLiteral("Riscaldato"), &en13384::zone_shares::heated),
-        zone(QStringLiteral("Non\nriscaldato"), &en13384::zone_shares::unheated),
-        zone(QStringLiteral("Esterno"), &en13384::zone_shares::outside),
+        zone(QStringLiteral("Locale\ncaldaia\n[m]"), &en13384::zone_shares::boiler_room),
+        zone(QStringLiteral("Riscaldato\n[m]"), &en13384::zone_shares::heated),
+        zone(QStringLiteral("Non\nriscaldato\n[m]"), &en13384::zone_shares::unheated),
+        zone(QStringLiteral("Esterno\n[m]"), &en13384::zone_shares::outside),
         figure(QStringLiteral("Scabrezza [mm]"), QStringLiteral("Rugosità media r della parete interna."),
                &segment::roughness_m, MM),
         {QStringLiteral("ζ (separati da ;)"), QStringLiteral("Coefficienti di perdita localizzata del tratto, separati da punto e virgola."),

@@ -66,7 +66,7 @@ verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent),
     layout->addWidget(warning_list_, 1);
 }
 
-void verdict_pane::show_verdicts(const en13384::verification& v)
+void verdict_pane::show_verdicts(const en13384::verification& v, const en13384::plant& p)
 {
     headline_->setText(v.passed() ? QStringLiteral("✔ Verificato: ogni verifica è soddisfatta a entrambi i carichi.")
                                   : QStringLiteral("✘ Non verificato: almeno una verifica non è soddisfatta."));
@@ -102,7 +102,7 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
                                 .arg(fixed_figure(v.nominal.maximum.t_uo_c, 1)));
     warning_list_->clear();
     for (const std::string& w : v.warnings)
-        warning_list_->addItem(in_engineer_words(w));
+        warning_list_->addItem(in_engineer_words(w, p));
 }
 
 int verdict_pane::missing_width() const

@@ -18,7 +18,8 @@ class verdict_pane : public QWidget {
 public:
     verdict_pane(QLabel* headline, QWidget* parent);
 
-    void show_verdicts(const en13384::verification& v);
+    // The verdicts of a verification of plant p.
+    void show_verdicts(const en13384::verification& v, const en13384::plant& p);
     // The calculation cannot run: why, naming the field or the input that stops it.
     void show_stop(const QString& why);
 

@@ -267,11 +267,11 @@ void verification_window::recalculate()
     }
     try {
         const en13384::verification v = en13384::verify(plant_);
-        verdicts_->show_verdicts(v);
+        verdicts_->show_verdicts(v, plant_);
         profiles_->show_profiles(plant_, v);
         pages_->show_dew_point(&v, plant_.site.wet);
     } catch (const titled_error& e) { // input_error or calculation_error: the plant cannot be verified as it stands
-        stop(in_engineer_words(e.what()));
+        stop(in_engineer_words(e.what(), plant_));
     }
 }
 

@@ -186,7 +186,27 @@ TEST_F(verification_window_test, figures_show_a_decimal_comma_everywhere_and_typ
 
     // The calculation's own messages too.
     type_cell("chimney_segment_grid", 0, 5, "0,5");
-    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: Camino, tratto 1, quote delle zone: le quote sommano a 0,5 invece di 1");
+    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: Camino, tratto 1, zone: le zone sommano a 0,5 m invece dei 9 m del tratto");
+}
+
+TEST_F(verification_window_test, zones_are_typed_in_metres_and_the_project_keeps_their_shares)
+{
+    open_example();
+    type_cell("chimney_segment_grid", 0, 0, "10,5");
+    type_cell("chimney_segment_grid", 0, 1, "10,5");
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    EXPECT_EQ(grid->item(0, 5)->text(), "10,5"); // all of it heated, as the example has it
+    type_cell("chimney_segment_grid", 0, 5, "7");
+    EXPECT_EQ(verdict().toStdString(), "⚠ Calcolo fermo: Camino, tratto 1, zone: le zone sommano a 7 m invece dei 10,5 m del tratto");
+    type_cell("chimney_segment_grid", 0, 6, "2");
+    type_cell("chimney_segment_grid", 0, 7, "1,5");
+    EXPECT_FALSE(verdict().startsWith("⚠")) << verdict().toStdString();
+    const en13384::zone_shares& zones = window->current_plant().chimney[0].zones;
+    EXPECT_DOUBLE_EQ(zones.heated, 7 / 10.5);
+    EXPECT_DOUBLE_EQ(zones.unheated, 2 / 10.5);
+    EXPECT_DOUBLE_EQ(zones.outside, 1.5 / 10.5);
+    EXPECT_EQ(grid->item(0, 5)->text(), "7");
+    EXPECT_EQ(grid->item(0, 7)->text(), "1,5");
 }
 
 TEST_F(verification_window_test, a_stop_names_the_field_the_segment_and_the_unit_the_window_shows)
@@ -246,11 +266,11 @@ TEST_F(verification_window_test, the_profile_charts_follow_each_edit_at_the_chos
     type_cell("chimney_segment_grid", 0, 5, "0,5");
     auto* stop = child<QLabel>(*window, "profile_stop_label");
     EXPECT_TRUE(stop->isVisible());
-    EXPECT_TRUE(stop->text().startsWith("Grafici non disponibili: Camino, tratto 1, quote delle zone")) << stop->text().toStdString();
+    EXPECT_TRUE(stop->text().startsWith("Grafici non disponibili: Camino, tratto 1, zone")) << stop->text().toStdString();
     EXPECT_FALSE(views[0]->isVisible() || views[1]->isVisible());
     // The charts page hides the checks, not the verdict.
     EXPECT_TRUE(child<QLabel>(*window, "verdict_label")->isVisible());
-    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: Camino, tratto 1, quote delle zone")) << verdict().toStdString();
+    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: Camino, tratto 1, zone")) << verdict().toStdString();
     trigger("undo_action");
     EXPECT_FALSE(stop->isVisible());
     expect_charts_of(window->current_plant(), 2);
@@ -277,7 +297,7 @@ TEST_F(verification_window_test, a_refused_field_is_marked_and_stops_the_calcula
 
     // A plant the method refuses says where, with no verdicts.
     type_cell("chimney_segment_grid", 0, 5, "0,5");
-    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: Camino, tratto 1, quote delle zone")) << verdict().toStdString();
+    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: Camino, tratto 1, zone")) << verdict().toStdString();
 }
 
 TEST_F(verification_window_test, undo_and_redo_take_back_field_and_segment_edits)
