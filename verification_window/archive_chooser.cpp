@@ -19,7 +19,8 @@ constexpr int TITLE_BAR_ROOM = 160;
 
 } // namespace
 
-archive_chooser::archive_chooser(const QString& title_text, const std::vector<archive_row>& rows, QWidget* parent)
+archive_chooser::archive_chooser(const QString& title_text, const std::vector<archive_row>& rows, QWidget* parent,
+                                 bool several)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("archive_chooser"));
@@ -34,6 +35,10 @@ archive_chooser::archive_chooser(const QString& title_text, const std::vector<ar
     for (const auto& [number, text] : rows) {
         auto* item = new QListWidgetItem(text, row_list_);
         item->setData(Qt::UserRole, number);
+        if (several) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
     }
     row_list_->setCurrentRow(0);
     // Every line and the title whole.
@@ -87,6 +92,24 @@ int archive_chooser::chosen() const
 {
     const QListWidgetItem* item = row_list_->currentItem();
     return item == nullptr || item->isHidden() ? 0 : item->data(Qt::UserRole).toInt();
+}
+
+std::vector<int> archive_chooser::all_chosen() const
+{
+    std::vector<int> ticked;
+    for (int i = 0; i < row_list_->count(); ++i)
+        if (row_list_->item(i)->checkState() == Qt::Checked)
+            ticked.push_back(row_list_->item(i)->data(Qt::UserRole).toInt());
+    if (ticked.empty() && chosen() != 0)
+        ticked.push_back(chosen());
+    return ticked;
+}
+
+std::vector<int> choose_rows(const QString& title, const std::vector<archive_row>& rows, QWidget* parent)
+{
+    archive_chooser chooser(title, rows, parent, true);
+    chooser.setToolTip(QStringLiteral("Spazio spunta la riga evidenziata; Invio aggiunge le righe spuntate, o quella evidenziata."));
+    return seams().show_modal(chooser) == QDialog::Accepted ? chooser.all_chosen() : std::vector<int>();
 }
 
 int choose_row(const QString& title, const std::vector<archive_row>& rows, QWidget* parent)

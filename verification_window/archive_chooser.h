@@ -18,10 +18,13 @@ using archive_row = std::pair<int, QString>;
 class archive_chooser : public QDialog {
     Q_OBJECT
 public:
-    archive_chooser(const QString& title, const std::vector<archive_row>& rows, QWidget* parent);
+    // With several, each row has a box to tick (Space or a click): the chooser then takes every ticked row.
+    archive_chooser(const QString& title, const std::vector<archive_row>& rows, QWidget* parent, bool several = false);
 
     // The number of the chosen row, 0 when none is selected.
     int chosen() const;
+    // The ticked rows in the archive's order, or the chosen one when none is ticked.
+    std::vector<int> all_chosen() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -35,3 +38,5 @@ private:
 
 // Shows the chooser through the modal seam: the chosen row, 0 when cancelled.
 int choose_row(const QString& title, const std::vector<archive_row>& rows, QWidget* parent);
+// The same with rows to tick: the rows taken, none when cancelled.
+std::vector<int> choose_rows(const QString& title, const std::vector<archive_row>& rows, QWidget* parent);

@@ -563,10 +563,12 @@ void segment_table::take_archive_zeta()
             offered.emplace_back(k, QStringLiteral("%1 (ζ = %2)")
                                      .arg(QString::fromStdString(cp1252_to_utf8(r.name)), number_text(r.coefficient)));
     }
-    const int chosen = choose_row(QStringLiteral("ζ dall'archivio delle discontinuità"), offered, this);
-    if (chosen != 0)
+    // Several fittings at once: a tee, an inspection tee and a bend of one segment.
+    const std::vector<int> chosen = choose_rows(QStringLiteral("ζ dall'archivio delle discontinuità"), offered, this);
+    if (!chosen.empty())
         edit(QStringLiteral("ζ dall'archivio, tratto %1").arg(row + 1), QString(), [&](std::vector<segment>& s) {
-            s[static_cast<std::size_t>(row)].zetas.push_back(archives_.discontinuity_archive[chosen].coefficient);
+            for (const int k : chosen)
+                s[static_cast<std::size_t>(row)].zetas.push_back(archives_.discontinuity_archive[k].coefficient);
         }, row, -1);
 }
 

@@ -675,6 +675,29 @@ TEST_F(verification_window_test, the_locality_chosen_is_kept_in_the_file_and_the
     }));
 }
 
+TEST_F(verification_window_test, several_fittings_ticked_in_the_zeta_chooser_are_added_as_one_edit)
+{
+    open_example();
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    show_page_of(grid);
+    grid->setCurrentCell(0, 0);
+    const int edits = window->undo_stack().index();
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        QTest::keyClicks(child<QLineEdit>(dialog, "search_field"), "raccordo a T");
+        auto* list = child<QListWidget>(dialog, "row_list");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Space); // T 90°, ζ 1.2
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Space); // T 45°, ζ 0.5
+        QTest::keyClick(list, Qt::Key_Return);
+        return dialog.result();
+    };
+    QTest::mouseClick(child<QPushButton>(*window, "chimney_archive_zeta_button"), Qt::LeftButton);
+    EXPECT_EQ(window->current_plant().chimney[0].zetas, (std::vector<double>{1.2, 0.5}));
+    EXPECT_EQ(window->undo_stack().index(), edits + 1);
+}
+
 TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_supply_change_the_verdicts_and_undo)
 {
     open_example();
