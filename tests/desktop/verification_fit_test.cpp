@@ -6,9 +6,9 @@
 // appliance page, the chimney page and the verdicts there.
 #include "verification_window/verification_window.h"
 
-#include "archives/archive_files.h"
 
 #include "form_child.h"
+#include "verification_window/window_under_test.h"
 #include "temp_folder.h"
 
 #include <QAbstractButton>
@@ -37,11 +37,7 @@ protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((folder / "settings").string()));
-        const std::filesystem::path archive_dir = SOVELO_ARCHIVE_DIR;
-        load_flue_archive(*archives, archive_dir / "cannefumarie.dat");
-        load_discontinuity_archive(*archives, archive_dir / "discontinuita.dat");
-        load_climate_archive(*archives, archive_dir / "temp_invernali.txt");
-        window = std::make_unique<verification_window>(
+        window = window_under_test(
             *archives, report_outputs{.print = [](const report_document&, profile_chart_list, QWidget*) { return QString(); },
                                       .write_pdf = [](const report_document&, profile_chart_list,
                                                       const std::filesystem::path&) {}});

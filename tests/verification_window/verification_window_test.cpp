@@ -1,6 +1,5 @@
 #include "verification_window/verification_window.h"
 
-#include "archives/archive_files.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "platform/text.h"
@@ -10,6 +9,7 @@
 #include "verification_window/profile_pane.h"
 
 #include "form_child.h"
+#include "window_under_test.h"
 #include "seam_script.h"
 #include "temp_folder.h"
 
@@ -60,11 +60,7 @@ protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((folder / "settings").string()));
-        const std::filesystem::path archive_dir = SOVELO_ARCHIVE_DIR;
-        load_flue_archive(*archives, archive_dir / "cannefumarie.dat");
-        load_discontinuity_archive(*archives, archive_dir / "discontinuita.dat");
-        load_climate_archive(*archives, archive_dir / "temp_invernali.txt");
-        window = std::make_unique<verification_window>(
+        window = window_under_test(
             *archives, report_outputs{.print = [this](const report_document&, profile_chart_list charts, QWidget*) {
                                           ++printed;
                                           printed_charts = charts.size();
