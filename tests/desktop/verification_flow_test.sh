@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Under a real X server and window manager, a user's round in the EN 13384-1
-# window from an empty project: the appliance typed, a chimney segment added
+# window from an empty project: the appliance typed, the locality taken from
+# the climate archive by keyboard, a chimney segment added
 # and its height typed (the verdicts change), three edits undone, the project
-# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), its report
+# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), a fitting's
+# ζ taken from the archive and the project saved again, its report
 # printed ("Stampa…") through the print dialog on the cups-pdf default printer
 # and exported as PDF, both read with pdftotext. Without a cups-pdf default queue the printing is skipped.
 # Usage: verification_flow_test.sh SOVELO ARCHIVE_FOLDER [SCREENSHOT_FOLDER]
@@ -45,6 +47,15 @@ enter 140
 xdotool key Tab Tab
 enter 3
 enter 40
+
+# "&Sito": the locality from the climate archive, found by typing part of its name.
+xdotool key alt+s
+sleep 0.3
+xdotool key alt+l
+wait_for "Località"
+xdotool type --delay 30 "Bergamo"
+xdotool key Return
+wait_for "Verifica UNI EN 13384-1 - Senza nome\\*"
 
 # "Cam&ino": a segment added in its grid, then its figures, cell by cell.
 xdotool key alt+i
@@ -99,6 +110,20 @@ sleep 0.5
 shot sizing.png
 xdotool key alt+u
 wait_for "Verifica UNI EN 13384-1 - bozza.json\\*"
+
+# A chimney entry's ζ from the fittings list ("ζ dall'arc&hivio…"), then saved again.
+xdotool key alt+i
+sleep 0.3
+xdotool key alt+h
+wait_for "ζ dall'archivio delle discontinuità"
+xdotool type --delay 30 "imbocco a spigolo"
+xdotool key Return
+wait_for "Verifica UNI EN 13384-1 - bozza.json\\*"
+xdotool key ctrl+s
+wait_for "Verifica UNI EN 13384-1 - bozza.json"
+project=$(cat "$work/bozza.json")
+check '.site.locality == "Bergamo" and .site.altitude_m == 249'
+check '.chimney[0].zetas == [0.5]'
 
 # The printed report is found among the cups-pdf files by a title no other job has.
 default_queue=$(LC_ALL=C lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')
