@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <span>
@@ -68,6 +69,11 @@ const char* const EN13384_HELP =
     "  --format F  con --charts, svg, png o pdf (predefinito svg)\n"
     "  --help      mostra questo aiuto\n"
     "  --          fine delle opzioni: quel che segue e' il file di progetto\n"
+    "\n"
+    "Un file di --rtf, --pdf o --charts che sia il file di progetto (anche tramite un\n"
+    "collegamento) viene rifiutato e nulla viene scritto; se un file non si puo'\n"
+    "scrivere, nessuno degli altri resta. Il file di progetto si legge intero, fino a\n"
+    "16 MiB.\n"
     "\n"
     "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una\n"
     "prova passa); 1 una verifica non e' soddisfatta o il calcolo si e' interrotto\n"
@@ -308,9 +314,12 @@ int run_charts(const plant& p, const en13384_options& o, const cli_rendering& re
     std::vector<chart_to_draw> charts;
     for (profile_chart& chart : profile_charts(p, v))
         charts.push_back({.name = std::move(chart.name), .draw = std::move(chart.draw)});
+    const std::string format = o.format.empty() ? "svg" : o.format;
     try {
-        write_chart_files(rendering, charts, o.charts, CHART_SCREEN_WIDTH, CHART_SCREEN_HEIGHT,
-                          o.format.empty() ? "svg" : o.format);
+        const std::filesystem::path project[] = {o.project};
+        for (const std::filesystem::path& file : chart_file_names(charts, o.charts, format))
+            refuse_output_over_inputs(file, project);
+        write_chart_files(rendering, charts, o.charts, CHART_SCREEN_WIDTH, CHART_SCREEN_HEIGHT, format);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
@@ -367,6 +376,15 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
     en13384_options o;
     if (const std::string reason = parse(args, o); !reason.empty()) {
         std::cerr << "sovelo-cli: " << reason << "\n\n" << EN13384_HELP;
+        return BAD_USAGE;
+    }
+    // A report written over the project would destroy it; sizing writes no file.
+    try {
+        const std::filesystem::path project[] = {o.project};
+        refuse_output_over_inputs(o.rtf, project);
+        refuse_output_over_inputs(o.pdf, project);
+    } catch (const io_error& e) {
+        std::cerr << e.what() << '\n';
         return BAD_USAGE;
     }
     // Drawing needs Qt: the rendering program runs the same command line.

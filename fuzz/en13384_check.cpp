@@ -7,13 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <string_view>
 
 namespace {
 
-// The plant without the user's own words: a note that says "inox" may
-// become "infx", which is no sign of a figure gone wrong.
+// The plant without the user's own words, which may hold a "*" of their own.
 en13384::plant figures_only(en13384::plant p)
 {
     p.project = {};
@@ -21,25 +19,17 @@ en13384::plant figures_only(en13384::plant p)
     return p;
 }
 
-// "nan" or "inf" as a word of its own, as a figure would print: the
-// report's own words hold them too ("non inferiore a 3").
-bool holds_word(std::string_view text, std::string_view word)
-{
-    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
-    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-        const std::size_t end = at + word.size();
-        if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end])))
-            return true;
-    }
-    return false;
-}
-
+// The mark the number formatting prints for a figure it cannot write ("*"
+// where the digits would stand, after a blank or at the line's start; the
+// report's own footnote mark is "(*)").
 bool shows_a_non_number(const report_document& report)
 {
-    for (const report_line& line : report.lines)
-        for (const char* mark : {"nan", "inf"})
-            if (holds_word(line.text, mark))
+    for (const report_line& line : report.lines) {
+        const std::string_view text = line.text;
+        for (std::size_t at = text.find('*'); at != std::string_view::npos; at = text.find('*', at + 1))
+            if (at == 0 || text[at - 1] == ' ')
                 return true;
+    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "archives/archive_files.h"
 #include "command_output.h"
 #include "pdf_pages.h"
+#include "platform/file_io.h"
 #include "platform/text.h"
 #include "temp_folder.h"
 
@@ -146,7 +147,9 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
     json partial = project;
     partial["nominal"].erase("heat_output_kw"); // as a partly entered project is saved
     folder.write("partial.json", partial.dump());
-    project["chimney"][1]["zones"]["heated"] = 0.2;
+    project["chimney"][1]["zones"]["heated"] = 0.2; // shares partly entered: the file opens, the calculation stops
+    folder.write("zones.json", project.dump());
+    project["chimney"][1]["zones"]["heated"] = 1.2;
     folder.write("invalid.json", project.dump());
     project["chimney"][1]["zones"]["heated"] = 0;
     project["fuel"] = {{"name", "prova"}, {"f_m1", 3.6}, {"f_m2", 0.056}, {"f_m3", 0.036}, {"f_w", 50},
@@ -162,7 +165,8 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
     } cases[] = {
         {"fails.json", 1, "NON verificata", ""},
         {"--json fails.json", 1, "\"pressure_ok\": false", ""},
-        {"invalid.json", 2, "", "invalid.json: chimney[1].zones: le quote sommano a 1.2 invece di 1"},
+        {"invalid.json", 2, "", "invalid.json: chimney[1].zones: ogni quota di zona deve essere tra 0 e 1 (è 1.2)"},
+        {"zones.json", 1, "", "chimney[1].zones: le quote sommano a 1.2 invece di 1"},
         {"stops.json", 1, "", "connector[0]: alla temperatura media di"},
         {"partial.json", 1, "", "nominal.heat_output_kw: manca la potenza utile"},
         {"missing.json", 2, "", "missing.json"},
@@ -369,4 +373,62 @@ TEST(en13384_cli, charts_writes_the_four_profiles_as_other_programs_read_them)
     ASSERT_EQ(png.exit_code, 0) << png.err;
     EXPECT_EQ(command_output("file -b " + shell_quoted((charts / "temperature_profile_nominal.png").string())),
               "PNG image data, 1024 x 705, 8-bit/color RGB, non-interlaced\n");
+}
+
+// Files that once got through or lost the project: each is refused by name,
+// or read whole, and no run that fails leaves a file behind.
+TEST(en13384_cli, no_output_over_the_project_and_every_file_read_whole_or_refused_by_name)
+{
+    temp_folder folder;
+    const std::string gas = read_file(GAS);
+    folder.write("P.json", gas);
+    std::filesystem::create_hard_link(folder / "P.json", folder / "link.rtf");
+    std::filesystem::create_directory(folder / "charts");
+    folder.write("charts/pressure_profile_nominal.svg", gas); // a project named like a chart
+    const std::string blanks_then_garbage = gas + std::string(5 << 20, ' ') + "garbage";
+    folder.write("after.json", blanks_then_garbage);
+    json notes = read_json(GAS);
+    notes["project"]["notes"] = std::string(10 << 20, 'n');
+    folder.write("long_notes.json", notes.dump());
+    notes["project"]["notes"] = std::string(17 << 20, 'n');
+    folder.write("huge.json", notes.dump());
+    const std::string corpus = std::string(SOVELO_EN13384_CORPUS) + "/";
+
+    struct file_case {
+        std::string args;
+        int exit_code;
+        std::string in_err;
+    } cases[] = {
+        {"--rtf P.json P.json", 2, "Il file di uscita \"P.json\" è il file \"P.json\", che viene letto"},
+        {"--rtf ./P.json P.json", 2, "è il file \"P.json\""},
+        {"--rtf " + shell_quoted((folder / "P.json").string()) + " P.json", 2, "è il file \"P.json\""},
+        {"--pdf P.json P.json", 2, "è il file \"P.json\""},
+        {"--rtf link.rtf P.json", 2, "è il file \"P.json\""},
+        {"--charts charts charts/pressure_profile_nominal.svg", 2, "è il file \"charts/pressure_profile_nominal.svg\""},
+        {"--charts . P.json --format json", 2, "formato sconosciuto"},
+        {"after.json", 2, "after.json: JSON non valido: testo dopo la fine del progetto alla riga 41, colonna 5242881"},
+        {"long_notes.json", 0, ""},
+        {"huge.json", 2, "huge.json: il file è troppo grande per un progetto (17827"},
+        {shell_quoted(corpus + "conductivity_1e-320.json"), 2,
+         "chimney[0].wall[0].conductivity_w_mk: la conducibilità deve essere tra 0.001 e 1000 (è 1.00e-320)"},
+        {shell_quoted(corpus + "mutation_fuel_and_conductivity.json"), 2, "connector[0].wall[0].conductivity_w_mk"},
+        {shell_quoted(corpus + "mutation_zeta_and_conductivity.json"), 2, "connector[2].wall[0].conductivity_w_mk"},
+        {shell_quoted(corpus + "number_beyond_double.json"), 2,
+         "site.altitude_m: il numero 1e400 alla riga 13, colonna 27 è fuori dal campo rappresentabile"},
+        {shell_quoted(corpus + "duplicate_key.json"), 2, "fuel: chiave ripetuta"},
+        {shell_quoted(corpus + "key_with_nul.json"), 2, "key_with_nul.json: a\\u0000b: chiave sconosciuta"},
+        {shell_quoted(corpus + "fresh_layer_partial_zones.json"), 1,
+         "connector[0].zones: le quote sommano a 0.5 invece di 1"},
+        {"--rtf R.rtf --pdf no/such/R.pdf P.json", 2, "no/such/R.pdf"},
+    };
+    for (const file_case& c : cases) {
+        const command_result r = cli(folder, c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.in_err), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(read_file((folder / "P.json").string()), gas) << c.args;
+        EXPECT_EQ(read_file((folder / "charts/pressure_profile_nominal.svg").string()), gas) << c.args;
+        EXPECT_FALSE(std::filesystem::exists(folder / "R.rtf")) << c.args;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }

@@ -631,3 +631,82 @@ TEST_F(verification_window_test, opens_within_most_of_the_screen)
     EXPECT_LE(window->frameGeometry().height(), screen.height() * 9 / 10 + 1);
     EXPECT_GT(window->width(), screen.width() / 2);
 }
+
+TEST_F(verification_window_test, every_state_the_edits_reach_saves_and_opens_again)
+{
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "stato").string()); };
+    const auto saves_and_opens = [&](const std::string& step) {
+        trigger("save_as_action");
+        try {
+            EXPECT_EQ(json_of(en13384::read_project(folder / "stato.json")), json_of(window->current_plant())) << step;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << step << ": " << e.what();
+        }
+    };
+    const auto press = [&](const std::string& button) {
+        auto* b = child<QPushButton>(*window, button.c_str());
+        show_page_of(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    const auto clear_cell = [&](QTableWidget* g, int row, int column) {
+        show_page_of(g);
+        g->setFocus();
+        g->setCurrentCell(row, column);
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor == nullptr)
+            return; // a cell the user does not type in
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+
+    // From an empty project: a fresh segment in each section, a fresh layer of each kind in it.
+    trigger("new_action");
+    for (const std::string section : {"connector", "chimney"}) {
+        press(section + "_segment_add_button");
+        saves_and_opens("a fresh segment of the " + section);
+        auto* layers = child<QTableWidget>(*window, (section + "_layer_grid").c_str());
+        for (int kind = 2; kind >= 0; --kind) {
+            press(section + "_layer_add_button");
+            saves_and_opens("a fresh layer of the " + section);
+            auto* chooser = qobject_cast<QComboBox*>(layers->cellWidget(layers->currentRow(), 0));
+            ASSERT_NE(chooser, nullptr);
+            chooser->setCurrentIndex(kind);
+            emit chooser->activated(kind);
+            saves_and_opens("a fresh layer of kind " + std::to_string(kind));
+        }
+    }
+
+    // From the example: every field and every cell emptied, one at a time.
+    open_example();
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        if (!field->objectName().endsWith("_field") || field->text().isEmpty())
+            continue;
+        show_page_of(field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        saves_and_opens(field->objectName().toStdString() + " emptied");
+    }
+    for (const char* name : {"connector_segment_grid", "chimney_segment_grid", "chimney_layer_grid"}) {
+        auto* g = child<QTableWidget>(*window, name);
+        for (int column = 0; column < g->columnCount(); ++column) {
+            clear_cell(g, 0, column);
+            saves_and_opens(std::string(name) + " column " + std::to_string(column) + " emptied");
+        }
+    }
+
+    // A figure the file would refuse is not taken: the plant keeps what it had.
+    open_example();
+    const std::string before = json_of(window->current_plant());
+    auto* chimney = child<QTableWidget>(*window, "chimney_segment_grid");
+    int roughness = 0;
+    while (roughness < chimney->columnCount() && !chimney->horizontalHeaderItem(roughness)->text().startsWith("Scabrezza"))
+        ++roughness;
+    type_cell("chimney_segment_grid", 0, roughness, "500"); // beyond half the flue's size
+    EXPECT_EQ(json_of(window->current_plant()), before);
+    EXPECT_TRUE(verdict().contains("roughness_m")) << verdict().toStdString();
+    saves_and_opens("a refused roughness");
+}
