@@ -13,6 +13,7 @@ namespace {
 constexpr std::array TEMPERATURE_CLASSES = {80, 100, 120, 140, 160, 200, 250, 300, 400, 450, 600};
 constexpr double POSITIVE_CLASS_PA = 200;
 constexpr double HIGH_CLASS_PA = 5000;
+constexpr std::size_t MAX_DESIGNATION_SIZE = 80;
 
 // A part of the label as typed, and in capitals for matching.
 struct label_part {
@@ -233,6 +234,10 @@ designation_reading read_designation(std::string_view text)
     if (first == std::string_view::npos)
         return {.designation = std::nullopt, .error = "designazione vuota"};
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    // A label's line, as the report prints it whole.
+    if (text.size() > MAX_DESIGNATION_SIZE)
+        return {.designation = std::nullopt,
+                .error = "designazione troppo lunga (al più " + std::to_string(MAX_DESIGNATION_SIZE) + " caratteri)"};
     const std::size_t standard = standard_length_of(upper_of(text));
     product_designation d;
     d.standard = std::string(text.substr(0, standard));

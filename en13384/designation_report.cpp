@@ -11,7 +11,7 @@ void designation_line(report_document& report, const std::string& text)
     append_line(report, utf8_to_cp1252(text));
 }
 
-void write_section(report_document& report, const char* name, const designation_verdict& verdict)
+void write_designation_section(report_document& report, const char* name, const designation_verdict& verdict)
 {
     designation_line(report, std::string(name) + ": " + verdict.text);
     for (const designation_check& c : verdict.checks)
@@ -35,9 +35,9 @@ void write_designation_report(report_document& report, const plant& p, const ver
     designation_line(report, "DESIGNAZIONE DEI PRODOTTI (UNI EN 1443)");
     set_style_normal(report);
     if (d.connector)
-        write_section(report, "Canale da fumo", *d.connector);
+        write_designation_section(report, "Canale da fumo", *d.connector);
     if (d.chimney)
-        write_section(report, "Camino", *d.chimney);
+        write_designation_section(report, "Camino", *d.chimney);
     if (d.chimney && p.pressure == pressure_mode::positive && !p.chimney_pressure_class_pa)
         designation_line(report, "P_Zexcess = " + comma_text(d.chimney->designation.positive_pressure_pa, 0, 0) +
                                      " Pa, dalla classe di pressione " + d.chimney->designation.pressure_class +

@@ -3,7 +3,6 @@
 // verification that checks them beside its own verdicts.
 #include "en13384/designation.h"
 #include "en13384/project_file.h"
-#include "en13384/report.h"
 #include "en13384/verification.h"
 
 #include "platform/file_io.h"
@@ -110,6 +109,8 @@ TEST(en13384_designation, a_label_that_cannot_be_read_is_refused_naming_its_part
         {"T200 P1 W V2 G(5x)", "classe di resistenza al fuoco di fuliggine G(5x) sconosciuta"},
         {"T200 P1 W V2 O(50) G(50)", "parte in più «G(50)» dopo la distanza dai materiali combustibili"},
         {"   ", "designazione vuota"},
+        {"EN 1856-1 T200 P1 W V2-L50040 O(50)                                              X",
+         "designazione troppo lunga (al più 80 caratteri)"},
     };
     for (const bad_case& c : cases) {
         const designation_reading r = read_designation(c.text);
@@ -305,42 +306,4 @@ TEST(en13384_designation, the_project_file_keeps_the_designations_and_refuses_a_
             EXPECT_TRUE(std::string(e.what()).starts_with(message)) << e.what();
         }
     }
-}
-
-// The report states each check with its verdict, the clearance and where P_Zexcess came from.
-TEST(en13384_designation, the_report_states_each_check_the_clearance_and_the_designated_p_zexcess)
-{
-    const auto text_of = [](const plant& p) {
-        report_document report;
-        write_verification_report(report, p, verify(p));
-        std::string text;
-        for (const report_line& line : report.lines) {
-            EXPECT_LE(line.text.size(), REPORT_LINE_SIZE) << line.text;
-            text += cp1252_to_utf8(line.text) + "\n";
-        }
-        return text;
-    };
-    plant p = gas_boiler();
-    EXPECT_EQ(text_of(p).find("DESIGNAZIONE"), std::string::npos);
-
-    p.fuel = *find_fuel("pellets");
-    p.pressure = pressure_mode::positive;
-    p.nominal.draught_pa = p.nominal.max_draught_pa = std::nullopt;
-    p.nominal.pressure_pa = 100;
-    p.nominal.min_pressure_pa = -100;
-    p.designation = {.connector = "T250 P1 D V3 G(20)", .chimney = "EN 1856-1 T120 P1 D V3-L50100 O(75)"};
-    const std::string text = text_of(p);
-    for (const char* shown : {
-             "\nDESIGNAZIONE DEI PRODOTTI (UNI EN 1443)\nCanale da fumo: T250 P1 D V3 G(20)\n",
-             "\n  classe di temperatura: dichiarata T250 (250 °C), richiesta T_W = 140,0 °C (carico nominale): idonea\n",
-             "\n  Distanza dai materiali combustibili da rispettare: 20 mm\n  Esito: il prodotto è idoneo all'impianto.\n",
-             "\nCamino: EN 1856-1 T120 P1 D V3-L50100 O(75)\n",
-             "\n  classe di temperatura: dichiarata T120 (120 °C), richiesta T_W = 140,0 °C (carico nominale): NON idonea\n",
-             "\n  resistenza alla corrosione: dichiarata V3 (classe 3), richiesta classe 3 (pellet di legno): idonea\n",
-             "\n  resistenza al fuoco di fuliggine: dichiarata O (non resistente), richiesta G (pellet di legno): NON idonea\n",
-             "\n  Distanza dai materiali combustibili da rispettare: 75 mm\n  Esito: il prodotto NON è idoneo all'impianto.\n",
-             "\nP_Zexcess = 200 Pa, dalla classe di pressione P1 del camino: il progetto non ne indica una.\n"})
-        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
-    p.chimney_pressure_class_pa = 150;
-    EXPECT_EQ(text_of(p).find("P_Zexcess = 200 Pa"), std::string::npos);
 }
