@@ -1,9 +1,9 @@
 #include "verification_window/plant_pages.h"
 
+#include "en13384/designation.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"
-#include "en13384/designation.h"
 #include "verification_window/archive_chooser.h"
 #include "verification_window/segment_table.h"
 
