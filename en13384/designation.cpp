@@ -274,7 +274,7 @@ designation_verdict check_designation(std::string text, const product_designatio
                             .declared_value = d.positive_pressure_pa, .required = demands.pressure_symbol,
                             .required_value = demands.highest_pressure_pa,
                             .reason = for_pressure ? "il maggiore dei due carichi"
-                                                   : "in sovrappressione serve la classe P o H",
+                                                   : "in sovrappressione serve P o H",
                             .ok = for_pressure && demands.highest_pressure_pa <= d.positive_pressure_pa});
     }
     v.checks.push_back({.rule = designation_rule::condensate, .declared = d.wet ? "W" : "D", .declared_value = {},
@@ -349,7 +349,7 @@ std::string declared_side(const designation_check& c)
     case designation_rule::condensate: return c.declared + (c.declared == "W" ? " (a umido)" : " (solo a secco)");
     case designation_rule::corrosion:
         if (!c.declared_value)
-            return c.declared + " (combustibili dichiarati dal produttore)";
+            return c.declared + " (combustibili del produttore)";
         return c.declared.starts_with('V') ? c.declared + " (classe " + comma_text(*c.declared_value, 0, 0) + ")"
                                            : "classe " + c.declared;
     case designation_rule::soot_fire:

@@ -6,6 +6,8 @@ namespace en13384 {
 
 namespace {
 
+constexpr std::size_t RULE_WIDTH = 32; // the longest rule's name, "resistenza al fuoco di fuliggine"
+
 void designation_line(report_document& report, const std::string& text)
 {
     append_line(report, utf8_to_cp1252(text));
@@ -14,9 +16,14 @@ void designation_line(report_document& report, const std::string& text)
 void write_designation_section(report_document& report, const char* name, const designation_verdict& verdict)
 {
     designation_line(report, std::string(name) + ": " + verdict.text);
-    for (const designation_check& c : verdict.checks)
-        designation_line(report, "  " + std::string(rule_name(c.rule)) + ": dichiarata " + declared_side(c) +
-                                     ", richiesta " + required_side(c) + (c.ok ? ": idonea" : ": NON idonea"));
+    // Two lines a check, as the method's own: the product's side, then the plant's and the verdict.
+    for (const designation_check& c : verdict.checks) {
+        const std::string rule = rule_name(c.rule);
+        designation_line(report, "  " + rule + std::string(RULE_WIDTH - rule.size(), ' ') + ": dichiarata " +
+                                     declared_side(c));
+        designation_line(report, std::string(RULE_WIDTH + 4, ' ') + "richiesta " + required_side(c) +
+                                     (c.ok ? ": idonea" : ": NON idonea"));
+    }
     designation_line(report, "  Distanza dai materiali combustibili da rispettare: " +
                                  comma_text(verdict.designation.clearance_mm, 0, 0) + " mm");
     designation_line(report, verdict.passed() ? "  Esito: il prodotto è idoneo all'impianto."

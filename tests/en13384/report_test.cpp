@@ -97,12 +97,16 @@ TEST(en13384_report, the_designations_are_stated_with_each_check_the_clearance_a
     const std::string text = text_of(p);
     for (const char* shown : {
              "\nDESIGNAZIONE DEI PRODOTTI (UNI EN 1443)\nCanale da fumo: T250 P1 D V3 G(20)\n",
-             "\n  classe di temperatura: dichiarata T250 (250 °C), richiesta T_W = 140,0 °C (carico nominale): idonea\n",
+             "\n  classe di temperatura           : dichiarata T250 (250 °C)\n"
+             "                                    richiesta T_W = 140,0 °C (carico nominale): idonea\n",
              "\n  Distanza dai materiali combustibili da rispettare: 20 mm\n  Esito: il prodotto è idoneo all'impianto.\n",
              "\nCamino: EN 1856-1 T120 P1 D V3-L50100 O(75)\n",
-             "\n  classe di temperatura: dichiarata T120 (120 °C), richiesta T_W = 140,0 °C (carico nominale): NON idonea\n",
-             "\n  resistenza alla corrosione: dichiarata V3 (classe 3), richiesta classe 3 (pellet di legno): idonea\n",
-             "\n  resistenza al fuoco di fuliggine: dichiarata O (non resistente), richiesta G (pellet di legno): NON idonea\n",
+             "\n  classe di temperatura           : dichiarata T120 (120 °C)\n"
+             "                                    richiesta T_W = 140,0 °C (carico nominale): NON idonea\n",
+             "\n  resistenza alla corrosione      : dichiarata V3 (classe 3)\n"
+             "                                    richiesta classe 3 (pellet di legno): idonea\n",
+             "\n  resistenza al fuoco di fuliggine: dichiarata O (non resistente)\n"
+             "                                    richiesta G (pellet di legno): NON idonea\n",
              "\n  Distanza dai materiali combustibili da rispettare: 75 mm\n  Esito: il prodotto NON è idoneo all'impianto.\n",
              "\nP_Zexcess = 200 Pa, dalla classe di pressione P1 del camino: il progetto non ne indica una.\n"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
