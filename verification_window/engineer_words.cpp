@@ -52,6 +52,8 @@ const key_words& plant_keys()
         {QStringLiteral("air_supply.segments"), {QStringLiteral("Aria comburente"), false}},
         {QStringLiteral("connector"), {QStringLiteral("Canale da fumo"), false}},
         {QStringLiteral("chimney"), {QStringLiteral("Camino"), false}},
+        {QStringLiteral("designation.connector"), {QStringLiteral("Designazione del canale da fumo"), false}},
+        {QStringLiteral("designation.chimney"), {QStringLiteral("Designazione del camino"), false}},
         {QStringLiteral("nominal"), {QStringLiteral("Carico nominale"), false}},
         {QStringLiteral("lowest"), {QStringLiteral("Carico minimo"), false}},
     };

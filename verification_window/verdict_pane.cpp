@@ -38,6 +38,49 @@ QString side(const std::string& symbol, double value, en13384::check_kind kind)
         .arg(QString::fromStdString(symbol), fixed_figure(value, 1), QString::fromUtf8(unit));
 }
 
+// A title on a row of its own, across the table: a column of titles would narrow the checks'.
+void add_title_row(QTableWidget& table, const QString& title)
+{
+    const int row = table.rowCount();
+    table.insertRow(row);
+    auto* cell = read_only_cell(title);
+    QFont bold = cell->font();
+    bold.setBold(true);
+    cell->setFont(bold);
+    table.setItem(row, CHECK, cell);
+    table.setSpan(row, CHECK, 1, CHECK_COLUMNS);
+}
+
+// A side of a designation's check with what it stands for on a line of its own,
+// "T_W = 140,0 °C" over "(carico nominale)": on one line it would widen the table past a laptop's pane.
+QString two_lines(const std::string& side)
+{
+    QString text = QString::fromStdString(side);
+    if (const qsizetype open = text.indexOf(QStringLiteral(" (")); open > 0)
+        text[open] = u'\n';
+    return text;
+}
+
+// A section's designation as a title, then each of its checks with both sides
+// and a mark, after the method's own.
+void add_designation_rows(QTableWidget& table, const QString& title, const en13384::designation_verdict& verdict)
+{
+    add_title_row(table, QStringLiteral("%1: %2").arg(title, QString::fromStdString(verdict.text)));
+    for (const en13384::designation_check& c : verdict.checks) {
+        const int row = table.rowCount();
+        table.insertRow(row);
+        QString rule = QString::fromUtf8(en13384::rule_name(c.rule));
+        rule[0] = rule[0].toUpper();
+        table.setItem(row, CHECK, read_only_cell(rule));
+        table.setItem(row, LEFT, read_only_cell(two_lines(en13384::declared_side(c))));
+        table.setItem(row, RELATION, read_only_cell(QStringLiteral("≥")));
+        table.setItem(row, RIGHT, read_only_cell(two_lines(en13384::required_side(c))));
+        auto* mark = read_only_cell(c.ok ? QStringLiteral("✔ idonea") : QStringLiteral("✘ NON idonea"));
+        mark->setForeground(c.ok ? QColor(0, 96, 0) : QColor(176, 0, 0));
+        table.setItem(row, MARK, mark);
+    }
+}
+
 } // namespace
 
 verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent), headline_(headline)
@@ -51,6 +94,7 @@ verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent),
                                              QStringLiteral("Esito")});
     check_table_->verticalHeader()->hide();
     check_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    check_table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     check_table_->setToolTip(QStringLiteral("Ogni verifica con i due membri della disuguaglianza, ricalcolata a ogni modifica."));
     // The method's outdoor temperature of the temperature check, which is not the site's design temperature.
     outdoor_label_ = named_control<QLabel>(this, "outdoor_temperature_label");
@@ -74,17 +118,9 @@ void verdict_pane::show_verdicts(const en13384::verification& v, const en13384::
                                         : QStringLiteral("color: #b00000; font-weight: bold;"));
     check_table_->clearSpans();
     check_table_->setRowCount(0);
-    // Each load's title on a row of its own, across the table: a column of loads would narrow the checks'.
     for (const auto& [load, result] : {std::pair{QStringLiteral("Carico nominale"), &v.nominal},
                                        std::pair{QStringLiteral("Carico minimo"), &v.lowest}}) {
-        const int title = check_table_->rowCount();
-        check_table_->insertRow(title);
-        auto* title_cell = read_only_cell(load);
-        QFont bold = title_cell->font();
-        bold.setBold(true);
-        title_cell->setFont(bold);
-        check_table_->setItem(title, CHECK, title_cell);
-        check_table_->setSpan(title, CHECK, 1, CHECK_COLUMNS);
+        add_title_row(*check_table_, load);
         for (const en13384::check_result& c : result->checks) {
             const int row = check_table_->rowCount();
             check_table_->insertRow(row);
@@ -96,6 +132,15 @@ void verdict_pane::show_verdicts(const en13384::verification& v, const en13384::
             mark->setForeground(c.ok ? QColor(0, 96, 0) : QColor(176, 0, 0));
             check_table_->setItem(row, MARK, mark);
         }
+    }
+    if (v.designation.connector)
+        add_designation_rows(*check_table_, QStringLiteral("Designazione del canale da fumo"), *v.designation.connector);
+    if (v.designation.chimney)
+        add_designation_rows(*check_table_, QStringLiteral("Designazione del camino"), *v.designation.chimney);
+    if (!v.designation.passed()) {
+        headline_->setText(headline_->text() +
+                           QStringLiteral("\n✘ Designazione dei prodotti non idonea all'impianto: vedi le righe «Designazione»."));
+        headline_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     }
     outdoor_label_->setText(QStringLiteral("T_iob è calcolata con la temperatura esterna T_uo = %1 °C del metodo, "
                                            "non con la temperatura di progetto del sito.")
@@ -114,7 +159,8 @@ int verdict_pane::missing_width() const
         int column = check_table_->horizontalHeader()->sectionSizeHint(c);
         for (int r = 0; r < check_table_->rowCount(); ++r)
             if (const QTableWidgetItem* item = check_table_->item(r, c); item != nullptr && check_table_->columnSpan(r, c) == 1)
-                column = std::max(column, QFontMetrics(item->font()).horizontalAdvance(item->text()) + cell_margin);
+                for (const QString& line : item->text().split(u'\n'))
+                    column = std::max(column, QFontMetrics(item->font()).horizontalAdvance(line) + cell_margin);
         width += column;
     }
     // Room for a check that fails after the next edit.

@@ -1,6 +1,7 @@
 // The verdicts of the EN 13384-1 window: for nominal and lowest load each
 // check with both sides of its inequality and a mark in words and symbol
-// (not by colour alone), then the warnings; or what stops the calculation.
+// (not by colour alone), then each class of the products' designations,
+// then the warnings; or what stops the calculation.
 // The whole verdict goes to a headline the window keeps in sight while its
 // charts page hides the pane.
 #pragma once
