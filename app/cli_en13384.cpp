@@ -2,6 +2,7 @@
 
 #include "archives/archive_files.h"
 #include "calc/report_rtf.h"
+#include "calc/sizing.h"
 #include "charts/profile_charts.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
@@ -32,7 +33,7 @@ constexpr int CHECK_FAILED = 1;
 
 const char* const EN13384_HELP =
     "Uso: sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
-    "     sovelo-cli en13384 --size [--all-connectors] [--json] PROGETTO.json\n"
+    "     sovelo-cli en13384 --size [--all-connectors] [--json [--every-pair]] PROGETTO.json\n"
     "     sovelo-cli en13384 --charts CARTELLA [--format svg|png|pdf] PROGETTO.json\n"
     "\n"
     "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON\n"
@@ -44,8 +45,9 @@ const char* const EN13384_HELP =
     "  --json      scrive, al posto del testo, un oggetto JSON: il progetto con ogni\n"
     "              valore predefinito, il combustibile usato e la fonte dei coefficienti,\n"
     "              i risultati di ogni carico e stato, le avvertenze e le righe della relazione\n"
-    "              (con --size: i margini di ogni prova a ciascun carico e le verifiche\n"
-    "              che non passano)\n"
+    "              (con --size, compatto su una riga: le prove che passano e le dieci\n"
+    "              piu' vicine fra quelle che non passano, con la misura interna, i\n"
+    "              margini a ciascun carico e le verifiche che non passano)\n"
     "  --rtf FILE  salva anche la relazione in formato RTF, solo testo: una nota in\n"
     "              fondo dice che i grafici dei profili sono nella stampa e nel PDF\n"
     "  --pdf FILE  scrive anche la relazione in PDF, come verrebbe stampata: dopo il\n"
@@ -53,12 +55,17 @@ const char* const EN13384_HELP =
     "  --size      dimensiona: prova come camino ogni sezione non vuota dell'archivio\n"
     "              cannefumarie.dat (cercato come per report), con la sua misura, la sua\n"
     "              rugosita' e la sua resistenza termica al posto di quelle di ogni tratto\n"
-    "              del camino (lunghezze, zone e zeta restano); verifica ogni prova a\n"
-    "              entrambi i carichi e scrive la tabella di quelle che passano, dalla piu'\n"
-    "              piccola (area interna), con i margini P_Z-P_Ze, P_Zemax-P_Zmax e\n"
-    "              T_iob-T_ig; se nessuna passa, le piu' vicine e la verifica che manca\n"
+    "              del camino (lunghezze, zone e zeta restano); un tratto con piu' strati\n"
+    "              (un intubamento) tiene quelli fuori dal primo e l'intercapedine segue\n"
+    "              la misura della sezione, che deve entrare nella canna; verifica ogni\n"
+    "              prova a entrambi i carichi e scrive la tabella di quelle che passano,\n"
+    "              dalla piu' piccola (area interna), con la misura interna e i margini\n"
+    "              di ogni verifica al carico nominale e al minimo; le sovradimensionate\n"
+    "              (fumi sotto 0,5 m/s o Re 2300, i minimi della norma) in fondo; se\n"
+    "              nessuna passa, le piu' vicine e la verifica che manca\n"
     "  --all-connectors  con --size, prova anche ogni sezione come canale da fumo\n"
-    "              (ogni coppia camino x canale)\n"
+    "              (ogni coppia camino x canale, mai un canale piu' largo del camino)\n"
+    "  --every-pair  con --size --json, elenca ogni prova che non passa\n"
     "  --charts CARTELLA  scrive nella CARTELLA, al posto della relazione, i profili\n"
     "              lungo adduzione dell'aria, canale da fumo e camino, a tiraggio minimo\n"
     "              e massimo: pressure_profile_nominal, temperature_profile_nominal,\n"
@@ -86,6 +93,7 @@ struct en13384_options {
     bool json = false;
     bool size = false;
     bool all_connectors = false;
+    bool every_pair = false;
     std::string rtf, pdf, project;
     std::string charts, format; // the charts' folder, their format
 };
@@ -129,6 +137,8 @@ std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
             o.size = true;
         } else if (arg == "--all-connectors") {
             o.all_connectors = true;
+        } else if (arg == "--every-pair") {
+            o.every_pair = true;
         } else if (const value_option* v = value_option_of(arg)) {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return v->missing;
@@ -139,6 +149,8 @@ std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
     }
     if (o.all_connectors && !o.size)
         return "--all-connectors vale solo con --size";
+    if (o.every_pair && !(o.size && o.json))
+        return "--every-pair vale solo con --size --json";
     if (o.size && !(o.rtf.empty() && o.pdf.empty()))
         return "--rtf e --pdf non valgono con --size";
     if (!o.charts.empty() && (o.json || o.size || !o.rtf.empty() || !o.pdf.empty()))
@@ -235,7 +247,10 @@ json load_json(const load_result& r, pressure_mode mode)
 
 json section_json(const archive_tables& archives, int row, double area_m2)
 {
-    return {{"row", row}, {"name", cp1252_to_utf8(archives.flue_archive[row].name)}, {"inner_area_m2", area_m2}};
+    const flue_section_record& r = archives.flue_archive[row];
+    const json size = shape_of_flue_row(row) == 0 ? json{{"diameter_mm", r.size_a}}
+                                                  : json{{"sides_mm", {r.size_a, r.size_b}}};
+    return {{"row", row}, {"name", cp1252_to_utf8(r.name)}, {"inner_size", size}, {"inner_area_m2", area_m2}};
 }
 
 json margins_json(const check_margins& m)
@@ -254,12 +269,15 @@ json candidate_json(const en13384::sizing_candidate& c, const archive_tables& ar
         out["calculation_error"] = c.message;
         return out;
     }
+    out["oversized"] = c.oversized.empty() ? json(nullptr) : json(c.oversized);
     out["margins"] = {{"nominal", margins_json(c.nominal)}, {"lowest", margins_json(c.lowest)}};
     out["what_fails"] = c.passes() ? json(nullptr) : json(en13384::failure_text(c, mode));
     return out;
 }
 
-json sizing_json(const en13384::sizing_result& result, const archive_tables& archives, pressure_mode mode)
+// The failing candidates listed: every one, or the closest.
+json sizing_json(const en13384::sizing_result& result, const archive_tables& archives, pressure_mode mode,
+                 bool every_pair)
 {
     const auto list = [&](std::span<const en13384::sizing_candidate> candidates) {
         json out = json::array();
@@ -267,11 +285,14 @@ json sizing_json(const en13384::sizing_result& result, const archive_tables& arc
             out.push_back(candidate_json(c, archives, mode));
         return out;
     };
+    const auto failing = result.failing();
     return {{"connector_search", result.connectors == connector_search::keep ? "kept" : "every_row"},
             {"candidates_tried", result.candidates.size()},
+            {"candidates_excluded", result.excluded_count},
             {"candidates_passing", result.passing_count},
+            {"candidates_oversized", result.passing_count - result.sound_count},
             {"passing", list(result.passing())},
-            {"failing", list(result.failing())}};
+            {"failing", list(every_pair ? failing : failing.first(std::min(failing.size(), en13384::CLOSEST_SHOWN)))}};
 }
 
 int run_sizing(const plant& p, const en13384_options& o)
@@ -287,7 +308,7 @@ int run_sizing(const plant& p, const en13384_options& o)
         size_plant(p, *archives, o.all_connectors ? connector_search::every_row : connector_search::keep);
     std::string out;
     if (o.json) {
-        out = sizing_json(result, *archives, p.pressure).dump(2) + "\n";
+        out = sizing_json(result, *archives, p.pressure, o.every_pair).dump() + "\n";
     } else {
         report_document table;
         en13384::write_sizing_report(table, p, result, *archives);

@@ -12,23 +12,21 @@
 
 namespace en13384 {
 
+std::string comma_text(double value, int decimals)
+{
+    std::string text = fixed_text(value, 0, decimals);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
 namespace {
 
-constexpr double MIN_NU_VELOCITY = 0.5;  // m/s, floor of the velocity in Nu (5.8.3.2)
-constexpr double MIN_REYNOLDS = 2300;
 constexpr double MAX_NU_REYNOLDS = 1e7;
 constexpr double ALPHA_INSIDE = 8;   // α_a inside the building, W/(m²K)
 constexpr double ALPHA_OUTSIDE = 23; // α_a outside
 constexpr double AIR_SUPPLY_SAFETY = 1.2; // S_EB, both states
 constexpr double TEMPERATURE_TOLERANCE = 1e-6; // K
 constexpr int MAX_PASSES = 200;
-
-std::string number(double value, int decimals)
-{
-    std::string text = fixed_text(value, 0, decimals);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
-}
 
 std::string place_of(section_kind section, std::size_t index)
 {
@@ -130,6 +128,7 @@ struct gas {
     double gas_constant;
     double air_pressure_pa;
     double air_density;
+    flow_floors floors;
 };
 
 // The inner heat transfer and its figures at one mean temperature.
@@ -151,11 +150,11 @@ flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t
     const double eta = air_viscosity(t_m_c);
     const double lambda = air_conductivity(t_m_c);
     if (!(f.cp > 0) || !(f.density > 0) || !(eta > 0) || !(lambda > 0))
-        stop(place.text(), "alla temperatura media di " + number(t_m_c, 1) +
+        stop(place.text(), "alla temperatura media di " + comma_text(t_m_c, 1) +
                         " °C le proprietà dei fumi (c_p, densità, viscosità, conducibilità) non sono positive");
     f.reynolds = f.velocity * c.hydraulic_diameter_m * f.density / eta;
-    f.nu_reynolds =
-        std::max(MIN_REYNOLDS, std::max(f.velocity, MIN_NU_VELOCITY) * c.hydraulic_diameter_m * f.density / eta);
+    f.nu_reynolds = std::max(g.floors.reynolds,
+                             std::max(f.velocity, g.floors.velocity_m_s) * c.hydraulic_diameter_m * f.density / eta);
     const double relative = s.roughness_m / (3.71 * c.hydraulic_diameter_m);
     f.x_rough = colebrook_x(f.nu_reynolds, relative, previous ? previous->x_rough : haaland_x(f.nu_reynolds, relative));
     f.x_smooth = colebrook_x(f.nu_reynolds, 0, previous ? previous->x_smooth : haaland_x(f.nu_reynolds, 0));
@@ -164,6 +163,8 @@ flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t
     f.prandtl = f.cp * eta / lambda;
     const double nusselt = std::pow(f.roughness_ratio, 0.67) * 0.0214 * (std::pow(f.nu_reynolds, 0.8) - 100) *
                            std::pow(f.prandtl, 0.4) * length_term;
+    if (!(nusselt > 0)) // only below the floors, where Nu's formula ends
+        stop(place.text(), "Re " + comma_text(f.nu_reynolds, 0) + " troppo basso per il numero di Nusselt");
     f.alpha_i = nusselt * lambda / c.hydraulic_diameter_m;
     return f;
 }
@@ -172,14 +173,14 @@ void warn_about(const flow_at& f, const segment_place& where, std::vector<std::s
 {
     const auto warn = [&](const std::string& text) { warnings.push_back(where.text() + ": " + text); };
     if (f.reynolds < MIN_REYNOLDS || f.velocity < MIN_NU_VELOCITY)
-        warn("velocità " + number(f.velocity, 2) + " m/s, Re " + number(f.reynolds, 0) +
+        warn("velocità " + comma_text(f.velocity, 2) + " m/s, Re " + comma_text(f.reynolds, 0) +
              ": il calcolo usa i minimi della norma (0,5 m/s, Re 2300)");
     if (f.nu_reynolds >= MAX_NU_REYNOLDS)
-        warn("Re " + number(f.nu_reynolds, 0) + " oltre 10^7, fuori dal campo di Nu");
+        warn("Re " + comma_text(f.nu_reynolds, 0) + " oltre 10^7, fuori dal campo di Nu");
     if (f.prandtl <= 0.6 || f.prandtl >= 1.5)
-        warn("Pr " + number(f.prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
+        warn("Pr " + comma_text(f.prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
     if (f.roughness_ratio >= 3)
-        warn("psi/psi_liscio " + number(f.roughness_ratio, 2) + " non inferiore a 3");
+        warn("psi/psi_liscio " + comma_text(f.roughness_ratio, 2) + " non inferiore a 3");
 }
 
 // The inner wall between gas at t_gas_c and surroundings at t_u_c through a
@@ -255,7 +256,7 @@ section_run run_section(std::span<const segment> segments, section_kind kind, co
             warn_about(f, place, *warnings);
         const double t_o = u.t_c + (t_e - u.t_c) * std::exp(-big_k);
         // The loss takes ψ at the real Re (floored), which is Nu's own unless the velocity floor lifted it.
-        const double loss_reynolds = std::max(MIN_REYNOLDS, f.reynolds);
+        const double loss_reynolds = std::max(g.floors.reynolds, f.reynolds);
         const double psi = loss_reynolds == f.nu_reynolds
                                ? 1 / (f.x_rough * f.x_rough)
                                : friction_factor(loss_reynolds, s.roughness_m, c.hydraulic_diameter_m);
@@ -328,7 +329,7 @@ double outlet_wall_temperature(const segment& s, const flow_at& f, double t_ob_c
     }
 }
 
-state_figures run_state(const plant& p, const appliance_load& load, draught_state state,
+state_figures run_state(const plant& p, const appliance_load& load, draught_state state, flow_floors floors,
                         std::vector<std::string>* warnings)
 {
     const state_rules rules = rules_of(p, state);
@@ -344,7 +345,7 @@ state_figures run_state(const plant& p, const appliance_load& load, draught_stat
 
     const fuel_row& fuel = p.fuel.row;
     const gas g{fuel, load.co2_percent, load.flue_gas_mass_flow_g_s / 1000, flue_gas_constant(fuel, load.co2_percent),
-                out.air_pressure_pa, out.air_density_kg_m3};
+                out.air_pressure_pa, out.air_density_kg_m3, floors};
     if (!(g.gas_constant > 0))
         stop("fuel", "la costante dei gas dei fumi R non è positiva");
 
@@ -414,15 +415,15 @@ void add_checks(const plant& p, load_result& r)
 }
 
 // warnings: null when nobody reads them.
-load_result run_load(const plant& p, const appliance_load& load, const std::string& load_name,
+load_result run_load(const plant& p, const appliance_load& load, const std::string& load_name, flow_floors floors,
                      std::vector<std::string>* warnings)
 {
     std::vector<std::string> found;
     std::vector<std::string>* finding = warnings == nullptr ? nullptr : &found;
     load_result r;
     r.appliance = load;
-    r.minimum = run_state(p, load, draught_state::minimum, finding);
-    r.maximum = run_state(p, load, draught_state::maximum, finding);
+    r.minimum = run_state(p, load, draught_state::minimum, floors, finding);
+    r.maximum = run_state(p, load, draught_state::maximum, floors, finding);
     add_checks(p, r);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -543,7 +544,7 @@ plant with_defaults(const plant& p)
     return filled;
 }
 
-verification verify(const plant& p, warnings_wanted warnings)
+verification verify(const plant& p, warnings_wanted warnings, flow_floors floors)
 {
     check_plant(p);
     verification v;
@@ -554,8 +555,8 @@ verification verify(const plant& p, warnings_wanted warnings)
     if (wanted && p.fuel.source == fuel_source::derived && p.fuel.row.dew_point_rise_k == 0)
         v.warnings.push_back("L'innalzamento del punto di rugiada DT_sp = 0 K non è un valore pubblicato.");
     std::vector<std::string>* found = wanted ? &v.warnings : nullptr;
-    v.nominal = run_load(p, resolve_nominal(p), "Carico nominale", found);
-    v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", found);
+    v.nominal = run_load(p, resolve_nominal(p), "Carico nominale", floors, found);
+    v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", floors, found);
     require_finite(v.nominal, "Carico nominale");
     require_finite(v.lowest, "Carico minimo");
     return v;

@@ -399,7 +399,7 @@ void verification_window::size_sections()
         return;
     const en13384::sizing_candidate& c = *dialog.chosen();
     change(QStringLiteral("Sezioni dal dimensionamento"), QString(),
-           en13384::with_sections(plant_, archives_, c.chimney_row, c.connector_row));
+           en13384::with_sections(plant_, archives_, c.chimney_row, c.connector_row).value());
 }
 
 void verification_window::remember_recent(const QString& file)

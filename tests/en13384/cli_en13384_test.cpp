@@ -175,8 +175,9 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         {"--rtf", 2, "", "manca il nome del file dopo --rtf"},
         {"a.json b.json", 2, "", "un solo file di progetto"},
         {"--help", 0, "Uso: sovelo-cli en13384", ""},
-        {"--size stops.json", 1, "nessuno passa", "connector[0]: alla temperatura media di"},
-        {"--size partial.json", 1, "nessuno passa", "nominal.heat_output_kw: manca la potenza utile"},
+        {"--size stops.json", 1, "nessuna coppia supera ogni verifica", "connector[0]: alla temperatura media di"},
+        {"--size partial.json", 1, "nessuna coppia supera ogni verifica", "nominal.heat_output_kw: manca la potenza utile"},
+        {"--size --every-pair " + shell_quoted(GAS), 2, "", "--every-pair vale solo con --size --json"},
         {"--size invalid.json", 2, "", "invalid.json: chimney[1].zones"},
         {"--all-connectors " + shell_quoted(GAS), 2, "", "--all-connectors vale solo con --size"},
         {"--size --rtf out.rtf " + shell_quoted(GAS), 2, "", "--rtf e --pdf non valgono con --size"},
@@ -199,7 +200,7 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
     }
 }
 
-TEST(en13384_cli, size_lists_the_passing_chimneys_of_the_archive_smallest_first)
+TEST(en13384_cli, size_relines_the_example_s_shaft_and_lists_the_passing_liners_smallest_first)
 {
     temp_folder folder;
     with_default_archive(folder);
@@ -218,9 +219,15 @@ TEST(en13384_cli, size_lists_the_passing_chimneys_of_the_archive_smallest_first)
     const json& passing = j["passing"];
     ASSERT_GT(passing.size(), 0u);
     ASSERT_EQ(rows.size(), passing.size());
-    EXPECT_EQ(lines[1], std::to_string(j["candidates_tried"].get<int>()) + " camini provati, " +
+    EXPECT_EQ(lines[1], std::to_string(j["candidates_tried"].get<int>()) + " camini provati (" +
+                            std::to_string(j["candidates_excluded"].get<int>()) +
+                            " esclusi: camicia che non entra nella canna o canale da fumo più largo del camino), " +
                             std::to_string(passing.size()) + " passano, dal più piccolo");
-    EXPECT_EQ(j["candidates_tried"], passing.size() + j["failing"].size());
+    EXPECT_EQ(j["failing"].size(), 10u); // the closest
+    const command_result every = cli(folder, "--size --json --every-pair " + shell_quoted(GAS));
+    const json all = json::parse(every.out);
+    EXPECT_EQ(all["candidates_tried"], passing.size() + all["failing"].size());
+    EXPECT_EQ(all["failing"][9], j["failing"][9]);
     for (std::size_t i = 0; i < passing.size(); ++i) {
         EXPECT_EQ(rows[i].substr(0, 4), right_aligned(std::to_string(passing[i]["chimney"]["row"].get<int>()), 4));
         EXPECT_TRUE(rows[i].ends_with(" passa")) << rows[i];
@@ -230,8 +237,9 @@ TEST(en13384_cli, size_lists_the_passing_chimneys_of_the_archive_smallest_first)
         }
     }
 
-    // The smallest, written by hand into the project as one declared wall
-    // layer, verifies with the margins the sizing gave it.
+    // The smallest, written by hand into the project as the liner in the
+    // Ø 200 mm opening of the shaft (air gap and brick kept), verifies with
+    // the margins the sizing gave it.
     const json& first = passing[0];
     auto archive = std::make_unique<archive_tables>();
     load_flue_archive(*archive, folder / FLUE_ARCHIVE_FILE);
@@ -241,8 +249,9 @@ TEST(en13384_cli, size_lists_the_passing_chimneys_of_the_archive_smallest_first)
     for (json& segment : project["chimney"]) {
         segment["diameter_m"] = row.size_a / 1000;
         segment["roughness_m"] = row.roughness / 1e6;
-        segment["wall"] = json::array({{{"thickness_m", (row.size_b - row.size_a) / 2000},
-                                        {"resistance_m2k_w", row.thermal_resistance}}});
+        segment["wall"][0] = {{"thickness_m", (row.size_b - row.size_a) / 2000},
+                              {"resistance_m2k_w", row.thermal_resistance}};
+        segment["wall"][1] = {{"air_gap_m", (0.2 - row.size_b / 1000) / 2}};
     }
     folder.write("smallest.json", project.dump());
     const command_result verified = cli(folder, "--json smallest.json");
@@ -271,7 +280,8 @@ TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
     EXPECT_EQ(text.err, "");
     const std::vector<std::string> lines = split_lines(text.out);
     ASSERT_GT(lines.size(), 4u);
-    EXPECT_TRUE(lines[1].ends_with(" coppie provate, nessuno passa: i più vicini, dal più vicino")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(" nessuna coppia supera ogni verifica: le più vicine, dalla più vicina"))
+        << lines[1];
     EXPECT_NE(lines[4].find("canale da fumo"), std::string::npos) << lines[4];
     const std::vector<std::string> rows = table_rows(text.out);
     ASSERT_EQ(rows.size(), 10u);
@@ -282,9 +292,11 @@ TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
     ASSERT_EQ(out.exit_code, 1) << out.err;
     const json j = json::parse(out.out);
     EXPECT_EQ(j["connector_search"], "every_row");
-    const auto chimneys = static_cast<std::size_t>(std::sqrt(j["candidates_tried"].get<double>()));
-    EXPECT_EQ(chimneys * chimneys, j["candidates_tried"].get<std::size_t>()); // every pair
+    const std::size_t pairs = j["candidates_tried"].get<std::size_t>() + j["candidates_excluded"].get<std::size_t>();
+    const auto chimneys = static_cast<std::size_t>(std::sqrt(static_cast<double>(pairs)));
+    EXPECT_EQ(chimneys * chimneys, pairs); // every pair, tried or excluded
     EXPECT_TRUE(j["passing"].empty());
+    EXPECT_EQ(j["failing"].size(), 10u);
     // Closest first: the shortfall of the worst check grows down the list.
     double shortfall = 0;
     for (std::size_t i = 0; i < 10; ++i) {
@@ -298,6 +310,58 @@ TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
         shortfall = -worst;
         EXPECT_NE(c["what_fails"].get<std::string>().find("pressione al carico nominale"), std::string::npos);
     }
+}
+
+// The example with its chimney of one layer, a factory-made flue replaced
+// whole: at 24 kW the rows up to DN120 pass on their own flow, the next ones
+// fail, and from DN450 up they pass only on the method's floors, the gas
+// crawling at a tenth of 0.5 m/s.
+TEST(en13384_cli, size_lists_the_oversized_after_the_sound_and_no_pipe_wider_than_its_chimney)
+{
+    temp_folder folder;
+    with_default_archive(folder);
+    json project = read_json(GAS);
+    for (json& segment : project["chimney"])
+        segment["wall"] = json::array({segment["wall"][0]});
+    folder.write("one_layer.json", project.dump());
+
+    const command_result text = cli(folder, "--size one_layer.json");
+    ASSERT_EQ(text.exit_code, 0) << text.err;
+    const std::vector<std::string> rows = table_rows(text.out);
+    const json j = json::parse(cli(folder, "--size --json one_layer.json").out);
+    const json& passing = j["passing"];
+    ASSERT_EQ(rows.size(), passing.size());
+    const auto sound = static_cast<std::size_t>(j["candidates_passing"].get<int>() - j["candidates_oversized"].get<int>());
+    ASSERT_GT(sound, 0u);
+    ASSERT_LT(sound, passing.size());
+    for (std::size_t i = 0; i < passing.size(); ++i) {
+        const json& size = passing[i]["chimney"]["inner_size"];
+        const bool round = size.contains("diameter_mm");
+        const double smallest = round ? size["diameter_mm"].get<double>()
+                                      : std::min(size["sides_mm"][0].get<double>(), size["sides_mm"][1].get<double>());
+        if (i < sound) {
+            EXPECT_TRUE(round && smallest >= 100 && smallest <= 120) << rows[i];
+            EXPECT_TRUE(passing[i]["oversized"].is_null());
+            EXPECT_TRUE(rows[i].ends_with(" passa")) << rows[i];
+        } else {
+            EXPECT_GE(smallest, round ? 450 : 400) << rows[i];
+            EXPECT_NE(rows[i].find(" sovradimensionato: velocità "), std::string::npos) << rows[i];
+            EXPECT_NE(passing[i]["oversized"].get<std::string>().find("senza i minimi non passa"), std::string::npos);
+        }
+    }
+
+    const command_result pairs = cli(folder, "--size --all-connectors --json one_layer.json");
+    ASSERT_EQ(pairs.exit_code, 0) << pairs.err;
+    EXPECT_LT(pairs.out.size(), 1'000'000u);
+    EXPECT_EQ(split_lines(pairs.out).size(), 1u); // compact
+    const json every = json::parse(cli(folder, "--size --all-connectors --json --every-pair one_layer.json").out);
+    EXPECT_GT(every["candidates_excluded"].get<int>(), 0);
+    for (const char* list : {"passing", "failing"})
+        for (const json& c : every[list])
+            if (c["chimney"]["inner_area_m2"].get<double>() > 0) {
+                EXPECT_LE(c["connector"]["inner_area_m2"].get<double>(), c["chimney"]["inner_area_m2"].get<double>())
+                    << c.dump();
+            }
 }
 
 TEST(en13384_cli, the_pdf_prints_the_four_profile_charts_after_the_text_each_on_a_landscape_page)

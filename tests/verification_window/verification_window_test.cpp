@@ -393,8 +393,15 @@ TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as
     QTest::mouseClick(child<QPushButton>(*window, "sizing_button"), Qt::LeftButton);
     const int row = first_chimney.section(':', 0, 0).toInt();
     ASSERT_GT(row, 0);
-    const en13384::plant used = en13384::with_sections(en13384::read_project(EXAMPLE), *archives, row, 0);
+    const en13384::plant project = en13384::read_project(EXAMPLE);
+    const en13384::plant used = en13384::with_sections(project, *archives, row, 0).value();
     EXPECT_EQ(json_of(window->current_plant()), json_of(used));
+    // A liner in a masonry shaft: the row takes the liner's place, the air gap and the brick stay.
+    for (const en13384::segment& s : window->current_plant().chimney) {
+        ASSERT_EQ(s.wall.size(), 3u);
+        EXPECT_TRUE(std::holds_alternative<en13384::air_gap_layer>(s.wall[1]));
+        EXPECT_EQ(std::get<en13384::resistance_layer>(s.wall[2]).resistance_m2k_w, 0.16);
+    }
     EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
     trigger("undo_action");
     EXPECT_EQ(json_of(window->current_plant()), before);
