@@ -8,6 +8,7 @@
 #include "en13384/report.h"
 #include "en13384/sizing.h"
 #include "en13384/sizing_report.h"
+#include "en13384/suggestion.h"
 #include "platform/file_io.h"
 #include "platform/titled_error.h"
 
@@ -34,6 +35,7 @@ constexpr int CHECK_FAILED = 1;
 const char* const EN13384_HELP =
     "Uso: sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
     "     sovelo-cli en13384 --size [--all-connectors] [--json [--every-pair]] PROGETTO.json\n"
+    "     sovelo-cli en13384 --suggest [--json] PROGETTO.json\n"
     "     sovelo-cli en13384 --charts CARTELLA [--format svg|png|pdf] PROGETTO.json\n"
     "\n"
     "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON\n"
@@ -66,6 +68,11 @@ const char* const EN13384_HELP =
     "  --all-connectors  con --size, prova anche ogni sezione come canale da fumo\n"
     "              (ogni coppia camino x canale, mai un canale piu' largo del camino)\n"
     "  --every-pair  con --size --json, elenca ogni prova che non passa\n"
+    "  --suggest   cosa cambiare: per un camino che non passa, la minima modifica di\n"
+    "              una grandezza alla volta (altezza, misura interna, isolante, lunghezza\n"
+    "              e zeta del canale da fumo, temperatura dei fumi, funzionamento a\n"
+    "              umido) che fa superare ogni verifica a entrambi i carichi, con i nuovi\n"
+    "              margini; per uno che passa, la riserva: fin dove ciascuna puo' cambiare\n"
     "  --charts CARTELLA  scrive nella CARTELLA, al posto della relazione, i profili\n"
     "              lungo adduzione dell'aria, canale da fumo e camino, a tiraggio minimo\n"
     "              e massimo: pressure_profile_nominal, temperature_profile_nominal,\n"
@@ -94,6 +101,7 @@ struct en13384_options {
     bool size = false;
     bool all_connectors = false;
     bool every_pair = false;
+    bool suggest = false;
     std::string rtf, pdf, project;
     std::string charts, format; // the charts' folder, their format
 };
@@ -139,6 +147,8 @@ std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
             o.all_connectors = true;
         } else if (arg == "--every-pair") {
             o.every_pair = true;
+        } else if (arg == "--suggest") {
+            o.suggest = true;
         } else if (const value_option* v = value_option_of(arg)) {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return v->missing;
@@ -153,6 +163,8 @@ std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
         return "--every-pair vale solo con --size --json";
     if (o.size && !(o.rtf.empty() && o.pdf.empty()))
         return "--rtf e --pdf non valgono con --size";
+    if (o.suggest && (o.size || !o.rtf.empty() || !o.pdf.empty() || !o.charts.empty()))
+        return "--suggest vale solo con --json";
     if (!o.charts.empty() && (o.json || o.size || !o.rtf.empty() || !o.pdf.empty()))
         return "--charts non vale con --json, --size, --rtf e --pdf";
     if (!o.format.empty() && o.charts.empty())
@@ -323,6 +335,73 @@ int run_sizing(const plant& p, const en13384_options& o)
     return result.passing_count > 0 ? DONE : NONE_PASSES;
 }
 
+json probe_json(const en13384::probe& p, pressure_mode mode)
+{
+    json out = {{"value", p.value}, {"passes", p.passes}};
+    if (!p.message.empty()) {
+        out["calculation_error"] = p.message;
+        return out;
+    }
+    out["margins"] = {{"nominal", margins_json(p.nominal)}, {"lowest", margins_json(p.lowest)}};
+    en13384::sizing_candidate c;
+    c.nominal = p.nominal;
+    c.lowest = p.lowest;
+    out["what_fails"] = p.passes ? json(nullptr) : json(en13384::failure_text(c, mode));
+    return out;
+}
+
+json suggestion_json(const en13384::suggestion_set& set, pressure_mode mode)
+{
+    const auto optional_probe = [mode](const std::optional<en13384::probe>& p) {
+        return p ? probe_json(*p, mode) : json(nullptr);
+    };
+    json items = json::array();
+    for (const en13384::suggestion& s : set.items) {
+        const en13384::quantity_info& info = en13384::info_of(s.what);
+        json item = {{"quantity", info.key}, {"name", info.name}, {"unit", info.unit}, {"step", info.step},
+                     {"current", s.current}, {"text", en13384::suggestion_text(s, mode)}};
+        if (s.reserve) {
+            item["lowest_passing"] = optional_probe(s.lowest_passing);
+            item["highest_passing"] = optional_probe(s.highest_passing);
+        } else {
+            item["found"] = optional_probe(s.found);
+            item["closest"] = optional_probe(s.closest);
+        }
+        if (s.what == en13384::quantity::chimney_insulation && s.found)
+            item["added_resistance_m2k_w"] = s.added_resistance_m2k_w;
+        items.push_back(item);
+    }
+    return {{"passes", set.passes}, {"margins", {{"nominal", margins_json(set.nominal)}, {"lowest", margins_json(set.lowest)}}},
+            {"suggestions", items}};
+}
+
+int run_suggestion(const plant& p, const en13384_options& o)
+{
+    const en13384::suggestion_set set = en13384::suggest(p);
+    if (!set.message.empty()) {
+        std::cerr << set.message << '\n';
+        return CHECK_FAILED;
+    }
+    std::string out;
+    if (o.json) {
+        out = suggestion_json(set, p.pressure).dump() + "\n";
+    } else {
+        en13384::sizing_candidate own;
+        own.nominal = set.nominal;
+        own.lowest = set.lowest;
+        out = set.passes ? "Il camino supera ogni verifica. Riserva: fin dove ciascuna grandezza può cambiare, le "
+                           "altre come sono.\n"
+                         : "Il camino non supera ogni verifica: " + en13384::failure_text(own, p.pressure) +
+                               ".\nCosa cambiare: la minima modifica di una grandezza, le altre come sono, che fa "
+                               "superare ogni verifica a entrambi i carichi (margini al carico nominale/minimo).\n";
+        for (const en13384::suggestion& s : set.items)
+            out += "- " + en13384::suggestion_text(s, p.pressure) + "\n";
+    }
+    if (!write_out(out))
+        return BAD_USAGE;
+    return set.passes ? DONE : CHECK_FAILED;
+}
+
 int run_charts(const plant& p, const en13384_options& o, const cli_rendering& rendering)
 {
     verification v;
@@ -421,5 +500,7 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
     }
     if (!o.charts.empty())
         return run_charts(p, o, *rendering);
+    if (o.suggest)
+        return run_suggestion(p, o);
     return o.size ? run_sizing(p, o) : run_verification(p, o, rendering);
 }

@@ -73,20 +73,6 @@ double area_of(const std::vector<segment>& segments)
     return segments.empty() ? 0 : section_of(segments.front()).area_m2;
 }
 
-check_margins margins_of(const load_result& r)
-{
-    constexpr double NONE = std::numeric_limits<double>::infinity();
-    check_margins m{.pressure_pa = NONE, .max_pressure_pa = NONE, .temperature_k = NONE};
-    for (const check_result& c : r.checks) {
-        const double margin = c.at_least ? c.left - c.right : c.right - c.left;
-        double& kind = c.kind == check_kind::pressure       ? m.pressure_pa
-                       : c.kind == check_kind::max_pressure ? m.max_pressure_pa
-                                                            : m.temperature_k;
-        kind = std::min(kind, margin);
-    }
-    return m;
-}
-
 double least(const check_margins& m)
 {
     return std::min({m.pressure_pa, m.max_pressure_pa, m.temperature_k});
@@ -223,6 +209,20 @@ std::optional<segment> relined(segment s, const archive_tables& archives, int ro
     }
     out.wall.insert(out.wall.end(), outside.begin(), outside.end());
     return out;
+}
+
+check_margins margins_of(const load_result& r)
+{
+    constexpr double NONE = std::numeric_limits<double>::infinity();
+    check_margins m{.pressure_pa = NONE, .max_pressure_pa = NONE, .temperature_k = NONE};
+    for (const check_result& c : r.checks) {
+        const double margin = c.at_least ? c.left - c.right : c.right - c.left;
+        double& kind = c.kind == check_kind::pressure       ? m.pressure_pa
+                       : c.kind == check_kind::max_pressure ? m.max_pressure_pa
+                                                            : m.temperature_k;
+        kind = std::min(kind, margin);
+    }
+    return m;
 }
 
 bool sizing_candidate::passes() const

@@ -49,6 +49,9 @@ struct check_margins {
     double temperature_k = 0;
 };
 
+// The margins of a load's checks, the least of each kind.
+check_margins margins_of(const load_result& r);
+
 struct sizing_candidate {
     int chimney_row = 0;
     int connector_row = 0;          // 0: the project's own connecting pipe

@@ -1,6 +1,8 @@
 // sovelo-cli en13384 as a script meets it: text, JSON, RTF and PDF of the
 // shipped examples, sizing over the default archive, and the exit codes.
 #include "archives/archive_files.h"
+#include "en13384/project_file.h"
+#include "en13384/suggestion.h"
 #include "command_output.h"
 #include "pdf_pages.h"
 #include "platform/file_io.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +181,10 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         {"--size stops.json", 1, "nessuna coppia supera ogni verifica", "connector[0]: alla temperatura media di"},
         {"--size partial.json", 1, "nessuna coppia supera ogni verifica", "nominal.heat_output_kw: manca la potenza utile"},
         {"--size --every-pair " + shell_quoted(GAS), 2, "", "--every-pair vale solo con --size --json"},
+        {"--suggest --size " + shell_quoted(GAS), 2, "", "--suggest vale solo con --json"},
+        {"--suggest stops.json", 1, "", "connector[0]: alla temperatura media di"},
+        {"--suggest fails.json", 1, "Cosa cambiare", ""},
+        {"--suggest " + shell_quoted(GAS), 0, "Riserva", ""},
         {"--size invalid.json", 2, "", "invalid.json: chimney[1].zones"},
         {"--all-connectors " + shell_quoted(GAS), 2, "", "--all-connectors vale solo con --size"},
         {"--size --rtf out.rtf " + shell_quoted(GAS), 2, "", "--rtf e --pdf non valgono con --size"},
@@ -362,6 +369,90 @@ TEST(en13384_cli, size_lists_the_oversized_after_the_sound_and_no_pipe_wider_tha
                 EXPECT_LE(c["connector"]["inner_area_m2"].get<double>(), c["chimney"]["inner_area_m2"].get<double>())
                     << c.dump();
             }
+}
+
+// Failing plants of each kind, made from the gas example, and the example
+// itself, which passes: every value --suggest gives, put into the project,
+// passes in the verification, and one step nearer the project's own value
+// does not (for a reserve: the last value that passes, and one step beyond
+// fails).
+TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
+{
+    temp_folder folder;
+    const json example = read_json(GAS);
+    struct plant_case {
+        const char* name;
+        std::function<void(json&)> change;
+        const char* must_find; // the quantity that must have a value
+    } cases[] = {
+        {"too_short", [](json& p) { p["chimney"][0]["length_m"] = p["chimney"][0]["height_m"] = 1.0; },
+         "chimney_height"},
+        {"too_narrow",
+         [](json& p) {
+             for (json& s : p["chimney"])
+                 s["diameter_m"] = 0.05;
+         },
+         "chimney_size"},
+        {"too_cold", // a bare steel flue, no shaft: the outlet's wall is below 0 °C at the lowest load
+         [](json& p) {
+             for (json& s : p["chimney"])
+                 s["wall"] = json::array({s["wall"][0]});
+         },
+         "chimney_insulation"},
+        {"dry", [](json& p) { p["site"]["wet"] = false; }, "wet_operation"},
+        {"passes", [](json&) {}, ""},
+    };
+    const auto quantity_of = [](const std::string& key) {
+        for (int q = 0;; ++q)
+            if (en13384::info_of(static_cast<en13384::quantity>(q)).key == key)
+                return static_cast<en13384::quantity>(q);
+    };
+    for (const plant_case& c : cases) {
+        json project = example;
+        c.change(project);
+        const std::string file = std::string(c.name) + ".json";
+        folder.write(file, project.dump());
+        const en13384::plant p = en13384::read_project(folder / file);
+        const command_result r = cli(folder, "--suggest --json " + file);
+        const bool passes = *c.must_find == 0;
+        ASSERT_EQ(r.exit_code, passes ? 0 : 1) << c.name << "\n" << r.err;
+        const json j = json::parse(r.out);
+        EXPECT_EQ(j["passes"], passes);
+        ASSERT_FALSE(j["suggestions"].empty());
+        // Verified by the command itself, as the user would: passes or not.
+        const auto verdict = [&](en13384::quantity q, double value) {
+            const std::optional<en13384::plant> changed = en13384::applied(p, q, value);
+            if (!changed)
+                return 1; // a liner that does not fit fails
+            en13384::write_project(*changed, folder / "applied.json");
+            return cli(folder, "applied.json").exit_code;
+        };
+        bool found_wanted = passes;
+        for (const json& s : j["suggestions"]) {
+            const en13384::quantity q = quantity_of(s["quantity"]);
+            const double step = s["step"], current = s["current"];
+            const std::string what = std::string(c.name) + " " + s["quantity"].get<std::string>();
+            if (!passes) {
+                EXPECT_TRUE(s["found"].is_null() != s["closest"].is_null() || s["closest"].is_null()) << what;
+                if (s["found"].is_null())
+                    continue;
+                found_wanted = found_wanted || s["quantity"] == c.must_find;
+                const double value = s["found"]["value"];
+                const double toward = value > current ? -step : step;
+                EXPECT_EQ(verdict(q, value), 0) << what << " " << value;
+                EXPECT_EQ(verdict(q, value + toward), 1) << what << " " << value + toward;
+                continue;
+            }
+            for (const auto& [side, beyond] : {std::pair{"lowest_passing", -step}, {"highest_passing", step}}) {
+                if (s[side].is_null())
+                    continue;
+                const double value = s[side]["value"];
+                EXPECT_EQ(verdict(q, value), 0) << what << " " << side << " " << value;
+                EXPECT_EQ(verdict(q, value + beyond), 1) << what << " " << side << " " << value + beyond;
+            }
+        }
+        EXPECT_TRUE(found_wanted) << c.name << ": " << r.out;
+    }
 }
 
 TEST(en13384_cli, the_pdf_prints_the_four_profile_charts_after_the_text_each_on_a_landscape_page)
