@@ -12,6 +12,7 @@
 #include "verification_window/plant_pages.h"
 #include "verification_window/profile_pane.h"
 #include "verification_window/sizing_dialog.h"
+#include "verification_window/suggestion_dialog.h"
 #include "verification_window/verdict_pane.h"
 #include "verification_window/window_geometry.h"
 
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -90,6 +92,9 @@ verification_window::verification_window(const archive_tables& archives, report_
     profiles_ = new profile_pane(nullptr);
     auto* sizing_button = named_control<QPushButton>(nullptr, "sizing_button", QStringLiteral("&Dimensiona…"));
     sizing_button->setToolTip(QStringLiteral("Cerca nell'archivio delle canne fumarie le sezioni che superano ogni verifica."));
+    auto* suggestion_button = named_control<QPushButton>(nullptr, "suggestion_button", QStringLiteral("Cosa ca&mbiare…"));
+    suggestion_button->setToolTip(QStringLiteral("La minima modifica di una grandezza che fa superare ogni verifica, "
+                                                 "o quanto ciascuna può cambiare."));
     // The charts get a page of their own: beside the verdicts they were too small to read.
     auto* results_tabs = named_control<QTabWidget>(nullptr, "results_tabs");
     results_tabs->addTab(verdicts_, QStringLiteral("&Verifiche"));
@@ -99,7 +104,10 @@ verification_window::verification_window(const archive_tables& archives, report_
     results_layout->setContentsMargins(0, 0, 0, 0);
     results_layout->addWidget(verdict_label);
     results_layout->addWidget(results_tabs);
-    results_layout->addWidget(sizing_button);
+    auto* result_buttons = new QHBoxLayout;
+    result_buttons->addWidget(sizing_button);
+    result_buttons->addWidget(suggestion_button);
+    results_layout->addLayout(result_buttons);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(pages_);
     splitter->addWidget(results);
@@ -110,6 +118,7 @@ verification_window::verification_window(const archive_tables& archives, report_
     build_menus();
 
     connect(sizing_button, &QPushButton::clicked, this, [this] { guarded([this] { size_sections(); }); });
+    connect(suggestion_button, &QPushButton::clicked, this, [this] { guarded([this] { suggest_changes(); }); });
     connect(undo_stack_, &QUndoStack::cleanChanged, this, &verification_window::show_title);
     connect(qApp, &QApplication::focusChanged, this, [this] { ++visit_; });
     qApp->installEventFilter(this);
@@ -159,6 +168,8 @@ void verification_window::build_menus()
     QMenu* calculation = menuBar()->addMenu(QStringLiteral("&Calcolo"));
     on(add_action(calculation, "sizing_action", QStringLiteral("&Dimensiona…"), QKeySequence(Qt::CTRL | Qt::Key_D)),
        &verification_window::size_sections);
+    on(add_action(calculation, "suggestion_action", QStringLiteral("Cosa ca&mbiare…"), QKeySequence(Qt::CTRL | Qt::Key_M)),
+       &verification_window::suggest_changes);
     fill_recent_menu();
 }
 
@@ -400,6 +411,16 @@ void verification_window::size_sections()
     const en13384::sizing_candidate& c = *dialog.chosen();
     change(QStringLiteral("Sezioni dal dimensionamento"), QString(),
            en13384::with_sections(plant_, archives_, c.chimney_row, c.connector_row).value());
+}
+
+void verification_window::suggest_changes()
+{
+    suggestion_dialog dialog(plant_, this);
+    if (seams().show_modal(dialog) != QDialog::Accepted || dialog.chosen() == nullptr)
+        return;
+    const en13384::suggestion& s = *dialog.chosen();
+    change(QStringLiteral("Modifica proposta: %1").arg(QString::fromUtf8(en13384::info_of(s.what).name)), QString(),
+           en13384::applied(plant_, s.what, s.found->value).value());
 }
 
 void verification_window::remember_recent(const QString& file)

@@ -54,6 +54,7 @@ public:
     void export_rtf();
     void export_pdf();
     void size_sections();
+    void suggest_changes();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFormLayout>
@@ -405,6 +406,36 @@ TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as
     EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
     trigger("undo_action");
     EXPECT_EQ(json_of(window->current_plant()), before);
+}
+
+TEST_F(verification_window_test, a_suggestion_used_goes_into_the_project_as_one_edit)
+{
+    open_example();
+    // Dry, the example's liner is too cold at the outlet; wet it passes.
+    auto* wet = child<QCheckBox>(*window, "wet_box");
+    show_page_of(wet);
+    QTest::mouseClick(wet, Qt::LeftButton);
+    ASSERT_FALSE(window->current_plant().site.wet);
+    const std::string dry = json_of(window->current_plant());
+    QString chosen;
+    script->show_modal = [&](QDialog& dialog) {
+        auto* table = child<QTableWidget>(dialog, "suggestion_table");
+        EXPECT_TRUE(child<QLabel>(dialog, "summary_label")->text().startsWith("Il camino non supera ogni verifica"));
+        int row = 0;
+        while (row < table->rowCount() && table->item(row, 0)->text() != "funzionamento a umido (camino W)")
+            ++row;
+        EXPECT_LT(row, table->rowCount());
+        table->selectRow(row);
+        chosen = table->item(row, 1)->text();
+        QTest::mouseClick(child<QPushButton>(dialog, "use_button"), Qt::LeftButton);
+        return dialog.result();
+    };
+    trigger("suggestion_action");
+    EXPECT_TRUE(chosen.startsWith("da no a sì")) << chosen.toStdString();
+    EXPECT_TRUE(window->current_plant().site.wet);
+    EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
+    trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), dry);
 }
 
 TEST_F(verification_window_test, undo_and_redo_keys_typed_in_a_field_or_a_cell_act_on_the_windows_edits)
