@@ -337,16 +337,13 @@ int run_sizing(const plant& p, const en13384_options& o)
 
 json probe_json(const en13384::probe& p, pressure_mode mode)
 {
-    json out = {{"value", p.value}, {"passes", p.passes}};
+    json out = {{"value", p.value}, {"passes", p.passes()}};
     if (!p.message.empty()) {
         out["calculation_error"] = p.message;
         return out;
     }
     out["margins"] = {{"nominal", margins_json(p.nominal)}, {"lowest", margins_json(p.lowest)}};
-    en13384::sizing_candidate c;
-    c.nominal = p.nominal;
-    c.lowest = p.lowest;
-    out["what_fails"] = p.passes ? json(nullptr) : json(en13384::failure_text(c, mode));
+    out["what_fails"] = p.passes() ? json(nullptr) : json(en13384::failure_text(p, mode));
     return out;
 }
 
@@ -371,7 +368,7 @@ json suggestion_json(const en13384::suggestion_set& set, pressure_mode mode)
             item["added_resistance_m2k_w"] = s.added_resistance_m2k_w;
         items.push_back(item);
     }
-    return {{"passes", set.passes}, {"margins", {{"nominal", margins_json(set.nominal)}, {"lowest", margins_json(set.lowest)}}},
+    return {{"passes", set.passes()}, {"margins", {{"nominal", margins_json(set.nominal)}, {"lowest", margins_json(set.lowest)}}},
             {"suggestions", items}};
 }
 
@@ -386,12 +383,9 @@ int run_suggestion(const plant& p, const en13384_options& o)
     if (o.json) {
         out = suggestion_json(set, p.pressure).dump() + "\n";
     } else {
-        en13384::sizing_candidate own;
-        own.nominal = set.nominal;
-        own.lowest = set.lowest;
-        out = set.passes ? "Il camino supera ogni verifica. Riserva: fin dove ciascuna grandezza può cambiare, le "
+        out = set.passes() ? "Il camino supera ogni verifica. Riserva: fin dove ciascuna grandezza può cambiare, le "
                            "altre come sono.\n"
-                         : "Il camino non supera ogni verifica: " + en13384::failure_text(own, p.pressure) +
+                         : "Il camino non supera ogni verifica: " + en13384::failure_text(set, p.pressure) +
                                ".\nCosa cambiare: la minima modifica di una grandezza, le altre come sono, che fa "
                                "superare ogni verifica a entrambi i carichi (margini al carico nominale/minimo).\n";
         for (const en13384::suggestion& s : set.items)
@@ -399,7 +393,7 @@ int run_suggestion(const plant& p, const en13384_options& o)
     }
     if (!write_out(out))
         return BAD_USAGE;
-    return set.passes ? DONE : CHECK_FAILED;
+    return set.passes() ? DONE : CHECK_FAILED;
 }
 
 int run_charts(const plant& p, const en13384_options& o, const cli_rendering& rendering)

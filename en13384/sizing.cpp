@@ -1,6 +1,5 @@
 #include "en13384/sizing.h"
 
-#include "calc/calculation_error.h"
 #include "calc/sizing.h"
 #include "en13384/wall.h"
 
@@ -108,14 +107,9 @@ std::string oversized_reason(const plant& candidate, const verification& v, pres
         reached = floors_reached(v.lowest, " al carico minimo");
     if (reached.empty())
         return "";
-    sizing_candidate bare;
-    try {
-        const verification without = verify(candidate, warnings_wanted::no, flow_floors{.velocity_m_s = 0, .reynolds = 0});
-        bare.nominal = margins_of(without.nominal);
-        bare.lowest = margins_of(without.lowest);
-    } catch (const calculation_error&) {
+    const check_outcome bare = outcome_of(candidate, flow_floors{.velocity_m_s = 0, .reynolds = 0});
+    if (!bare.message.empty())
         return reached + "; senza i minimi il calcolo non si può fare";
-    }
     return bare.passes() ? "" : reached + "; senza i minimi non passa: " + failure_text(bare, mode);
 }
 
@@ -211,6 +205,19 @@ std::optional<segment> relined(segment s, const archive_tables& archives, int ro
     return out;
 }
 
+check_outcome outcome_of(const plant& p, flow_floors floors)
+{
+    check_outcome out;
+    try {
+        const verification v = verify(p, warnings_wanted::no, floors);
+        out.nominal = margins_of(v.nominal);
+        out.lowest = margins_of(v.lowest);
+    } catch (const titled_error& e) { // input_error or calculation_error: this plant cannot be calculated
+        out.message = e.what();
+    }
+    return out;
+}
+
 check_margins margins_of(const load_result& r)
 {
     constexpr double NONE = std::numeric_limits<double>::infinity();
@@ -225,12 +232,12 @@ check_margins margins_of(const load_result& r)
     return m;
 }
 
-bool sizing_candidate::passes() const
+bool check_outcome::passes() const
 {
     return message.empty() && worst_margin() >= 0;
 }
 
-double sizing_candidate::worst_margin() const
+double check_outcome::worst_margin() const
 {
     return std::min(least(nominal), least(lowest));
 }
@@ -273,7 +280,7 @@ sizing_result size_plant(const plant& p, const archive_tables& archives, connect
     return result;
 }
 
-std::string failure_text(const sizing_candidate& c, pressure_mode mode)
+std::string failure_text(const check_outcome& c, pressure_mode mode)
 {
     if (!c.message.empty())
         return c.message;

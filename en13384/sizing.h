@@ -52,17 +52,22 @@ struct check_margins {
 // The margins of a load's checks, the least of each kind.
 check_margins margins_of(const load_result& r);
 
-struct sizing_candidate {
+// How a plant fares: each check's margins at both loads, or why the
+// calculation stopped.
+struct check_outcome {
+    check_margins nominal, lowest;
+    std::string message; // why the calculation stopped (Italian, UTF-8); empty when it ended
+    bool passes() const;
+    // The least margin of any check at either load; negative: the worst shortfall.
+    double worst_margin() const;
+};
+
+struct sizing_candidate : check_outcome {
     int chimney_row = 0;
     int connector_row = 0;          // 0: the project's own connecting pipe
     double chimney_area_m2 = 0;
     double connector_area_m2 = 0;   // 0 when the project's pipe is kept
-    check_margins nominal, lowest;
-    std::string message;            // why the calculation stopped (Italian, UTF-8); empty when it ended
     std::string oversized;          // why the floors decide a check (Italian, UTF-8); empty for a sound one
-    bool passes() const;
-    // The least margin of any check at either load; negative: the worst shortfall.
-    double worst_margin() const;
 };
 
 struct sizing_result {
@@ -95,6 +100,9 @@ sizing_result size_plant(const plant& p, const archive_tables& archives, connect
 
 // What fails, in Italian: the calculation's message, or each failing check
 // with its load ("pressione al carico minimo"), joined by ", ".
-std::string failure_text(const sizing_candidate& c, pressure_mode mode);
+std::string failure_text(const check_outcome& c, pressure_mode mode);
+
+// A plant verified: its outcome (a calculation that stops is caught).
+check_outcome outcome_of(const plant& p, flow_floors floors = {});
 
 } // namespace en13384

@@ -148,7 +148,7 @@ public:
         std::optional<probe> changed;
         while (true) {
             probe p = at(direction, k);
-            if (p.passes != start) {
+            if (p.passes() != start) {
                 changed = std::move(p);
                 break;
             }
@@ -161,7 +161,7 @@ public:
         while (k - same > 1) {
             const long middle = same + (k - same) / 2;
             probe p = at(direction, middle);
-            if (p.passes != start) {
+            if (p.passes() != start) {
                 k = middle;
                 changed = std::move(p);
             } else {
@@ -179,9 +179,8 @@ private:
     probe at(int direction, long k)
     {
         probe p = probe_at(plant_, what_, current_ + direction * static_cast<double>(k) * info_of(what_).step);
-        if (!p.passes && p.message.empty()) {
-            const double worst = std::min({p.nominal.pressure_pa, p.nominal.max_pressure_pa, p.nominal.temperature_k,
-                                           p.lowest.pressure_pa, p.lowest.max_pressure_pa, p.lowest.temperature_k});
+        if (!p.passes() && p.message.empty()) {
+            const double worst = p.worst_margin();
             if (!closest_ || worst > closest_worst_) {
                 closest_ = p;
                 closest_worst_ = worst;
@@ -226,11 +225,11 @@ suggestion suggestion_for(const plant& p, quantity q, const probe& own)
     suggestion s;
     s.what = q;
     s.current = a.current();
-    s.reserve = own.passes;
+    s.reserve = own.passes();
     const range r = range_of(p, q);
     s.range_low = std::min(r.low, s.current);
     s.range_high = std::max(r.high, s.current);
-    if (own.passes) {
+    if (own.passes()) {
         if (const auto down = a.first_change(-1, true, own))
             s.lowest_passing = down->before;
         if (const auto up = a.first_change(+1, true, own))
@@ -306,21 +305,13 @@ std::optional<plant> applied(const plant& p, quantity q, double value)
 
 probe probe_at(const plant& p, quantity q, double value)
 {
-    probe out;
-    out.value = value;
     const std::optional<plant> changed = applied(p, q, value);
-    if (!changed) {
+    probe out;
+    if (changed)
+        static_cast<check_outcome&>(out) = outcome_of(*changed);
+    else
         out.message = "la camicia non entra nella canna";
-        return out;
-    }
-    try {
-        const verification v = verify(*changed, warnings_wanted::no);
-        out.passes = v.passed();
-        out.nominal = margins_of(v.nominal);
-        out.lowest = margins_of(v.lowest);
-    } catch (const titled_error& e) { // input_error or calculation_error: this value cannot be calculated
-        out.message = e.what();
-    }
+    out.value = value;
     return out;
 }
 
@@ -363,27 +354,20 @@ std::string suggestion_text(const suggestion& s, pressure_mode mode)
                               value_text(s.what, s.range_high);
     if (!s.closest)
         return name + range + " si può calcolare";
-    const probe& best = *s.closest;
-    sizing_candidate c;
-    c.nominal = best.nominal;
-    c.lowest = best.lowest;
-    return name + range + " basta; il più vicino, " + value_text(s.what, best.value) + ", non supera: " +
-           failure_text(c, mode);
+    return name + range + " basta; il più vicino, " + value_text(s.what, s.closest->value) + ", non supera: " +
+           failure_text(*s.closest, mode);
 }
 
 suggestion_set suggest(const plant& p)
 {
     suggestion_set set;
     const probe own = probe_at(p, quantity::wet_operation, current_value(p, quantity::wet_operation));
-    set.passes = own.passes;
-    set.message = own.message;
-    set.nominal = own.nominal;
-    set.lowest = own.lowest;
+    static_cast<check_outcome&>(set) = own;
     if (!own.message.empty())
         return set;
     for (const quantity_info& info : INFOS) {
         const auto q = static_cast<quantity>(&info - INFOS);
-        if (!applies(p, q) || (q == quantity::wet_operation && own.passes))
+        if (!applies(p, q) || (q == quantity::wet_operation && own.passes()))
             continue;
         probe start = own;
         start.value = current_value(p, q);

@@ -50,12 +50,9 @@ struct quantity_info {
 };
 const quantity_info& info_of(quantity q);
 
-// A value of the quantity that passes, or fails, with the margins there.
-struct probe {
+// A value of the quantity and how the plant fares with it.
+struct probe : check_outcome {
     double value = 0;
-    bool passes = false;
-    check_margins nominal, lowest;
-    std::string message; // the calculation's, when it stopped
 };
 
 struct suggestion {
@@ -73,10 +70,8 @@ struct suggestion {
     double added_resistance_m2k_w = 0; // the insulation's 1/Λ, relative to the first segment's D_h
 };
 
-struct suggestion_set {
-    bool passes = false;
-    std::string message; // the calculation's, when the plant itself cannot be calculated
-    check_margins nominal, lowest;
+// How the plant itself fares, and the suggestions (none when its calculation stops).
+struct suggestion_set : check_outcome {
     std::vector<suggestion> items;
 };
 

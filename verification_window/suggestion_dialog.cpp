@@ -65,7 +65,7 @@ void suggestion_dialog::fill_table()
     if (!set_.message.empty())
         summary_label_->setText(QStringLiteral("Calcolo fermo: %1").arg(QString::fromStdString(set_.message)));
     else
-        summary_label_->setText(set_.passes ? QStringLiteral("Il camino supera ogni verifica. Riserva: fin dove "
+        summary_label_->setText(set_.passes() ? QStringLiteral("Il camino supera ogni verifica. Riserva: fin dove "
                                                              "ciascuna grandezza può cambiare, le altre come sono.")
                                             : QStringLiteral("Il camino non supera ogni verifica. La minima modifica "
                                                              "di una grandezza che fa superare ogni verifica:"));
