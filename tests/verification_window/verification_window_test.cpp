@@ -513,6 +513,33 @@ TEST_F(verification_window_test, the_sizing_dialog_opens_showing_every_column_an
     EXPECT_EQ(reopened, given);
 }
 
+TEST_F(verification_window_test, the_sizing_dialog_heads_the_margins_by_the_plants_pressure)
+{
+    const struct {
+        const char* example;
+        const char* pressure;
+        const char* max_pressure;
+    } cases[] = {
+        {"gas_boiler_masonry.json", "P_Z − P_Ze [Pa]", "P_Zemax − P_Zmax [Pa]"},
+        {"pellet_stove_outdoor.json", "P_ZOe − P_ZO [Pa]", "P_ZOmin − P_ZOemin [Pa]"}, // positive pressure
+    };
+    for (const auto& c : cases) {
+        window->open_file(QString::fromStdString((std::filesystem::path(SOVELO_EXAMPLES_DIR) / c.example).string()));
+        QStringList heads;
+        script->show_modal = [&](QDialog& dialog) {
+            auto* table = child<QTableWidget>(dialog, "candidate_table");
+            for (int i = 0; i < table->columnCount(); ++i)
+                heads << table->horizontalHeaderItem(i)->text();
+            dialog.reject();
+            return dialog.result();
+        };
+        trigger("sizing_action");
+        ASSERT_EQ(heads.size(), 6) << c.example;
+        EXPECT_EQ(heads[2], c.pressure);
+        EXPECT_EQ(heads[3], c.max_pressure);
+    }
+}
+
 TEST_F(verification_window_test, the_archive_choosers_find_a_row_by_a_typed_part_of_its_name_and_take_it_as_one_edit)
 {
     open_example();
