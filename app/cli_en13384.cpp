@@ -91,9 +91,9 @@ const char* const EN13384_HELP =
     "\n"
     "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una\n"
     "prova passa; --suggest: il camino passa, ecco la riserva); 1 una verifica non e'\n"
-    "soddisfatta o il calcolo si e' interrotto\n"
-    "(messaggio sullo standard error; --size: nessuna prova passa); 2 uso errato, file\n"
-    "non leggibile o non valido; 3 errore interno del programma. Con --charts: 0 grafici\n"
+    "soddisfatta o il calcolo si e' interrotto (messaggio sullo standard error;\n"
+    "--size: nessuna prova passa); 2 uso errato, file non leggibile o non valido;\n"
+    "3 errore interno del programma. Con --charts: 0 grafici\n"
     "scritti; 1 il calcolo si e' interrotto; 2 uso errato, file non leggibile o non\n"
     "valido, cartella non scrivibile; 3 errore interno del programma.\n";
 
