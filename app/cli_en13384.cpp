@@ -367,15 +367,38 @@ json suggestion_json(const en13384::suggestion_set& set, pressure_mode mode)
         }
         if (s.what == en13384::quantity::chimney_insulation && s.found)
             item["added_resistance_m2k_w"] = s.added_resistance_m2k_w;
+        if (s.what == en13384::quantity::chimney_row) {
+            item["row_name"] = s.row_name;
+            item["step_less"] = s.step_less ? json(*s.step_less) : json(nullptr);
+        }
         items.push_back(item);
     }
     return {{"passes", set.passes()}, {"margins", {{"nominal", margins_json(set.nominal)}, {"lowest", margins_json(set.lowest)}}},
             {"suggestions", items}};
 }
 
+// The flue archive where one is found, for the smallest row that passes.
+std::unique_ptr<archive_tables> archive_if_found()
+{
+    const std::filesystem::path file = archive_to_read(FLUE_ARCHIVE_FILE);
+    std::error_code error;
+    if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found)
+        return nullptr;
+    auto archives = std::make_unique<archive_tables>();
+    load_flue_archive(*archives, file);
+    return archives;
+}
+
 int run_suggestion(const plant& p, const en13384_options& o)
 {
-    const en13384::suggestion_set set = en13384::suggest(p);
+    std::unique_ptr<archive_tables> archives;
+    try {
+        archives = archive_if_found();
+    } catch (const io_error& e) {
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
+    const en13384::suggestion_set set = en13384::suggest(p, archives.get());
     if (!set.message.empty()) {
         std::cerr << set.message << '\n';
         return CHECK_FAILED;

@@ -1,10 +1,13 @@
 #include "en13384/suggestion.h"
 
+#include "calc/sizing.h"
+#include "en13384/sizing_report.h"
 #include "en13384/wall.h"
 
 #include <algorithm>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace en13384 {
@@ -19,6 +22,7 @@ constexpr quantity_info INFOS[] = {
     {"connector_zetas", "somma dei ζ del canale da fumo", "", 0.01, 2},
     {"flue_gas_temperature", "temperatura dei fumi al carico nominale", "°C", 1, 0},
     {"wet_operation", "funzionamento a umido (camino W)", "", 1, 0},
+    {"chimney_row", "sezione dell'archivio per il camino", "", 1, 0},
 };
 
 struct range {
@@ -59,6 +63,7 @@ range range_of(const plant& p, quantity q)
     case quantity::connector_zetas: return {0, std::max(20.0, 2 * current_value(p, q))};
     case quantity::flue_gas_temperature: return {20, 600};
     case quantity::wet_operation: return {0, 1};
+    case quantity::chimney_row: return {1, FLUE_ARCHIVE_SIZE};
     }
     return {0, 0};
 }
@@ -250,6 +255,60 @@ suggestion suggestion_for(const plant& p, quantity q, const probe& own)
     return s;
 }
 
+// The rows that fit as the chimney, smallest first, none narrower than the
+// connecting pipe, as sizing takes them.
+std::vector<int> rows_by_area(const plant& p, const archive_tables& archives)
+{
+    std::vector<std::pair<double, int>> rows;
+    for (int k = 1; k <= FLUE_ARCHIVE_SIZE; ++k) {
+        if (is_empty_flue_row(archives.flue_archive[k]))
+            continue;
+        const std::optional<plant> sized = with_sections(p, archives, k, 0);
+        if (!sized)
+            continue;
+        const double area = section_of(sized->chimney.front()).area_m2;
+        if (area > 0 && (p.connector.empty() || section_of(p.connector.back()).area_m2 <= area))
+            rows.emplace_back(area, k);
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<int> out;
+    for (const auto& [area, k] : rows)
+        out.push_back(k);
+    return out;
+}
+
+std::string row_label(const archive_tables& archives, int row)
+{
+    return "riga " + std::to_string(row) + ": " + cp1252_to_utf8(archives.flue_archive[row].name) + " (" +
+           inner_size_text(archives, row) + " mm)";
+}
+
+suggestion row_suggestion(const plant& p, const archive_tables& archives)
+{
+    suggestion s;
+    s.what = quantity::chimney_row;
+    std::optional<int> before;
+    double best = -std::numeric_limits<double>::infinity();
+    for (const int row : rows_by_area(p, archives)) {
+        probe at = probe_at(p, quantity::chimney_row, row, &archives);
+        if (at.passes()) {
+            s.closest.reset();
+            s.found = std::move(at);
+            s.row_name = row_label(archives, row);
+            if (before)
+                s.step_less = *before;
+            return s;
+        }
+        if (at.message.empty() && at.worst_margin() > best) {
+            best = at.worst_margin();
+            s.closest = std::move(at);
+            s.row_name = row_label(archives, row);
+        }
+        before = row;
+    }
+    return s;
+}
+
 } // namespace
 
 const quantity_info& info_of(quantity q)
@@ -267,12 +326,15 @@ double current_value(const plant& p, quantity q)
     case quantity::connector_zetas: return zeta_sum(p.connector);
     case quantity::flue_gas_temperature: return p.nominal.flue_gas_temperature_c.value_or(0);
     case quantity::wet_operation: return p.site.wet ? 1 : 0;
+    case quantity::chimney_row: return 0;
     }
     return 0;
 }
 
-std::optional<plant> applied(const plant& p, quantity q, double value)
+std::optional<plant> applied(const plant& p, quantity q, double value, const archive_tables* archives)
 {
+    if (q == quantity::chimney_row)
+        return archives ? with_sections(p, *archives, static_cast<int>(value), 0) : std::nullopt;
     plant out = p;
     switch (q) {
     case quantity::chimney_height: {
@@ -299,13 +361,14 @@ std::optional<plant> applied(const plant& p, quantity q, double value)
     case quantity::connector_zetas: set_zeta_sum(out.connector, value); break;
     case quantity::flue_gas_temperature: set_flue_gas_temperature(out, value); break;
     case quantity::wet_operation: out.site.wet = value != 0; break;
+    case quantity::chimney_row: break;
     }
     return out;
 }
 
-probe probe_at(const plant& p, quantity q, double value)
+probe probe_at(const plant& p, quantity q, double value, const archive_tables* archives)
 {
-    const std::optional<plant> changed = applied(p, q, value);
+    const std::optional<plant> changed = applied(p, q, value, archives);
     probe out;
     if (changed)
         static_cast<check_outcome&>(out) = outcome_of(*changed);
@@ -337,6 +400,14 @@ std::string suggestion_text(const suggestion& s, pressure_mode mode)
                both(p.nominal.max_pressure_pa, p.lowest.max_pressure_pa) + " Pa, T_iob-T_ig " +
                both(p.nominal.temperature_k, p.lowest.temperature_k) + " K";
     };
+    if (s.what == quantity::chimney_row) {
+        if (s.found)
+            return name + ": " + s.row_name + "; margini " + margins(*s.found);
+        if (!s.closest)
+            return name + ": nessuna sezione dell'archivio entra e si può calcolare";
+        return name + ": nessuna sezione basta; la più vicina, " + s.row_name + ", non supera: " +
+               failure_text(*s.closest, mode);
+    }
     if (s.found) {
         std::string text = name + ": da " + from + " a " + value_text(s.what, s.found->value);
         if (s.what == quantity::chimney_insulation)
@@ -358,7 +429,7 @@ std::string suggestion_text(const suggestion& s, pressure_mode mode)
            failure_text(*s.closest, mode);
 }
 
-suggestion_set suggest(const plant& p)
+suggestion_set suggest(const plant& p, const archive_tables* archives)
 {
     suggestion_set set;
     const probe own = probe_at(p, quantity::wet_operation, current_value(p, quantity::wet_operation));
@@ -367,6 +438,11 @@ suggestion_set suggest(const plant& p)
         return set;
     for (const quantity_info& info : INFOS) {
         const auto q = static_cast<quantity>(&info - INFOS);
+        if (q == quantity::chimney_row) {
+            if (archives != nullptr && !own.passes())
+                set.items.push_back(row_suggestion(p, *archives));
+            continue;
+        }
         if (!applies(p, q) || (q == quantity::wet_operation && own.passes()))
             continue;
         probe start = own;

@@ -18,7 +18,10 @@
 // - the connecting pipe's ζ sum, every ζ in proportion;
 // - the flue gas temperature at the nominal load, the lowest load's (when
 //   given) moved by as much;
-// - wet operation, for a dry plant that passes wet with a chimney rated W.
+// - wet operation, for a dry plant that passes wet with a chimney rated W;
+// - with a flue archive, for a plant that fails: the smallest row (inner
+//   area) that passes as the chimney, relined as sizing does; one step less
+//   is the next smaller row that fits.
 #pragma once
 
 #include "en13384/sizing.h"
@@ -37,6 +40,7 @@ enum class quantity {
     connector_zetas,
     flue_gas_temperature,
     wet_operation,
+    chimney_row, // the value is the row's number
 };
 
 inline constexpr double INSULATION_CONDUCTIVITY = 0.04; // W/(mK)
@@ -68,6 +72,8 @@ struct suggestion {
     // whole range that side passes.
     std::optional<probe> lowest_passing, highest_passing;
     double added_resistance_m2k_w = 0; // the insulation's 1/Λ, relative to the first segment's D_h
+    std::optional<double> step_less;    // chimney_row: the row before the one found, when one fits
+    std::string row_name;               // chimney_row: the found row's name and inner size
 };
 
 // How the plant itself fares, and the suggestions (none when its calculation stops).
@@ -80,12 +86,13 @@ double current_value(const plant& p, quantity q);
 
 // The plant with the quantity at a value; empty where the value cannot be
 // built (a liner that no longer fits in its shaft).
-std::optional<plant> applied(const plant& p, quantity q, double value);
+// chimney_row needs the archive.
+std::optional<plant> applied(const plant& p, quantity q, double value, const archive_tables* archives = nullptr);
 
-suggestion_set suggest(const plant& p);
+suggestion_set suggest(const plant& p, const archive_tables* archives = nullptr);
 
 // The plant with the quantity at a value, verified.
-probe probe_at(const plant& p, quantity q, double value);
+probe probe_at(const plant& p, quantity q, double value, const archive_tables* archives = nullptr);
 
 // A value in the quantity's unit, with a decimal comma: "12,34 m", "sì".
 std::string value_text(quantity q, double value);

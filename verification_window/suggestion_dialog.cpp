@@ -16,8 +16,8 @@ enum suggestion_column { QUANTITY, PROPOSAL, SUGGESTION_COLUMNS };
 
 } // namespace
 
-suggestion_dialog::suggestion_dialog(const en13384::plant& p, QWidget* parent)
-    : QDialog(parent), plant_(p), set_(en13384::suggest(p))
+suggestion_dialog::suggestion_dialog(const en13384::plant& p, const archive_tables& archives, QWidget* parent)
+    : QDialog(parent), plant_(p), set_(en13384::suggest(p, archives.flue_loaded ? &archives : nullptr))
 {
     setObjectName(QStringLiteral("suggestion_dialog"));
     setWindowTitle(QStringLiteral("Cosa cambiare"));

@@ -17,7 +17,7 @@ class QTableWidget;
 class suggestion_dialog : public QDialog {
     Q_OBJECT
 public:
-    suggestion_dialog(const en13384::plant& p, QWidget* parent);
+    suggestion_dialog(const en13384::plant& p, const archive_tables& archives, QWidget* parent);
 
     // The chosen suggestion, null when none that can be applied is chosen.
     const en13384::suggestion* chosen() const;

@@ -415,12 +415,12 @@ void verification_window::size_sections()
 
 void verification_window::suggest_changes()
 {
-    suggestion_dialog dialog(plant_, this);
+    suggestion_dialog dialog(plant_, archives_, this);
     if (seams().show_modal(dialog) != QDialog::Accepted || dialog.chosen() == nullptr)
         return;
     const en13384::suggestion& s = *dialog.chosen();
     change(QStringLiteral("Modifica proposta: %1").arg(QString::fromUtf8(en13384::info_of(s.what).name)), QString(),
-           en13384::applied(plant_, s.what, s.found->value).value());
+           en13384::applied(plant_, s.what, s.found->value, &archives_).value());
 }
 
 void verification_window::remember_recent(const QString& file)

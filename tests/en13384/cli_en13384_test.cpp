@@ -379,6 +379,9 @@ TEST(en13384_cli, size_lists_the_oversized_after_the_sound_and_no_pipe_wider_tha
 TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
 {
     temp_folder folder;
+    with_default_archive(folder);
+    auto archives = std::make_unique<archive_tables>();
+    load_flue_archive(*archives, folder / FLUE_ARCHIVE_FILE);
     const json example = read_json(GAS);
     struct plant_case {
         const char* name;
@@ -421,7 +424,7 @@ TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
         ASSERT_FALSE(j["suggestions"].empty());
         // Verified by the command itself, as the user would: passes or not.
         const auto verdict = [&](en13384::quantity q, double value) {
-            const std::optional<en13384::plant> changed = en13384::applied(p, q, value);
+            const std::optional<en13384::plant> changed = en13384::applied(p, q, value, archives.get());
             if (!changed)
                 return 1; // a liner that does not fit fails
             en13384::write_project(*changed, folder / "applied.json");
@@ -438,8 +441,14 @@ TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
                     continue;
                 found_wanted = found_wanted || s["quantity"] == c.must_find;
                 const double value = s["found"]["value"];
-                const double toward = value > current ? -step : step;
                 EXPECT_EQ(verdict(q, value), 0) << what << " " << value;
+                if (q == en13384::quantity::chimney_row) { // the next smaller row that fits
+                    if (!s["step_less"].is_null()) {
+                        EXPECT_EQ(verdict(q, s["step_less"]), 1) << what << " " << s["step_less"];
+                    }
+                    continue;
+                }
+                const double toward = value > current ? -step : step;
                 EXPECT_EQ(verdict(q, value + toward), 1) << what << " " << value + toward;
                 continue;
             }
