@@ -16,10 +16,10 @@
 // ζ and 1/Λ_o stay.
 //
 // A pair whose connecting pipe is wider (inner area) than the chimney it
-// enters is no candidate either. Passing candidates where the flue gas runs
-// below the method's floors (velocity 0.5 m/s, Re 2300) in the state that
-// decides a check at either load are oversized: they pass on the floors'
-// figures, not on the flow they would carry.
+// enters is no candidate either. A passing candidate whose flue gas runs
+// below the method's floors (velocity 0.5 m/s, Re 2300) at either load, and
+// that fails or cannot be calculated on its flow's own velocity and Re, is
+// oversized: it passes on the floors' figures alone.
 //
 // Smallest: the chimney's inner area, then the connecting pipe's, then the
 // row numbers; the sound ones first, then the oversized ones. Closest, when
