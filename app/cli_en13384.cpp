@@ -41,15 +41,19 @@ const char* const EN13384_HELP =
     "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON\n"
     "(formato \"sovelo-en13384\", versione 1): carico nominale e minimo, tiraggio\n"
     "minimo e massimo, verifiche di pressione e di temperatura. Scrive la relazione\n"
-    "sullo standard output (UTF-8, una riga per riga).\n"
+    "sullo standard output (UTF-8, una riga per riga). Con la designazione dei\n"
+    "prodotti (chiave \"designation\": canale da fumo e camino, es. \"T200 P1 W V2 G(50)\")\n"
+    "verifica anche classe di temperatura, di pressione, di condensa, di corrosione e\n"
+    "di resistenza al fuoco di fuliggine; con --size ogni prova la mantiene.\n"
     "\n"
     "Opzioni:\n"
     "  --json      scrive, al posto del testo, un oggetto JSON: il progetto con ogni\n"
     "              valore predefinito, il combustibile usato e la fonte dei coefficienti,\n"
-    "              i risultati di ogni carico e stato, le avvertenze e le righe della relazione\n"
-    "              (con --size, compatto su una riga: le prove che passano e le dieci\n"
-    "              piu' vicine fra quelle che non passano, con la misura interna, i\n"
-    "              margini a ciascun carico e le verifiche che non passano)\n"
+    "              i risultati di ogni carico e stato, le verifiche della designazione,\n"
+    "              le avvertenze e le righe della relazione (con --size, compatto su\n"
+    "              una riga: le prove che passano e le dieci piu' vicine fra quelle che\n"
+    "              non passano, con la misura interna, i margini a ciascun carico e le\n"
+    "              verifiche che non passano, anche della designazione)\n"
     "  --rtf FILE  salva anche la relazione in formato RTF, solo testo: una nota in\n"
     "              fondo dice che i grafici dei profili sono nella stampa e nel PDF\n"
     "  --pdf FILE  scrive anche la relazione in PDF, come verrebbe stampata: dopo il\n"
@@ -91,9 +95,10 @@ const char* const EN13384_HELP =
     "\n"
     "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una\n"
     "prova passa; --suggest: il camino passa, ecco la riserva); 1 una verifica non e'\n"
-    "soddisfatta o il calcolo si e' interrotto (messaggio sullo standard error;\n"
-    "--size: nessuna prova passa); 2 uso errato, file non leggibile o non valido;\n"
-    "3 errore interno del programma. Con --charts: 0 grafici\n"
+    "soddisfatta, anche della designazione (che nomina sullo standard error), o il\n"
+    "calcolo si e' interrotto (messaggio sullo standard error; --size: nessuna prova\n"
+    "passa); 2 uso errato, file non leggibile o non valido, anche per una\n"
+    "designazione illeggibile; 3 errore interno del programma. Con --charts: 0 grafici\n"
     "scritti; 1 il calcolo si e' interrotto; 2 uso errato, file non leggibile o non\n"
     "valido, cartella non scrivibile; 3 errore interno del programma.\n";
 
@@ -258,6 +263,42 @@ json load_json(const load_result& r, pressure_mode mode)
     return out;
 }
 
+json designation_check_json(const en13384::designation_check& c)
+{
+    const auto figure = [](const std::optional<double>& value) { return value ? json(*value) : json(nullptr); };
+    return {{"check", en13384::rule_key(c.rule)}, {"declared", c.declared}, {"declared_value", figure(c.declared_value)},
+            {"required", c.required}, {"required_value", figure(c.required_value)}, {"reason", c.reason},
+            {"ok", c.ok}};
+}
+
+json designation_verdict_json(const std::optional<en13384::designation_verdict>& verdict)
+{
+    if (!verdict)
+        return nullptr;
+    json checks = json::array();
+    for (const en13384::designation_check& c : verdict->checks)
+        checks.push_back(designation_check_json(c));
+    return {{"text", verdict->text}, {"standard", verdict->designation.standard},
+            {"clearance_mm", verdict->designation.clearance_mm}, {"passed", verdict->passed()},
+            {"checks", checks}, {"warnings", verdict->warnings}};
+}
+
+json designations_json(const en13384::designation_verdicts& d)
+{
+    return {{"connector", designation_verdict_json(d.connector)}, {"chimney", designation_verdict_json(d.chimney)}};
+}
+
+// Each failing check of the designations on standard error, naming it.
+void tell_designation_failures(const en13384::designation_verdicts& d)
+{
+    for (const auto& [verdict, name] : {std::pair{&d.connector, "Designazione del canale da fumo non idonea, "},
+                                        {&d.chimney, "Designazione del camino non idonea, "}})
+        if (*verdict)
+            for (const en13384::designation_check& c : (*verdict)->checks)
+                if (!c.ok)
+                    std::cerr << name << en13384::failure_line(c) << '\n';
+}
+
 json section_json(const archive_tables& archives, int row, double area_m2)
 {
     const flue_section_record& r = archives.flue_archive[row];
@@ -272,30 +313,39 @@ json margins_json(const check_margins& m)
             {"temperature_k", m.temperature_k}};
 }
 
+// How a verified plant fares: its margins and what fails, or why its calculation stopped.
+void add_outcome(json& out, const en13384::check_outcome& c, pressure_mode mode)
+{
+    out["passes"] = c.passes();
+    if (!c.message.empty()) {
+        out["calculation_error"] = c.message;
+        return;
+    }
+    out["margins"] = {{"nominal", margins_json(c.nominal)}, {"lowest", margins_json(c.lowest)}};
+    out["what_fails"] = c.passes() ? json(nullptr) : json(en13384::failure_text(c, mode));
+    out["designation_fails"] = c.designation_failure.empty() ? json(nullptr) : json(c.designation_failure);
+}
+
 json candidate_json(const en13384::sizing_candidate& c, const archive_tables& archives, pressure_mode mode)
 {
     json out = {{"chimney", section_json(archives, c.chimney_row, c.chimney_area_m2)},
                 {"connector", c.connector_row == 0 ? json(nullptr)
-                                                   : section_json(archives, c.connector_row, c.connector_area_m2)},
-                {"passes", c.passes()}};
-    if (!c.message.empty()) {
-        out["calculation_error"] = c.message;
-        return out;
-    }
-    out["oversized"] = c.oversized.empty() ? json(nullptr) : json(c.oversized);
-    out["margins"] = {{"nominal", margins_json(c.nominal)}, {"lowest", margins_json(c.lowest)}};
-    out["what_fails"] = c.passes() ? json(nullptr) : json(en13384::failure_text(c, mode));
+                                                   : section_json(archives, c.connector_row, c.connector_area_m2)}};
+    add_outcome(out, c, mode);
+    if (c.message.empty())
+        out["oversized"] = c.oversized.empty() ? json(nullptr) : json(c.oversized);
     return out;
 }
 
 // The failing candidates listed: every one, or the closest.
-json sizing_json(const en13384::sizing_result& result, const archive_tables& archives, pressure_mode mode,
+json sizing_json(const en13384::sizing_result& result, const archive_tables& archives, const plant& p,
                  bool every_pair)
 {
+    const auto kept = [](const std::string& text) { return text.empty() ? json(nullptr) : json(text); };
     const auto list = [&](std::span<const en13384::sizing_candidate> candidates) {
         json out = json::array();
         for (const en13384::sizing_candidate& c : candidates)
-            out.push_back(candidate_json(c, archives, mode));
+            out.push_back(candidate_json(c, archives, p.pressure));
         return out;
     };
     const auto failing = result.failing();
@@ -305,7 +355,8 @@ json sizing_json(const en13384::sizing_result& result, const archive_tables& arc
             {"candidates_passing", result.passing_count},
             {"candidates_oversized", result.passing_count - result.sound_count},
             {"passing", list(result.passing())},
-            {"failing", list(every_pair ? failing : failing.first(std::min(failing.size(), en13384::CLOSEST_SHOWN)))}};
+            {"failing", list(every_pair ? failing : failing.first(std::min(failing.size(), en13384::CLOSEST_SHOWN)))},
+            {"designation_kept", {{"connector", kept(p.designation.connector)}, {"chimney", kept(p.designation.chimney)}}}};
 }
 
 int run_sizing(const plant& p, const en13384_options& o)
@@ -321,7 +372,7 @@ int run_sizing(const plant& p, const en13384_options& o)
         size_plant(p, *archives, o.all_connectors ? connector_search::every_row : connector_search::keep);
     std::string out;
     if (o.json) {
-        out = sizing_json(result, *archives, p.pressure, o.every_pair).dump() + "\n";
+        out = sizing_json(result, *archives, p, o.every_pair).dump() + "\n";
     } else {
         report_document table;
         en13384::write_sizing_report(table, p, result, *archives);
@@ -338,13 +389,8 @@ int run_sizing(const plant& p, const en13384_options& o)
 
 json probe_json(const en13384::probe& p, pressure_mode mode)
 {
-    json out = {{"value", p.value}, {"passes", p.passes()}};
-    if (!p.message.empty()) {
-        out["calculation_error"] = p.message;
-        return out;
-    }
-    out["margins"] = {{"nominal", margins_json(p.nominal)}, {"lowest", margins_json(p.lowest)}};
-    out["what_fails"] = p.passes() ? json(nullptr) : json(en13384::failure_text(p, mode));
+    json out = {{"value", p.value}};
+    add_outcome(out, p, mode);
     return out;
 }
 
@@ -373,8 +419,9 @@ json suggestion_json(const en13384::suggestion_set& set, pressure_mode mode)
         }
         items.push_back(item);
     }
-    return {{"passes", set.passes()}, {"margins", {{"nominal", margins_json(set.nominal)}, {"lowest", margins_json(set.lowest)}}},
-            {"suggestions", items}};
+    json out = {{"suggestions", items}};
+    add_outcome(out, set, mode);
+    return out;
 }
 
 // The flue archive where one is found, for the smallest row that passes.
@@ -472,6 +519,7 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
             {"fuel", fuel_json(p.fuel)},
             {"passed", v.passed()},
             {"results", {{"nominal", load_json(v.nominal, p.pressure)}, {"lowest", load_json(v.lowest, p.pressure)}}},
+            {"designation", designations_json(v.designation)},
             {"warnings", v.warnings},
             {"report", lines},
         };
@@ -481,7 +529,8 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
     }
     if (!write_out(out))
         return BAD_USAGE;
-    return v.passed() ? DONE : CHECK_FAILED;
+    tell_designation_failures(v.designation);
+    return v.passed() && v.designation.passed() ? DONE : CHECK_FAILED;
 }
 
 } // namespace

@@ -289,6 +289,15 @@ pressure_mode read_pressure(const json* value)
     refuse("pressure", "atteso \"negative\" oppure \"positive\"");
 }
 
+// Each text is checked with the other values (check_values), so its message names the part.
+designation_texts read_designation_texts(const json& value)
+{
+    object_reader o(value, "designation");
+    designation_texts d{.connector = o.text("connector"), .chimney = o.text("chimney")};
+    o.finish();
+    return d;
+}
+
 plant read_version_1(object_reader& o)
 {
     plant p;
@@ -305,6 +314,8 @@ plant read_version_1(object_reader& o)
         p.supply = read_air_supply(*supply);
     p.connector = read_list(o.required("connector"), "connector", read_segment);
     p.chimney = read_list(o.required("chimney"), "chimney", read_segment);
+    if (const json* designation = o.find("designation"))
+        p.designation = read_designation_texts(*designation);
     return p;
 }
 
@@ -534,6 +545,17 @@ json parse_json(std::string_view text)
     }
 }
 
+// Only the designations given.
+ordered designation_json(const designation_texts& d)
+{
+    ordered out = ordered::object();
+    if (!d.connector.empty())
+        out["connector"] = d.connector;
+    if (!d.chimney.empty())
+        out["chimney"] = d.chimney;
+    return out;
+}
+
 } // namespace
 
 plant parse_project(std::string_view text)
@@ -602,6 +624,8 @@ ordered project_json(const plant& p)
         out["air_supply"] = {{"segments", segments_json(*duct)}};
     out["connector"] = segments_json(p.connector);
     out["chimney"] = segments_json(p.chimney);
+    if (const ordered designation = designation_json(p.designation); !designation.empty())
+        out["designation"] = designation;
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "en13384/report.h"
 
+#include "en13384/designation_report.h"
 #include "en13384/wall.h"
 
 #include <algorithm>
@@ -256,6 +257,7 @@ void write_verification_report(report_document& report, const plant& p, const ve
     }
     write_checks(w, v.nominal, "carico nominale");
     write_checks(w, v.lowest, "carico minimo");
+    write_designation_report(report, p, v);
     if (!v.warnings.empty()) {
         w.heading("AVVERTENZE");
         for (const std::string& warning : v.warnings)

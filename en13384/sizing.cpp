@@ -2,6 +2,7 @@
 
 #include "calc/sizing.h"
 #include "en13384/wall.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,29 @@ double least(const check_margins& m)
     return std::min({m.pressure_pa, m.max_pressure_pa, m.temperature_k});
 }
 
+std::string designation_failure_of(const designation_verdicts& d)
+{
+    std::string text;
+    for (const auto& [verdict, name] : {std::pair{&d.connector, "designazione del canale da fumo: "},
+                                        {&d.chimney, "designazione del camino: "}})
+        if (*verdict && !(*verdict)->passed()) {
+            std::string failing;
+            for (const designation_check& c : (*verdict)->checks)
+                if (!c.ok)
+                    failing += (failing.empty() ? "" : ", ") + std::string(rule_name(c.rule));
+            text += (text.empty() ? "" : ", ") + (name + failing);
+        }
+    return text;
+}
+
+// The outcome of a verification that ended.
+void take_verdicts(check_outcome& out, const verification& v)
+{
+    out.nominal = margins_of(v.nominal);
+    out.lowest = margins_of(v.lowest);
+    out.designation_failure = designation_failure_of(v.designation);
+}
+
 // The slowest flow of the connecting pipe and the chimney at a load, when it
 // is below a floor: "velocità 0,12 m/s sotto il minimo di 0,5 m/s al carico
 // nominale"; empty otherwise.
@@ -91,9 +115,9 @@ std::string floors_reached(const load_result& r, const char* load)
                 reynolds = std::min(reynolds, f.reynolds);
             }
     if (velocity < MIN_NU_VELOCITY)
-        return "velocità " + comma_text(velocity, 2) + " m/s sotto il minimo di 0,5 m/s" + load;
+        return "velocità " + comma_text(velocity, 0, 2) + " m/s sotto il minimo di 0,5 m/s" + load;
     if (reynolds < MIN_REYNOLDS)
-        return "Re " + comma_text(reynolds, 0) + " sotto il minimo di 2300" + load;
+        return "Re " + comma_text(reynolds, 0, 0) + " sotto il minimo di 2300" + load;
     return "";
 }
 
@@ -127,8 +151,7 @@ sizing_candidate verified(const plant& candidate, int chimney_row, int connector
     c.connector_area_m2 = connector_row == 0 ? 0 : area_of(candidate.connector);
     try {
         const verification v = verify(candidate, warnings_wanted::no);
-        c.nominal = margins_of(v.nominal);
-        c.lowest = margins_of(v.lowest);
+        take_verdicts(c, v);
         if (c.passes())
             c.oversized = oversized_reason(candidate, v, candidate.pressure);
     } catch (const titled_error& e) { // input_error or calculation_error: this pair cannot be calculated
@@ -209,9 +232,7 @@ check_outcome outcome_of(const plant& p, flow_floors floors)
 {
     check_outcome out;
     try {
-        const verification v = verify(p, warnings_wanted::no, floors);
-        out.nominal = margins_of(v.nominal);
-        out.lowest = margins_of(v.lowest);
+        take_verdicts(out, verify(p, warnings_wanted::no, floors));
     } catch (const titled_error& e) { // input_error or calculation_error: this plant cannot be calculated
         out.message = e.what();
     }
@@ -234,7 +255,7 @@ check_margins margins_of(const load_result& r)
 
 bool check_outcome::passes() const
 {
-    return message.empty() && worst_margin() >= 0;
+    return message.empty() && worst_margin() >= 0 && designation_failure.empty();
 }
 
 double check_outcome::worst_margin() const
@@ -294,7 +315,22 @@ std::string failure_text(const check_outcome& c, pressure_mode mode)
         add(m->max_pressure_pa, mode == pressure_mode::negative ? "tiraggio massimo" : "pressione minima", load);
         add(m->temperature_k, "temperatura", load);
     }
+    if (!c.designation_failure.empty())
+        text += (text.empty() ? "" : ", ") + c.designation_failure;
     return text;
+}
+
+std::vector<std::string> kept_designations_text(const plant& p)
+{
+    std::vector<std::string> lines;
+    for (const auto& [text, name] : {std::pair{&p.designation.chimney, "  camino: "},
+                                     {&p.designation.connector, "  canale da fumo: "}})
+        if (!text->empty())
+            lines.push_back(name + *text);
+    if (!lines.empty())
+        lines.insert(lines.begin(), "Ogni sezione provata mantiene la designazione del progetto; "
+                                    "una prova passa solo se la designazione è idonea:");
+    return lines;
 }
 
 } // namespace en13384

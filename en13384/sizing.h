@@ -21,6 +21,9 @@
 // that fails or cannot be calculated on its flow's own velocity and Re, is
 // oversized: it passes on the floors' figures alone.
 //
+// Every row keeps the section's designation (an archive row has none): a
+// pair passes when the designations fit the plant too.
+//
 // Smallest: the chimney's inner area, then the connecting pipe's, then the
 // row numbers; the sound ones first, then the oversized ones. Closest, when
 // a pair fails: the least shortfall of its worst check (Pa for pressures, K
@@ -52,11 +55,12 @@ struct check_margins {
 // The margins of a load's checks, the least of each kind.
 check_margins margins_of(const load_result& r);
 
-// How a plant fares: each check's margins at both loads, or why the
-// calculation stopped.
+// How a plant fares: each check's margins at both loads and the failing
+// designation checks, or why the calculation stopped.
 struct check_outcome {
     check_margins nominal, lowest;
-    std::string message; // why the calculation stopped (Italian, UTF-8); empty when it ended
+    std::string message;             // why the calculation stopped (Italian, UTF-8); empty when it ended
+    std::string designation_failure; // the designations' checks that fail ("designazione del camino: ..."), or empty
     bool passes() const;
     // The least margin of any check at either load; negative: the worst shortfall.
     double worst_margin() const;
@@ -99,10 +103,15 @@ std::optional<plant> with_sections(const plant& p, const archive_tables& archive
 sizing_result size_plant(const plant& p, const archive_tables& archives, connector_search connectors);
 
 // What fails, in Italian: the calculation's message, or each failing check
-// with its load ("pressione al carico minimo"), joined by ", ".
+// with its load ("pressione al carico minimo"), then the designations'
+// failing checks, joined by ", ".
 std::string failure_text(const check_outcome& c, pressure_mode mode);
 
 // A plant verified: its outcome (a calculation that stops is caught).
 check_outcome outcome_of(const plant& p, flow_floors floors = {});
+
+// That every row tried keeps the project's designations, then each of them
+// on a line of its own; empty when the project gives none.
+std::vector<std::string> kept_designations_text(const plant& p);
 
 } // namespace en13384

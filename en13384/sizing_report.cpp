@@ -82,7 +82,7 @@ std::vector<std::string> cells_of(const sizing_candidate& c, const plant& p, con
     cells.push_back(stopped ? "" : both_loads(c.nominal.pressure_pa, c.lowest.pressure_pa));
     cells.push_back(stopped ? "" : both_loads(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa));
     cells.push_back(stopped ? "" : both_loads(c.nominal.temperature_k, c.lowest.temperature_k));
-    cells.push_back(verdict_text(c, p.pressure));
+    cells.push_back(verdict_text(c, p));
     return cells;
 }
 
@@ -114,11 +114,17 @@ std::string inner_size_text(const archive_tables& archives, int row)
     return mm(r.size_a) + " x " + mm(r.size_b);
 }
 
-std::string verdict_text(const sizing_candidate& c, pressure_mode mode)
+std::string verdict_text(const sizing_candidate& c, const plant& p)
 {
     if (!c.passes())
-        return failure_text(c, mode);
-    return c.oversized.empty() ? "passa" : "sovradimensionato: " + c.oversized;
+        return failure_text(c, p.pressure);
+    const std::string fits = designation_fits_text(p);
+    return c.oversized.empty() ? "passa" + fits : "sovradimensionato" + fits + ": " + c.oversized;
+}
+
+std::string designation_fits_text(const plant& p)
+{
+    return p.designation.chimney.empty() && p.designation.connector.empty() ? "" : " (designazione idonea)";
 }
 
 std::span<const sizing_candidate> shown_candidates(const sizing_result& result)
@@ -143,6 +149,8 @@ void write_sizing_report(report_document& report, const plant& p, const sizing_r
          " i più vicini: il minore scarto della verifica peggiore.");
     line("Margini in Pa e K, al carico nominale/minimo, positivi quando la verifica è soddisfatta;"
          " mm misura interna.");
+    for (const std::string& kept : kept_designations_text(p))
+        line(kept);
     report.style = TABLE_STYLE;
     const std::vector<column> columns = columns_of(p.pressure, connectors);
     std::vector<std::string> heads;

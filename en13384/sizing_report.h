@@ -20,8 +20,13 @@ std::span<const sizing_candidate> shown_candidates(const sizing_result& result);
 std::string inner_size_text(const archive_tables& archives, int row);
 
 // What the list says of a candidate: "passa", "sovradimensionato: " and why,
-// or what fails.
-std::string verdict_text(const sizing_candidate& c, pressure_mode mode);
+// or what fails, the designations' checks among it. A passing one where the
+// project gives a designation: "passa (designazione idonea)".
+std::string verdict_text(const sizing_candidate& c, const plant& p);
+
+// " (designazione idonea)" where the project gives a designation, which a
+// passing candidate fits; else empty.
+std::string designation_fits_text(const plant& p);
 
 // What the summary says when no pair passes.
 inline constexpr const char* NONE_PASSES_TEXT = "nessuna coppia supera ogni verifica";

@@ -4,6 +4,7 @@
 // Entry points: verify(), check_values(), check_plant(), with_defaults().
 #pragma once
 
+#include "en13384/designation.h"
 #include "en13384/plant.h"
 #include "platform/titled_error.h"
 
@@ -37,9 +38,6 @@ struct flow_floors {
     double velocity_m_s = MIN_NU_VELOCITY;
     double reynolds = MIN_REYNOLDS;
 };
-
-// A number with a decimal comma, as the EN 13384-1 texts write it.
-std::string comma_text(double value, int decimals);
 
 enum class draught_state { minimum, maximum };
 enum class section_kind { air_supply, connector, chimney };
@@ -100,8 +98,10 @@ struct load_result {
     bool passed() const { return pressure_ok && max_pressure_ok && temperature_ok; }
 };
 
+// passed() is the method's verdict; the products' designations are checked beside it.
 struct verification {
     load_result nominal, lowest;
+    designation_verdicts designation;
     std::vector<std::string> warnings; // Italian, UTF-8
     bool passed() const { return nominal.passed() && lowest.passed(); }
 };

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -19,18 +20,9 @@ en13384::plant figures_only(en13384::plant p)
     return p;
 }
 
-// The mark the number formatting prints for a figure it cannot write ("*"
-// where the digits would stand, after a blank or at the line's start; the
-// report's own footnote mark is "(*)").
 bool shows_a_non_number(const report_document& report)
 {
-    for (const report_line& line : report.lines) {
-        const std::string_view text = line.text;
-        for (std::size_t at = text.find('*'); at != std::string_view::npos; at = text.find('*', at + 1))
-            if (at == 0 || text[at - 1] == ' ')
-                return true;
-    }
-    return false;
+    return std::ranges::any_of(report.lines, [](const report_line& line) { return shows_unwritable_figure(line.text); });
 }
 
 // A key's place ("chimney[0].zones: ..."), or where the text stops being JSON; empty when it has one.

@@ -31,12 +31,14 @@ QString margin_text(double nominal, double lowest)
     return QString::fromStdString(fixed_text(nominal, 0, 1) + " / " + fixed_text(lowest, 0, 1));
 }
 
-QString verdict_of(const en13384::sizing_candidate& c, en13384::pressure_mode mode)
+QString verdict_of(const en13384::sizing_candidate& c, const en13384::plant& p)
 {
-    const QString text = QString::fromStdString(en13384::verdict_text(c, mode));
+    const QString text = QString::fromStdString(en13384::verdict_text(c, p));
     if (!c.passes())
         return QStringLiteral("✘ ") + text;
-    return c.oversized.empty() ? QStringLiteral("✔ supera ogni verifica") : QStringLiteral("⚠ ") + text;
+    if (!c.oversized.empty())
+        return QStringLiteral("⚠ ") + text;
+    return QStringLiteral("✔ supera ogni verifica") + QString::fromStdString(en13384::designation_fits_text(p));
 }
 
 } // namespace
@@ -162,6 +164,9 @@ void sizing_dialog::fill_table()
         summary_label_->setText(summary_label_->text() +
                                 QStringLiteral(" In fondo le %1 sovradimensionate: i fumi sotto i minimi della norma.")
                                     .arg(oversized));
+    // An archive row has no designation: each keeps the project's, as the label says.
+    for (const std::string& kept : en13384::kept_designations_text(plant_))
+        summary_label_->setText(summary_label_->text() + QStringLiteral("\n") + QString::fromStdString(kept).trimmed());
     candidate_table_->setRowCount(static_cast<int>(shown));
     for (std::size_t i = 0; i < shown; ++i) {
         const en13384::sizing_candidate& c = result_.candidates[i];
@@ -175,7 +180,7 @@ void sizing_dialog::fill_table()
         candidate_table_->setItem(r, PRESSURE, margin_cell(c.nominal.pressure_pa, c.lowest.pressure_pa));
         candidate_table_->setItem(r, MAX_PRESSURE, margin_cell(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa));
         candidate_table_->setItem(r, TEMPERATURE, margin_cell(c.nominal.temperature_k, c.lowest.temperature_k));
-        candidate_table_->setItem(r, VERDICT, read_only_cell(verdict_of(c, plant_.pressure)));
+        candidate_table_->setItem(r, VERDICT, read_only_cell(verdict_of(c, plant_)));
     }
     if (shown > 0)
         candidate_table_->selectRow(0);

@@ -596,3 +596,126 @@ TEST(en13384_cli, no_output_over_the_project_and_every_file_read_whole_or_refuse
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
+
+// A product whose designation does not fit the plant fails the command and is
+// named on standard error; a designation that cannot be read is a bad file.
+TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check_and_a_bad_designation_exits_2)
+{
+    temp_folder folder;
+    with_default_archive(folder);
+    const auto write = [&](const char* name, const std::string& example, const std::function<void(json&)>& edit) {
+        json project = read_json(example);
+        edit(project);
+        folder.write(name, project.dump());
+    };
+    // A wood-stove temperature on the gas example, with the draught it then needs allowed.
+    write("t200.json", GAS, [](json& j) {
+        j["nominal"]["flue_gas_temperature_c"] = 250;
+        j["nominal"]["max_draught_pa"] = 60;
+        j["designation"] = {{"chimney", "T200 N1 W 1 O(50)"}};
+    });
+    write("dry_on_wet.json", GAS, [](json& j) { j["designation"] = {{"chimney", "EN 1856-1 T200 N1 D 1 O(50)"}}; });
+    // The pellet stove's chimney throttled to some 300 Pa of positive pressure, its own P_Zexcess left out.
+    const auto throttled = [](json& j, const char* chimney) {
+        j.erase("chimney_pressure_class_pa");
+        j["nominal"]["pressure_pa"] = 500;
+        j["chimney"][0]["zetas"] = {1.2, 160};
+        j["designation"] = {{"chimney", chimney}};
+    };
+    write("p1.json", PELLETS, [&](json& j) { throttled(j, "T400 P1 W 3 G(50)"); });
+    write("h1.json", PELLETS, [&](json& j) { throttled(j, "T400 H1 W 3 G(50)"); });
+    write("o_on_pellets.json", PELLETS, [](json& j) { j["designation"] = {{"chimney", "T400 P1 W V3 O(50)"}}; });
+    write("fits.json", PELLETS, [](json& j) {
+        j["designation"] = {{"connector", "T250 P1 D V3 G(20)"}, {"chimney", "T400 P1 W V3-L50100 G(50)"}};
+    });
+    write("t190.json", PELLETS, [](json& j) { j["designation"] = {{"chimney", "T190 P1 W 3 G(50)"}}; });
+    write("liner.json", PELLETS, [](json& j) { j["designation"] = {{"connector", "T400 P1 W V3-L501 G(50)"}}; });
+
+    struct designation_case {
+        std::string args;
+        int exit_code;
+        std::string in_err;
+    } cases[] = {
+        {"t200.json", 1, "Designazione del camino non idonea, classe di temperatura: dichiarata T200 (200 °C), "
+                         "richiesta T_W = 250,0 °C"},
+        {"dry_on_wet.json", 1, "Designazione del camino non idonea, resistenza alla condensa: dichiarata D (solo a "
+                               "secco), richiesta W (funzionamento a umido)"},
+        {"p1.json", 1, "Designazione del camino non idonea, classe di pressione: dichiarata P1 (fino a 200 Pa), "
+                       "richiesta P_ZO = "},
+        {"o_on_pellets.json", 1, "Designazione del camino non idonea, resistenza al fuoco di fuliggine: dichiarata O "
+                                 "(non resistente), richiesta G (pellet di legno)"},
+        {"h1.json", 0, ""},
+        {"fits.json", 0, ""},
+        {"t190.json", 2, "t190.json: designation.chimney: classe di temperatura T190 sconosciuta"},
+        {"liner.json", 2, "liner.json: designation.connector: materiale del condotto L501 non valido"},
+        {"--size t190.json", 2, "designation.chimney: classe di temperatura T190 sconosciuta"},
+    };
+    for (const designation_case& c : cases) {
+        const command_result r = cli(folder, c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.in_err), std::string::npos) << c.args << "\n" << r.err;
+        if (c.exit_code == 0) {
+            EXPECT_EQ(r.err, "") << c.args;
+        }
+    }
+
+    // The JSON gives each section's checks with both sides; the method's own verdict stands beside them.
+    const command_result t200 = cli(folder, "--json t200.json");
+    ASSERT_EQ(t200.exit_code, 1);
+    const json j = json::parse(t200.out);
+    EXPECT_EQ(j["passed"], true);
+    EXPECT_TRUE(j["designation"]["connector"].is_null());
+    const json& chimney = j["designation"]["chimney"];
+    EXPECT_EQ(chimney["passed"], false);
+    EXPECT_EQ(chimney["clearance_mm"], 50);
+    const json& temperature = chimney["checks"][0];
+    EXPECT_EQ(temperature["check"], "temperature");
+    EXPECT_EQ(temperature["declared_value"], 200);
+    EXPECT_EQ(temperature["required"], "T_W");
+    EXPECT_EQ(temperature["required_value"], 250);
+    EXPECT_EQ(temperature["ok"], false);
+    for (const json& c : chimney["checks"])
+        EXPECT_EQ(c["ok"], c["check"] != "temperature") << c.dump();
+
+    // P1 carries its 200 Pa into the method's P_Zexcess; H1 its 5000 Pa. Both
+    // are held against P_ZO of the loads, which the fixture puts above 300 Pa.
+    for (const auto& [file, excess] : {std::pair{"p1.json", 200}, {"h1.json", 5000}}) {
+        const json p = json::parse(cli(folder, std::string("--json ") + file).out);
+        double p_zo = -1e9;
+        for (const char* load : {"nominal", "lowest"}) {
+            const json& checks = p["results"][load]["checks"];
+            const auto limit = std::find_if(checks.begin(), checks.end(),
+                                            [](const json& c) { return c["right"] == "P_Zexcess"; });
+            ASSERT_NE(limit, checks.end()) << file;
+            EXPECT_EQ((*limit)["right_value"], excess) << file;
+            p_zo = std::max(p_zo, (*limit)["left_value"].get<double>());
+        }
+        EXPECT_GT(p_zo, 300) << file;
+        const json& pressure = p["designation"]["chimney"]["checks"][1];
+        EXPECT_EQ(pressure["check"], "pressure");
+        EXPECT_EQ(pressure["required_value"], p_zo) << file;
+    }
+
+    // Sizing keeps the designation for every row and says so: no row mends a T200 on 250 °C.
+    const command_result sized = cli(folder, "--size t200.json");
+    EXPECT_EQ(sized.exit_code, 1) << sized.err;
+    EXPECT_NE(sized.out.find("Ogni sezione provata mantiene la designazione del progetto"), std::string::npos);
+    EXPECT_NE(sized.out.find("  camino: T200 N1 W 1 O(50)"), std::string::npos);
+    EXPECT_NE(sized.out.find("designazione del camino: classe di temperatura"), std::string::npos);
+    // In JSON each candidate names the designations' failing checks beside the method's.
+    const command_result sized_json = cli(folder, "--size --json --every-pair t200.json");
+    EXPECT_EQ(sized_json.exit_code, 1) << sized_json.err;
+    const json sizing = json::parse(sized_json.out);
+    EXPECT_EQ(sizing["designation_kept"]["chimney"], "T200 N1 W 1 O(50)");
+    EXPECT_TRUE(sizing["designation_kept"]["connector"].is_null());
+    EXPECT_TRUE(sizing["passing"].empty());
+    int calculated = 0;
+    for (const json& c : sizing["failing"])
+        if (!c.contains("calculation_error")) {
+            ++calculated;
+            EXPECT_EQ(c["designation_fails"], "designazione del camino: classe di temperatura") << c.dump();
+            EXPECT_TRUE(c["what_fails"].get<std::string>().ends_with("designazione del camino: classe di temperatura"))
+                << c.dump();
+        }
+    EXPECT_GT(calculated, 0);
+}

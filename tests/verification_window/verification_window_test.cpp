@@ -3,7 +3,9 @@
 #include "archives/archive_files.h"
 #include "en13384/project_file.h"
 #include "en13384/sizing.h"
+#include "en13384/sizing_report.h"
 #include "en13384/verification.h"
+#include "platform/file_io.h"
 #include "verification_window/field_text.h"
 #include "verification_window/profile_pane.h"
 
@@ -774,4 +776,84 @@ TEST_F(verification_window_test, every_state_the_edits_reach_saves_and_opens_aga
     EXPECT_EQ(json_of(window->current_plant()), before);
     EXPECT_TRUE(verdict().contains("roughness_m")) << verdict().toStdString();
     saves_and_opens("a refused roughness");
+}
+
+TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_beside_the_verdicts_and_undone)
+{
+    open_example(); // a wet gas boiler, T_W 140 °C
+    auto* table = child<QTableWidget>(*window, "check_table");
+    ASSERT_EQ(table->rowCount(), 6);
+    auto* chimney = child<QLineEdit>(*window, "chimney_designation_field");
+    EXPECT_FALSE(chimney->whatsThis().isEmpty());
+
+    type("chimney_designation_field", "T190 N1 W 1 O(50)");
+    EXPECT_TRUE(window->current_plant().designation.chimney.empty());
+    EXPECT_TRUE(verdict().contains("«Designazione del camino»: classe di temperatura T190 sconosciuta"))
+        << verdict().toStdString();
+    EXPECT_TRUE(chimney->toolTip().startsWith("⚠ «Designazione del camino»"));
+    EXPECT_EQ(table->rowCount(), 0);
+
+    const int edits = window->undo_stack().count();
+    type("chimney_designation_field", "T120 N1 D 1 O(50)");
+    EXPECT_EQ(window->current_plant().designation.chimney, "T120 N1 D 1 O(50)");
+    EXPECT_EQ(window->undo_stack().count(), edits + 1); // the keystrokes of one visit, one edit
+    EXPECT_FALSE(chimney->toolTip().startsWith("⚠"));
+    ASSERT_EQ(table->rowCount(), 11); // the method's six, then the designation's five
+    const auto row_of = [&](const QString& check) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (check_cell(row, 1) == check)
+                return row;
+        return -1;
+    };
+    const int temperature = row_of("Designazione: Classe di temperatura");
+    ASSERT_GE(temperature, 6);
+    EXPECT_EQ(check_cell(temperature, 0), "Camino");
+    EXPECT_EQ(check_cell(temperature, 2), "T120 (120 °C)");
+    EXPECT_EQ(check_cell(temperature, 4), "T_W = 140,0 °C (carico nominale)");
+    EXPECT_EQ(check_cell(temperature, 5), "✘ NON idonea");
+    EXPECT_EQ(check_cell(row_of("Designazione: Resistenza alla condensa"), 5), "✘ NON idonea");
+    EXPECT_EQ(check_cell(row_of("Designazione: Resistenza alla corrosione"), 5), "✔ idonea");
+    EXPECT_TRUE(verdict().contains("Designazione dei prodotti non idonea")) << verdict().toStdString();
+
+    trigger("undo_action");
+    EXPECT_TRUE(window->current_plant().designation.chimney.empty());
+    EXPECT_EQ(chimney->text(), "");
+    EXPECT_EQ(table->rowCount(), 6);
+    trigger("redo_action");
+    EXPECT_EQ(chimney->text(), "T120 N1 D 1 O(50)");
+
+    // A fitting connecting pipe, saved with the project; sizing says it keeps both.
+    type("connector_designation_field", "T200 N1 W 1 O(30)");
+    EXPECT_EQ(check_cell(6, 0), "Canale da fumo");
+    EXPECT_EQ(table->rowCount(), 16);
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "designata").string()); };
+    trigger("save_as_action");
+    const nlohmann::json saved = nlohmann::json::parse(read_file(folder / "designata.json"));
+    EXPECT_EQ(saved["designation"], (nlohmann::json{{"connector", "T200 N1 W 1 O(30)"}, {"chimney", "T120 N1 D 1 O(50)"}}));
+    script->show_modal = [&](QDialog& dialog) {
+        const QString summary = child<QLabel>(dialog, "summary_label")->text();
+        EXPECT_TRUE(summary.contains("Ogni sezione provata mantiene la designazione del progetto")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("camino: T120 N1 D 1 O(50)")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(en13384::NONE_PASSES_TEXT))) << summary.toStdString();
+        const QString closest = child<QTableWidget>(dialog, "candidate_table")->item(0, 5)->text();
+        EXPECT_TRUE(closest.startsWith("✘ designazione del camino: classe di temperatura")) << closest.toStdString();
+        return QDialog::Rejected;
+    };
+    QTest::mouseClick(child<QPushButton>(*window, "sizing_button"), Qt::LeftButton);
+
+    // A chimney that fits: the row used comes in with both designations kept.
+    type("chimney_designation_field", "T200 N1 W 1 O(50)");
+    script->show_modal = [&](QDialog& dialog) {
+        auto* candidates = child<QTableWidget>(dialog, "candidate_table");
+        EXPECT_EQ(candidates->item(0, 5)->text(), "✔ supera ogni verifica (designazione idonea)");
+        QTest::mouseClick(child<QPushButton>(dialog, "use_button"), Qt::LeftButton);
+        return dialog.result();
+    };
+    const std::string designated = json_of(window->current_plant());
+    QTest::mouseClick(child<QPushButton>(*window, "sizing_button"), Qt::LeftButton);
+    ASSERT_NE(json_of(window->current_plant()), designated);
+    EXPECT_EQ(window->current_plant().designation.chimney, "T200 N1 W 1 O(50)");
+    EXPECT_EQ(window->current_plant().designation.connector, "T200 N1 W 1 O(30)");
+    EXPECT_EQ(chimney->text(), "T200 N1 W 1 O(50)");
+    EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
 }
