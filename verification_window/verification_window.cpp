@@ -92,7 +92,9 @@ verification_window::verification_window(const archive_tables& archives, report_
     profiles_ = new profile_pane(nullptr);
     auto* sizing_button = named_control<QPushButton>(nullptr, "sizing_button", QStringLiteral("&Dimensiona…"));
     sizing_button->setToolTip(QStringLiteral("Cerca nell'archivio delle canne fumarie le sezioni che superano ogni verifica."));
-    auto* suggestion_button = named_control<QPushButton>(nullptr, "suggestion_button", QStringLiteral("Cosa ca&mbiare…"));
+    // No mnemonic: each of its letters already opens a menu, a page or a button
+    // of this window (Alt+M "Modifica"); Ctrl+M and the "Calcolo" menu reach it.
+    auto* suggestion_button = named_control<QPushButton>(nullptr, "suggestion_button", QStringLiteral("Cosa cambiare…"));
     suggestion_button->setToolTip(QStringLiteral("La minima modifica di una grandezza che fa superare ogni verifica, "
                                                  "o quanto ciascuna può cambiare."));
     // The charts get a page of their own: beside the verdicts they were too small to read.
