@@ -1,0 +1,19 @@
+// The EN 13384-1 results as JSON for scripts and the browser edition: the
+// verification (the project with its defaults, the fuel, each load's checks
+// and states, the warnings, the report's lines) and the sizing table. The
+// command line prints them, the browser reads them: one shape for both.
+#pragma once
+
+#include "archives/archive_tables.h"
+#include "calc/report.h"
+#include "en13384/sizing.h"
+
+#include <nlohmann/json.hpp>
+
+namespace en13384 {
+
+nlohmann::ordered_json verification_json(const plant& p, const verification& v, const report_document& report);
+
+nlohmann::ordered_json sizing_json(const sizing_result& result, const archive_tables& archives, pressure_mode mode);
+
+} // namespace en13384
