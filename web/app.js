@@ -310,6 +310,13 @@ function check_name(c) {
   return /max|min/.test(symbols) ? 'Tiraggio massimo' : 'Pressione';
 }
 
+// The verdict's first words in the toolbar, in sight while a field far down is edited.
+function show_mini(headline) {
+  const mini = $('mini_verdict');
+  mini.textContent = headline.textContent.split(':')[0];
+  mini.className = headline.className;
+}
+
 function render_verdicts(result) {
   const headline = $('headline');
   const checks = $('checks');
@@ -317,6 +324,7 @@ function render_verdicts(result) {
   if ('error' in result) {
     headline.textContent = `⚠ Calcolo fermo: ${result.error}`;
     headline.className = 'fail';
+    show_mini(headline);
     checks.replaceChildren();
     warnings.replaceChildren();
     return;
@@ -324,20 +332,21 @@ function render_verdicts(result) {
   headline.textContent = result.passed ? '✔ Verificato: ogni verifica è soddisfatta a entrambi i carichi.'
     : '✘ Non verificato: almeno una verifica non è soddisfatta.';
   headline.className = result.passed ? 'pass' : 'fail';
+  show_mini(headline);
   const rows = [];
   for (const [load, name] of [['nominal', 'Nominale'], ['lowest', 'Minimo']]) {
     for (const c of result.results[load].checks) {
       const unit = check_name(c) === 'Temperatura' ? '°C' : 'Pa';
       rows.push(element('tr', { class: c.ok ? 'pass' : 'fail' },
-        element('td', {}, name), element('td', {}, check_name(c)),
-        element('td', { class: 'number' }, `${c.left} = ${fixed(c.left_value)} ${unit}`),
+        element('td', {}, `${name}`, element('br'), check_name(c)),
+        element('td', { class: 'number' }, `${c.left} =`, element('br'), `${fixed(c.left_value)} ${unit}`),
         element('td', {}, c.relation === '>=' ? '≥' : '≤'),
-        element('td', { class: 'number' }, `${c.right} = ${fixed(c.right_value)} ${unit}`),
+        element('td', { class: 'number' }, `${c.right} =`, element('br'), `${fixed(c.right_value)} ${unit}`),
         element('td', {}, c.ok ? '✔ soddisfatta' : '✘ NON soddisfatta')));
     }
   }
   checks.replaceChildren(element('thead', {}, element('tr', {},
-    ...['Carico', 'Verifica', 'Valore', '', 'Limite', 'Esito'].map((h) => element('th', { scope: 'col' }, h)))),
+    ...['Carico, verifica', 'Valore', '', 'Limite', 'Esito'].map((h) => element('th', { scope: 'col' }, h)))),
   element('tbody', {}, ...rows));
   warnings.replaceChildren(...(result.warnings.length ? result.warnings : ['Nessuna avvertenza.']).map((w) => element('li', {}, w)));
 }
