@@ -57,6 +57,15 @@ double check_side(const load_result& r, const char* symbol, bool left)
     return 0;
 }
 
+ordered_json checks_json(const load_result& r)
+{
+    ordered_json checks = ordered_json::array();
+    for (const check_result& c : r.checks)
+        checks.push_back({{"left", c.left_symbol}, {"left_value", c.left}, {"relation", c.at_least ? ">=" : "<="},
+                          {"right", c.right_symbol}, {"right_value", c.right}, {"ok", c.ok}});
+    return checks;
+}
+
 // Each value belongs to the state its check uses: P_Zmax, P_ZOmin, T_ob,
 // T_iob and the temperature limit to maximum draught, the others to minimum draught.
 ordered_json load_result_json(const load_result& r, pressure_mode mode)
@@ -87,11 +96,7 @@ ordered_json load_result_json(const load_result& r, pressure_mode mode)
     out["t_sp_c"] = hi.t_sp_c;
     out["mass_flow_g_s"] = a.flue_gas_mass_flow_g_s;
     out["velocity_m_s"] = lo.velocity_m_s;
-    ordered_json checks = ordered_json::array();
-    for (const check_result& c : r.checks)
-        checks.push_back({{"left", c.left_symbol}, {"left_value", c.left}, {"relation", c.at_least ? ">=" : "<="},
-                          {"right", c.right_symbol}, {"right_value", c.right}, {"ok", c.ok}});
-    out["checks"] = checks;
+    out["checks"] = checks_json(r);
     out["states"] = {{"minimum_draught", state_figures_json(lo)}, {"maximum_draught", state_figures_json(hi)}};
     return out;
 }
@@ -151,6 +156,15 @@ ordered_json verification_json(const plant& p, const verification& v, const repo
         {"results", {{"nominal", load_result_json(v.nominal, p.pressure)}, {"lowest", load_result_json(v.lowest, p.pressure)}}},
         {"warnings", v.warnings},
         {"report", lines},
+    };
+}
+
+ordered_json verdict_json(const verification& v)
+{
+    return {
+        {"passed", v.passed()},
+        {"results", {{"nominal", {{"checks", checks_json(v.nominal)}}}, {"lowest", {{"checks", checks_json(v.lowest)}}}}},
+        {"warnings", v.warnings},
     };
 }
 

@@ -14,6 +14,10 @@ namespace en13384 {
 
 nlohmann::ordered_json verification_json(const plant& p, const verification& v, const report_document& report);
 
+// Only the verdicts, each check's two sides and the warnings: what an edit
+// shows at once. The same keys as in the verification's JSON.
+nlohmann::ordered_json verdict_json(const verification& v);
+
 nlohmann::ordered_json sizing_json(const sizing_result& result, const archive_tables& archives, pressure_mode mode);
 
 } // namespace en13384

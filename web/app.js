@@ -13,20 +13,25 @@ const $ = (id) => document.getElementById(id);
 
 const core = await load_core();
 const fuels = core.fuels();
-const example = await (await fetch(new URL('./wasm/example.json', import.meta.url))).text();
-const history = new edit_history(start_project());
+const history = new edit_history(await start_project());
 let file_name = 'progetto.json';
-let charts_timer = null;
+let details_timer = null;
+
+// The example a new project starts from, read by the core like any file.
+async function example_project() {
+  const text = await (await fetch(new URL('./wasm/example.json', import.meta.url))).text();
+  return JSON.parse(core.read_file(text).text);
+}
 
 // The project of the last visit, else the example.
-function start_project() {
+async function start_project() {
   const kept = localStorage.getItem(STORAGE_KEY);
   if (kept !== null) {
     const read = core.read_file(kept);
     if (!('error' in read)) return JSON.parse(read.text);
     say(`Il progetto conservato nel browser non si può usare (${read.error}): si riparte dall'esempio.`, true);
   }
-  return JSON.parse(core.read_file(example).text);
+  return example_project();
 }
 
 function say(text, alarm = false) {
@@ -68,11 +73,12 @@ function field(spec, input) {
     input, help, element('span', { class: 'field_error', 'aria-live': 'polite' }));
 }
 
-function number_input(path, spec) {
+// places: the keys, under base, whose refusal by the core is this field's.
+function number_input(path, spec, base = '') {
   return element('input', {
     type: 'text', inputmode: 'decimal', value: shown(value_at(history.project, path), spec.scale ?? 1),
     dataset: { path, kind: spec.kind ?? 'number', scale: String(spec.scale ?? 1), optional: spec.optional ? '1' : '',
-      places: (spec.places ?? [path.split('.').pop()]).map((p) => path.split('.').slice(0, -1).concat(p).join('.')).join(' ') },
+      places: spec.places ? spec.places.map((p) => `${base}.${p}`).join(' ') : path },
   });
 }
 
@@ -184,7 +190,7 @@ function segment_table(path, title) {
   segments.forEach((s, i) => {
     const at = `${path}.${i}`;
     const cells = SEGMENT_COLUMNS.map((c) => {
-      const input = number_input(`${at}.${c.key}`, c);
+      const input = number_input(`${at}.${c.key}`, c, at);
       if (c.kind === 'size_a') input.value = shown('diameter_m' in s ? s.diameter_m : s.sides_m[0], 1000);
       if (c.kind === 'size_b') input.value = 'sides_m' in s ? shown(s.sides_m[1], 1000) : '';
       if (c.kind === 'zetas') input.value = (s.zetas ?? []).map((z) => shown(z)).join('; ');
@@ -368,18 +374,23 @@ function render_charts() {
   $('report_charts').replaceChildren(...pictures.map(figure));
 }
 
-// Verdicts at once; charts when the typing pauses.
+// Verdicts at once; the report and the charts when the typing pauses.
 function calculate() {
-  const result = core.verify(history.project);
+  const result = core.verdicts(history.project);
   clear_marks();
   if ('error' in result && result.kind === 'input') mark_place(result.error);
   render_verdicts(result);
-  render_report(result);
-  clearTimeout(charts_timer);
-  charts_timer = setTimeout(render_charts, 150);
+  clearTimeout(details_timer);
+  details_timer = setTimeout(render_details, 150);
   $('undo_button').disabled = !history.can_undo();
   $('redo_button').disabled = !history.can_redo();
   localStorage.setItem(STORAGE_KEY, JSON.stringify(history.project));
+}
+
+function render_details() {
+  clearTimeout(details_timer);
+  render_report(core.verify(history.project));
+  render_charts();
 }
 
 function edited(input) {
@@ -479,7 +490,8 @@ function size() {
     ? `${result.candidates_passing} sezioni su ${result.candidates_tried} passano, dalla più piccola.`
     : `Nessuna delle ${result.candidates_tried} sezioni passa: le più vicine.`;
   const margin = (m, key) => (m ? fixed(m[key]) : '');
-  const head = ['Camino', 'Area [cm²]', 'P_Z−P_Ze nom. [Pa]', 'P_Z−P_Ze min. [Pa]', 'P_Zemax−P_Zmax [Pa]', 'T_iob−T_ig [K]', 'Esito', ''];
+  const [pressure, draught] = history.project.pressure === 'positive' ? ['P_ZOe−P_ZO', 'P_ZOmin−P_ZOemin'] : ['P_Z−P_Ze', 'P_Zemax−P_Zmax'];
+  const head = ['Camino', 'Area [cm²]', `${pressure} nom. [Pa]`, `${pressure} min. [Pa]`, `${draught} [Pa]`, 'T_iob−T_ig [K]', 'Esito', ''];
   $('sizing_table').replaceChildren(element('thead', {}, element('tr', {}, ...head.map((h) => element('th', { scope: 'col' }, h)))),
     element('tbody', {}, ...rows.map((c) => element('tr', { class: c.passes ? 'pass' : 'fail' },
       element('td', {}, c.chimney.name), element('td', { class: 'number' }, fixed(c.chimney.inner_area_m2 * 1e4)),
@@ -520,8 +532,8 @@ editor.addEventListener('change', on_change);
 editor.addEventListener('click', on_click);
 editor.addEventListener('submit', (e) => e.preventDefault());
 document.addEventListener('keydown', on_key);
-$('new_button').addEventListener('click', () => {
-  history.apply(JSON.parse(core.read_file(example).text));
+$('new_button').addEventListener('click', async () => {
+  history.apply(await example_project());
   file_name = 'progetto.json';
   render_editor();
   calculate();
@@ -537,7 +549,9 @@ $('undo_button').addEventListener('click', () => undo_or_redo(false));
 $('redo_button').addEventListener('click', () => undo_or_redo(true));
 $('size_button').addEventListener('click', size);
 $('sizing_table').addEventListener('click', (e) => { if (e.target.dataset.row) use_row(e.target); });
-$('print_button').addEventListener('click', () => { render_charts(); window.print(); });
+$('print_button').addEventListener('click', () => window.print());
+// Printed from the button or the browser's menu: the report of the project as it stands.
+window.addEventListener('beforeprint', render_details);
 
 render_editor();
 calculate();

@@ -70,6 +70,12 @@ std::string verify(const std::string& project)
     });
 }
 
+// The verdicts alone, for an edit: {passed, results: {nominal: {checks}, lowest: {checks}}, warnings}.
+std::string verdicts(const std::string& project)
+{
+    return answered([&] { return en13384::verdict_json(en13384::verify(en13384::parse_project(project))).dump(); });
+}
+
 // The project as the desktop program saves it.
 std::string file_text(const std::string& project)
 {
@@ -140,6 +146,7 @@ std::string fuels()
 EMSCRIPTEN_BINDINGS(sovelo)
 {
     emscripten::function("verify", &verify);
+    emscripten::function("verdicts", &verdicts);
     emscripten::function("fileText", &file_text);
     emscripten::function("charts", &charts);
     emscripten::function("size", &size);

@@ -25,18 +25,14 @@ export class edit_history {
   can_undo() { return this.done.length > 0; }
   can_redo() { return this.undone.length > 0; }
 
-  undo() {
-    if (!this.can_undo()) return false;
-    this.undone.push(this.project);
-    this.project = this.done.pop();
-    this.last_field = null;
-    return true;
-  }
+  undo() { return this.#step(this.done, this.undone); }
+  redo() { return this.#step(this.undone, this.done); }
 
-  redo() {
-    if (!this.can_redo()) return false;
-    this.done.push(this.project);
-    this.project = this.undone.pop();
+  // One step back (from done to undone) or forth.
+  #step(from, to) {
+    if (from.length === 0) return false;
+    to.push(this.project);
+    this.project = from.pop();
     this.last_field = null;
     return true;
   }

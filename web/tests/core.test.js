@@ -39,7 +39,12 @@ function random_plant(random) {
 test('the examples verify as on the command line', () => {
   for (const file of examples) {
     const result = core.verify(project_of(file));
-    assert_same(result, cli_json(['--json'], file), path.basename(file));
+    const expected = cli_json(['--json'], file);
+    assert_same(result, expected, path.basename(file));
+    const checks = (load) => ({ checks: expected.results[load].checks });
+    assert_same(core.verdicts(project_of(file)), {
+      passed: expected.passed, results: { nominal: checks('nominal'), lowest: checks('lowest') }, warnings: expected.warnings,
+    }, `${path.basename(file)} verdicts`);
   }
 });
 

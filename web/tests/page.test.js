@@ -77,7 +77,15 @@ test('a wrong figure is marked at its field with the core message and changes no
   await type_into(height, '20');
   assert.match(await page.textContent(`td:has(${height}) .field_error`), /chimney\[0\]\.height_m: il dislivello/);
   assert.match(await headline(), /^⚠ Calcolo fermo: chimney\[0\]\.height_m/);
+  // Shares that do not add up to 1: every zone field of the segment is marked.
   await type_into(height, '4,5');
+  await type_into('[data-path="chimney.0.zones.heated"]', '0,5');
+  assert.match(await headline(), /^⚠ Calcolo fermo: chimney\[0\]\.zones: le quote sommano a 0[.,]5 invece di 1/);
+  const zones = await page.$$eval('[data-path^="chimney.0.zones."]', (inputs) => inputs.map((i) => i.getAttribute('aria-invalid')));
+  assert.deepEqual(zones, ['true', 'true', 'true', 'true']);
+  assert.equal(await page.getAttribute('[data-path="chimney.1.zones.heated"]', 'aria-invalid'), null);
+  await type_into('[data-path="chimney.0.zones.heated"]', '1');
+  await page.keyboard.press('Tab');
   assert.equal(await page.getAttribute(height, 'aria-invalid'), null);
   assert.equal(await first_check(), before_text);
   assert.match(await headline(), core.verify(with_height(example, 4.5)).passed ? /^✔ Verificato/ : /^✘ Non verificato/);
