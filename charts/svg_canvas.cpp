@@ -65,10 +65,12 @@ void svg_canvas::set_colour(rgb_colour colour)
 
 void svg_canvas::rectangle(int x1, int y1, int x2, int y2)
 {
+    move_to(x1, y1);
+    line_to(x2, y1);
+    line_to(x2, y2);
+    line_to(x1, y2);
+    line_to(x1, y1);
     flush();
-    body_ += "<polygon stroke=\"" + colour_ + "\" points=\"" + std::to_string(x1) + "," + std::to_string(y1) + " " +
-             std::to_string(x2) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," + std::to_string(y2) +
-             " " + std::to_string(x1) + "," + std::to_string(y2) + "\"/>\n";
 }
 
 std::string svg_canvas::svg(std::string_view title)
