@@ -8,6 +8,7 @@
 #include "charts/property_charts.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <stdexcept>
@@ -41,9 +42,8 @@ struct chart_to_draw {
 };
 
 struct cli_rendering {
-    // Writes the report and its charts as a PDF file, as they would be printed.
-    std::function<void(const report_document& report, std::span<const profile_chart> charts, const std::string& file)>
-        write_pdf;
+    // The report and its charts as a PDF file's bytes, as they would be printed.
+    std::function<std::string(const report_document& report, std::span<const profile_chart> charts)> report_pdf;
     // Draws charts as on a width x height screen, in a format ("svg", "png",
     // "pdf"), handing each file's bytes to save with the name of its chart.
     std::function<void(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,
@@ -64,16 +64,21 @@ struct report_contents {
     const report_document& rtf;
 };
 
-// Writes the report as RTF and as PDF where a file is named; false, with the
-// reason on standard error, when one cannot be written.
+// Writes the report as RTF and as PDF where a file is named, both or neither;
+// false, with the reason on standard error, when one cannot be written.
 bool write_report_files(const report_contents& contents, const std::string& rtf, const std::string& pdf,
                         const cli_rendering* rendering);
 
 // A format chart files can be written in: svg, png or pdf.
 bool is_chart_format(std::string_view format);
 
+// The file of each chart in the folder: NAME.FORMAT.
+std::vector<std::filesystem::path> chart_file_names(const std::vector<chart_to_draw>& charts,
+                                                    const std::string& folder, const std::string& format);
+
 // Creates the folder where missing and writes each chart into it as NAME.FORMAT,
-// replacing a file of that name; io_error names what cannot be written.
+// replacing a file of that name, every chart or none; io_error names what
+// cannot be written.
 void write_chart_files(const cli_rendering& rendering, const std::vector<chart_to_draw>& charts,
                        const std::string& folder, int width, int height, const std::string& format);
 

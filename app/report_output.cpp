@@ -141,8 +141,7 @@ void print_report_on_default_printer(const report_document& report, std::span<co
     check_printed(*printer);
 }
 
-void write_report_pdf(const report_document& report, std::span<const profile_chart> charts,
-                      const std::filesystem::path& file)
+std::string report_pdf(const report_document& report, std::span<const profile_chart> charts)
 {
     QByteArray pdf;
     {
@@ -152,5 +151,11 @@ void write_report_pdf(const report_document& report, std::span<const profile_cha
         writer.setPageSize(QPageSize(QPageSize::A4));
         print_report(report, charts, writer);
     }
-    write_file_atomic(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    return pdf.toStdString();
+}
+
+void write_report_pdf(const report_document& report, std::span<const profile_chart> charts,
+                      const std::filesystem::path& file)
+{
+    write_file_atomic(file, report_pdf(report, charts));
 }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <span>
+#include <string>
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -26,6 +27,9 @@ void print_report(const report_document& report, std::span<const profile_chart> 
 
 // Prints the report and its charts on the default printer as one job.
 void print_report_on_default_printer(const report_document& report, std::span<const profile_chart> charts);
+
+// The report and its charts as a PDF file's bytes, as they would be printed.
+std::string report_pdf(const report_document& report, std::span<const profile_chart> charts);
 
 // Writes the report and its charts as a PDF file, as they would be printed; throws io_error.
 void write_report_pdf(const report_document& report, std::span<const profile_chart> charts,

@@ -30,9 +30,11 @@ void run_with_gui(const std::function<void()>& work)
     work();
 }
 
-void write_pdf(const report_document& report, std::span<const profile_chart> charts, const std::string& file)
+std::string pdf_of_report(const report_document& report, std::span<const profile_chart> charts)
 {
-    run_with_gui([&] { write_report_pdf(report, charts, file); });
+    std::string pdf;
+    run_with_gui([&] { pdf = report_pdf(report, charts); });
+    return pdf;
 }
 
 void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,
@@ -51,6 +53,6 @@ void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height
 
 int main(int argc, char** argv)
 {
-    const cli_rendering rendering{.write_pdf = write_pdf, .draw_charts = draw_charts};
+    const cli_rendering rendering{.report_pdf = pdf_of_report, .draw_charts = draw_charts};
     return cli_main(argc, argv, &rendering);
 }

@@ -1,5 +1,6 @@
 #include "en13384/report.h"
 
+#include "en13384/designation_report.h"
 #include "en13384/wall.h"
 
 #include <algorithm>
@@ -31,17 +32,23 @@ public:
 
     // A text of any length (a note, a warning) broken at blanks into lines
     // the viewer shows whole, the later ones indented.
+    // Time linear in the text, however long: each line is cut from the text
+    // as it stands, never by copying what remains.
     void wrapped(const std::string& text, std::size_t indent)
     {
-        ansi_string rest = utf8_to_cp1252(text);
-        while (rest.size() > REPORT_LINE_SIZE) {
-            std::size_t cut = rest.rfind(' ', REPORT_LINE_SIZE);
-            if (cut == std::string::npos || cut <= indent)
-                cut = REPORT_LINE_SIZE;
-            append_line(report_, rest.substr(0, cut));
-            rest = std::string(indent, ' ') + rest.substr(std::min(rest.size(), cut + (rest[cut] == ' ' ? 1 : 0)));
+        const ansi_string whole = utf8_to_cp1252(text);
+        std::string_view rest = whole;
+        std::string margin; // none on the first line
+        while (margin.size() + rest.size() > REPORT_LINE_SIZE) {
+            const std::size_t room = REPORT_LINE_SIZE - margin.size();
+            std::size_t cut = rest.substr(0, room + 1).rfind(' ');
+            if (cut == std::string_view::npos || margin.size() + cut <= indent)
+                cut = room;
+            append_line(report_, margin + std::string(rest.substr(0, cut)));
+            rest.remove_prefix(std::min(rest.size(), cut + (cut < rest.size() && rest[cut] == ' ' ? 1 : 0)));
+            margin.assign(indent, ' ');
         }
-        append_line(report_, rest);
+        append_line(report_, margin + std::string(rest));
     }
 
 private:
@@ -250,6 +257,7 @@ void write_verification_report(report_document& report, const plant& p, const ve
     }
     write_checks(w, v.nominal, "carico nominale");
     write_checks(w, v.lowest, "carico minimo");
+    write_designation_report(report, p, v);
     if (!v.warnings.empty()) {
         w.heading("AVVERTENZE");
         for (const std::string& warning : v.warnings)

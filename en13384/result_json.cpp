@@ -1,9 +1,11 @@
 #include "en13384/result_json.h"
 
+#include "en13384/designation.h"
 #include "en13384/project_file.h"
 #include "platform/text.h"
 
 #include <iterator>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -101,6 +103,33 @@ ordered_json load_result_json(const load_result& r, pressure_mode mode)
     return out;
 }
 
+ordered_json designation_check_json(const designation_check& c)
+{
+    const auto figure = [](const std::optional<double>& value) {
+        return value ? ordered_json(*value) : ordered_json(nullptr);
+    };
+    return {{"check", rule_key(c.rule)}, {"declared", c.declared}, {"declared_value", figure(c.declared_value)},
+            {"required", c.required}, {"required_value", figure(c.required_value)}, {"reason", c.reason},
+            {"ok", c.ok}};
+}
+
+ordered_json designation_verdict_json(const std::optional<designation_verdict>& verdict)
+{
+    if (!verdict)
+        return nullptr;
+    ordered_json checks = ordered_json::array();
+    for (const designation_check& c : verdict->checks)
+        checks.push_back(designation_check_json(c));
+    return {{"text", verdict->text}, {"standard", verdict->designation.standard},
+            {"clearance_mm", verdict->designation.clearance_mm}, {"passed", verdict->passed()},
+            {"checks", checks}, {"warnings", verdict->warnings}};
+}
+
+ordered_json designations_json(const designation_verdicts& d)
+{
+    return {{"connector", designation_verdict_json(d.connector)}, {"chimney", designation_verdict_json(d.chimney)}};
+}
+
 ordered_json section_json(const archive_tables& archives, int row, double area_m2)
 {
     return {{"row", row}, {"name", cp1252_to_utf8(archives.flue_archive[row].name)}, {"inner_area_m2", area_m2}};
@@ -129,19 +158,21 @@ ordered_json candidate_json(const sizing_candidate& c, const archive_tables& arc
 
 } // namespace
 
-ordered_json sizing_json(const sizing_result& result, const archive_tables& archives, pressure_mode mode)
+ordered_json sizing_json(const sizing_result& result, const archive_tables& archives, const plant& p)
 {
+    const auto kept = [](const std::string& text) { return text.empty() ? ordered_json(nullptr) : ordered_json(text); };
     const auto list = [&](std::span<const sizing_candidate> candidates) {
         ordered_json out = ordered_json::array();
         for (const sizing_candidate& c : candidates)
-            out.push_back(candidate_json(c, archives, mode));
+            out.push_back(candidate_json(c, archives, p.pressure));
         return out;
     };
     return {{"connector_search", result.connectors == connector_search::keep ? "kept" : "every_row"},
             {"candidates_tried", result.candidates.size()},
             {"candidates_passing", result.passing_count},
             {"passing", list(result.passing())},
-            {"failing", list(result.failing())}};
+            {"failing", list(result.failing())},
+            {"designation_kept", {{"connector", kept(p.designation.connector)}, {"chimney", kept(p.designation.chimney)}}}};
 }
 
 ordered_json verification_json(const plant& p, const verification& v, const report_document& report)
@@ -154,6 +185,7 @@ ordered_json verification_json(const plant& p, const verification& v, const repo
         {"fuel", fuel_used_json(p.fuel)},
         {"passed", v.passed()},
         {"results", {{"nominal", load_result_json(v.nominal, p.pressure)}, {"lowest", load_result_json(v.lowest, p.pressure)}}},
+        {"designation", designations_json(v.designation)},
         {"warnings", v.warnings},
         {"report", lines},
     };
@@ -164,6 +196,7 @@ ordered_json verdict_json(const verification& v)
     return {
         {"passed", v.passed()},
         {"results", {{"nominal", {{"checks", checks_json(v.nominal)}}}, {"lowest", {{"checks", checks_json(v.lowest)}}}}},
+        {"designation", designations_json(v.designation)},
         {"warnings", v.warnings},
     };
 }

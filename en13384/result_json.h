@@ -1,6 +1,7 @@
 // The EN 13384-1 results as JSON for scripts and the browser edition: the
 // verification (the project with its defaults, the fuel, each load's checks
-// and states, the warnings, the report's lines) and the sizing table. The
+// and states, the products' designation checks, the warnings, the report's
+// lines) and the sizing table with the designations it keeps. The
 // command line prints them, the browser reads them: one shape for both.
 #pragma once
 
@@ -14,10 +15,10 @@ namespace en13384 {
 
 nlohmann::ordered_json verification_json(const plant& p, const verification& v, const report_document& report);
 
-// Only the verdicts, each check's two sides and the warnings: what an edit
-// shows at once. The same keys as in the verification's JSON.
+// Only the verdicts, each check's two sides, the designation checks and the
+// warnings: what an edit shows at once. The same keys as in the verification's JSON.
 nlohmann::ordered_json verdict_json(const verification& v);
 
-nlohmann::ordered_json sizing_json(const sizing_result& result, const archive_tables& archives, pressure_mode mode);
+nlohmann::ordered_json sizing_json(const sizing_result& result, const archive_tables& archives, const plant& p);
 
 } // namespace en13384

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -25,9 +26,7 @@ constexpr int MAX_PASSES = 200;
 
 std::string number(double value, int decimals)
 {
-    std::string text = fixed_text(value, 0, decimals);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
+    return comma_text(value, 0, decimals);
 }
 
 std::string place_of(section_kind section, std::size_t index)
@@ -386,6 +385,12 @@ check_result compare(check_kind kind, std::string left_symbol, double left, bool
             .right_symbol = std::move(right_symbol), .right = right, .ok = at_least ? left >= right : left <= right};
 }
 
+// The positive pressure at the chimney's inlet, P_ZO, in the minimum-draught state.
+double inlet_pressure(const state_figures& lo)
+{
+    return lo.p_r_pa - lo.p_h_pa + lo.p_l_pa;
+}
+
 void add_checks(const plant& p, load_result& r)
 {
     const appliance_load& a = r.appliance;
@@ -397,12 +402,12 @@ void add_checks(const plant& p, load_result& r)
         r.checks.push_back(compare(check_kind::max_pressure, "P_Zmax", hi.p_h_pa - hi.p_r_pa, false, "P_Zemax",
                                    a.max_draught_pa + hi.p_fv_pa + hi.p_b_pa));
     } else {
-        const double p_zo = lo.p_r_pa - lo.p_h_pa + lo.p_l_pa;
+        const double p_zo = inlet_pressure(lo);
         r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_ZOe",
                                    a.pressure_pa - lo.p_b_pa - lo.p_fv_pa));
-        // A chimney without a declared pressure class has no P_Zexcess to meet.
-        if (p.chimney_pressure_class_pa)
-            r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_Zexcess", *p.chimney_pressure_class_pa));
+        // A chimney without a pressure class, declared or designated, has no P_Zexcess to meet.
+        if (const std::optional<double> excess = pressure_excess(p))
+            r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_Zexcess", *excess));
         r.checks.push_back(compare(check_kind::max_pressure, "P_ZOmin", hi.p_r_pa - hi.p_h_pa, true, "P_ZOemin",
                                    a.min_pressure_pa - hi.p_b_pa - hi.p_fv_pa));
     }
@@ -449,6 +454,29 @@ void require_finite(const load_result& r, const std::string& load_name)
     };
     finite_state(r.minimum);
     finite_state(r.maximum);
+}
+
+// Each section's product against what the plant asks of it. The connecting
+// pipe bears, at its inlet, P_ZO and its own P_FV.
+designation_verdicts designation_verdicts_of(const plant& p, const verification& v)
+{
+    const auto verdict = [&](const std::string& text, bool connector) -> std::optional<designation_verdict> {
+        if (text.empty())
+            return std::nullopt;
+        double highest = -std::numeric_limits<double>::infinity();
+        for (const load_result* r : {&v.nominal, &v.lowest})
+            highest = std::max(highest, inlet_pressure(r->minimum) + (connector ? r->minimum.p_fv_pa : 0));
+        // check_plant refused a designation that cannot be read.
+        const product_designation d = *read_designation(text).designation;
+        return check_designation(text, d,
+                                 {.pressure = p.pressure,
+                                  .pressure_symbol = connector ? "P_ZO + P_FV" : "P_ZO",
+                                  .highest_pressure_pa = highest,
+                                  .flue_gas_temperature_c = v.nominal.appliance.flue_gas_temperature_c,
+                                  .wet = p.site.wet,
+                                  .fuel = &p.fuel});
+    };
+    return {.connector = verdict(p.designation.connector, true), .chimney = verdict(p.designation.chimney, false)};
 }
 
 } // namespace
@@ -558,6 +586,12 @@ verification verify(const plant& p, warnings_wanted warnings)
     v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", found);
     require_finite(v.nominal, "Carico nominale");
     require_finite(v.lowest, "Carico minimo");
+    v.designation = designation_verdicts_of(p, v);
+    for (const auto& [verdict, name] : {std::pair{&v.designation.connector, "Designazione del canale da fumo: "},
+                                        {&v.designation.chimney, "Designazione del camino: "}})
+        if (wanted && *verdict)
+            for (const std::string& w : (*verdict)->warnings)
+                v.warnings.push_back(name + w);
     return v;
 }
 

@@ -4,7 +4,7 @@
 import { load_core } from './core.js';
 import { edit_history, place_of_message, value_at, with_value } from './history.js';
 import {
-  FIXED_SUPPLY, FUEL_COEFFICIENTS, LAYER_KINDS, LOAD_FIELDS, PRESSURE_CLASS, PROJECT_FIELDS, SECTIONS,
+  DESIGNATION_RULES, FIXED_SUPPLY, FUEL_COEFFICIENTS, LAYER_KINDS, LOAD_FIELDS, PRESSURE_CLASS, PROJECT_FIELDS, SECTIONS,
   SEGMENT_COLUMNS, SITE_FLAGS, SITE_NUMBERS, layer_kind, new_segment,
 } from './fields.js';
 
@@ -211,12 +211,20 @@ function segment_table(path, title) {
     element('button', { type: 'button', dataset: { add_segment: path } }, 'Aggiungi tratto'));
 }
 
+// The section's product designation, as on its label; empty: nothing to check.
+function designation_field(section) {
+  const path = `designation.${section.path}`;
+  return field({ label: section.designation, help: `${section.designation} secondo UNI EN 1443 / UNI EN 1856, come sull'etichetta del prodotto: classe di temperatura, di pressione, di resistenza alla condensa (W, D) e alla corrosione, resistenza al fuoco di fuliggine (G, O) con la distanza dai materiali combustibili in mm. Vuota: nessuna verifica.` },
+    element('input', { type: 'text', placeholder: 'es. EN 1856-1 T200 P1 W V2-L50040 O(50)',
+      value: value_at(history.project, path) ?? '', dataset: { path, kind: 'designation' } }));
+}
+
 function render_editor() {
   const focused = document.activeElement?.dataset?.path;
   const open_walls = [...document.querySelectorAll('#editor details[open] summary')].map((s) => s.textContent);
   const editor = $('editor');
   editor.replaceChildren(project_sheet(), appliance(), site(), fuel(), air_supply(),
-    ...SECTIONS.map((s) => fieldset(s.title, segment_table(s.path, s.title))));
+    ...SECTIONS.map((s) => fieldset(s.title, designation_field(s), segment_table(s.path, s.title))));
   for (const summary of editor.querySelectorAll('details summary'))
     if (open_walls.includes(summary.textContent)) summary.parentElement.open = true;
   if (focused) editor.querySelector(`[data-path="${CSS.escape(focused)}"]`)?.focus();
@@ -236,6 +244,11 @@ function project_after(input) {
   case 'flag': return { project: with_value(project, path, input.checked) };
   case 'select': return { project: with_value(project, path, input.value) };
   case 'fuel': return { project: with_value(project, path, input.value) };
+  case 'designation': {
+    const typed = text.trim();
+    const p = with_value(project, path, typed === '' ? undefined : typed);
+    return { project: Object.keys(p.designation).length === 0 ? with_value(p, 'designation', undefined) : p };
+  }
   case 'zetas': {
     const zetas = [];
     for (const t of text.split(';').filter((z) => z.trim() !== '')) {
@@ -323,6 +336,10 @@ function show_mini(headline) {
   mini.className = headline.className;
 }
 
+function designations_passed(designation) {
+  return Object.values(designation).every((verdict) => verdict === null || verdict.passed);
+}
+
 function render_verdicts(result) {
   const headline = $('headline');
   const checks = $('checks');
@@ -350,6 +367,23 @@ function render_verdicts(result) {
         element('td', { class: 'number' }, `${c.right} =`, element('br'), `${fixed(c.right_value)} ${unit}`),
         element('td', {}, c.ok ? '✔ soddisfatta' : '✘ NON soddisfatta')));
     }
+  }
+  for (const [section, name] of [['connector', 'Canale da fumo'], ['chimney', 'Camino']]) {
+    const verdict = result.designation?.[section];
+    for (const c of verdict?.checks ?? [])
+      rows.push(element('tr', { class: c.ok ? 'pass' : 'fail', title: verdict.text },
+        element('td', {}, name, element('br'), `Designazione: ${DESIGNATION_RULES[c.check]}`),
+        element('td', {}, c.declared),
+        element('td', {}, '≥'),
+        element('td', {}, c.required_value === null || c.check === 'corrosion' ? c.required
+          : `${c.required} = ${fixed(c.required_value)} ${c.check === 'temperature' ? '°C' : 'Pa'}`, element('br'), `(${c.reason})`),
+        element('td', {}, c.ok ? '✔ idonea' : '✘ NON idonea')));
+  }
+  if (result.designation && !designations_passed(result.designation)) {
+    headline.append(element('br'), "✘ Designazione dei prodotti non idonea all'impianto: vedi le righe «Designazione».");
+    headline.className = 'fail';
+    show_mini(headline);
+    $('mini_verdict').textContent += ' · ✘ Designazione';
   }
   checks.replaceChildren(element('thead', {}, element('tr', {},
     ...['Carico, verifica', 'Valore', '', 'Limite', 'Esito'].map((h) => element('th', { scope: 'col' }, h)))),

@@ -70,7 +70,7 @@ std::string verify(const std::string& project)
     });
 }
 
-// The verdicts alone, for an edit: {passed, results: {nominal: {checks}, lowest: {checks}}, warnings}.
+// The verdicts alone, for an edit: {passed, results: {nominal: {checks}, lowest: {checks}}, designation, warnings}.
 std::string verdicts(const std::string& project)
 {
     return answered([&] { return en13384::verdict_json(en13384::verify(en13384::parse_project(project))).dump(); });
@@ -104,8 +104,7 @@ std::string size(const std::string& project)
     return answered([&] {
         const en13384::plant p = en13384::parse_project(project);
         const archive_tables& archives = flue_archive();
-        return en13384::sizing_json(en13384::size_plant(p, archives, en13384::connector_search::keep), archives,
-                                    p.pressure)
+        return en13384::sizing_json(en13384::size_plant(p, archives, en13384::connector_search::keep), archives, p)
             .dump();
     });
 }

@@ -93,6 +93,15 @@ export function new_segment() {
 }
 
 export const SECTIONS = [
-  { path: 'connector', title: 'Canale da fumo' },
-  { path: 'chimney', title: 'Camino' },
+  { path: 'connector', title: 'Canale da fumo', designation: 'Designazione del canale da fumo' },
+  { path: 'chimney', title: 'Camino', designation: 'Designazione del camino' },
 ];
+
+// The designation checks' names, by the key the core gives each.
+export const DESIGNATION_RULES = {
+  temperature: 'Classe di temperatura',
+  pressure: 'Classe di pressione',
+  condensate: 'Resistenza alla condensa',
+  corrosion: 'Resistenza alla corrosione',
+  soot_fire: 'Resistenza al fuoco di fuliggine',
+};

@@ -21,7 +21,7 @@ namespace {
 template <class Error>
 cli_rendering throwing(const std::string& text)
 {
-    return {.write_pdf = [text](const report_document&, std::span<const profile_chart>, const std::string&) { throw Error(text); },
+    return {.report_pdf = [text](const report_document&, std::span<const profile_chart>) -> std::string { throw Error(text); },
             .draw_charts = [text](auto&&...) { throw Error(text); }};
 }
 

@@ -81,3 +81,35 @@ TEST(en13384_report, each_plant_shows_its_method_fuel_checks_and_warnings)
             EXPECT_EQ(text.find(s), std::string::npos) << c.name << ": " << s;
     }
 }
+
+// The report states each check with its verdict, the clearance and where P_Zexcess came from.
+TEST(en13384_report, the_designations_are_stated_with_each_check_the_clearance_and_the_designated_p_zexcess)
+{
+    plant p = gas_boiler();
+    EXPECT_EQ(text_of(p).find("DESIGNAZIONE"), std::string::npos);
+
+    p.fuel = *find_fuel("pellets");
+    p.pressure = pressure_mode::positive;
+    p.nominal.draught_pa = p.nominal.max_draught_pa = std::nullopt;
+    p.nominal.pressure_pa = 100;
+    p.nominal.min_pressure_pa = -100;
+    p.designation = {.connector = "T250 P1 D V3 G(20)", .chimney = "EN 1856-1 T120 P1 D V3-L50100 O(75)"};
+    const std::string text = text_of(p);
+    for (const char* shown : {
+             "\nDESIGNAZIONE DEI PRODOTTI (UNI EN 1443)\nCanale da fumo: T250 P1 D V3 G(20)\n",
+             "\n  classe di temperatura           : dichiarata T250 (250 °C)\n"
+             "                                    richiesta T_W = 140,0 °C (carico nominale): idonea\n",
+             "\n  Distanza dai materiali combustibili da rispettare: 20 mm\n  Esito: il prodotto è idoneo all'impianto.\n",
+             "\nCamino: EN 1856-1 T120 P1 D V3-L50100 O(75)\n",
+             "\n  classe di temperatura           : dichiarata T120 (120 °C)\n"
+             "                                    richiesta T_W = 140,0 °C (carico nominale): NON idonea\n",
+             "\n  resistenza alla corrosione      : dichiarata V3 (classe 3)\n"
+             "                                    richiesta classe 3 (pellet di legno): idonea\n",
+             "\n  resistenza al fuoco di fuliggine: dichiarata O (non resistente)\n"
+             "                                    richiesta G (pellet di legno): NON idonea\n",
+             "\n  Distanza dai materiali combustibili da rispettare: 75 mm\n  Esito: il prodotto NON è idoneo all'impianto.\n",
+             "\nP_Zexcess = 200 Pa, dalla classe di pressione P1 del camino: il progetto non ne indica una.\n"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    p.chimney_pressure_class_pa = 150;
+    EXPECT_EQ(text_of(p).find("P_Zexcess = 200 Pa"), std::string::npos);
+}

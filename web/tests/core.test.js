@@ -43,8 +43,31 @@ test('the examples verify as on the command line', () => {
     assert_same(result, expected, path.basename(file));
     const checks = (load) => ({ checks: expected.results[load].checks });
     assert_same(core.verdicts(project_of(file)), {
-      passed: expected.passed, results: { nominal: checks('nominal'), lowest: checks('lowest') }, warnings: expected.warnings,
+      passed: expected.passed, results: { nominal: checks('nominal'), lowest: checks('lowest') },
+      designation: expected.designation, warnings: expected.warnings,
     }, `${path.basename(file)} verdicts`);
+  }
+});
+
+test('a project with product designations verifies and sizes as on the command line', () => {
+  const folder = mkdtempSync(path.join(tmpdir(), 'sovelo-web-'));
+  try {
+    // A dry connector that bears soot fire; a chimney without soot-fire resistance for pellets.
+    const plant = project_of(examples.find((f) => f.endsWith('pellet_stove_outdoor.json')));
+    plant.designation = { connector: 'T250 P1 D V3 G(20)', chimney: 'T400 P1 W V3 O(50)' };
+    const file = path.join(folder, 'designations.json');
+    writeFileSync(file, JSON.stringify(plant));
+    const expected = cli_json(['--json'], file);
+    assert_same(core.verify(plant), expected, 'verify');
+    assert.equal(expected.designation.connector.passed, true);
+    assert.equal(expected.designation.chimney.passed, false);
+    assert.deepEqual(expected.designation.chimney.checks.filter((c) => !c.ok).map((c) => c.check), ['soot_fire']);
+    assert.deepEqual(core.verdicts(plant).designation, core.verify(plant).designation);
+    const sizing = core.size(plant);
+    assert_same(sizing, cli_json(['--size', '--json'], file), 'size');
+    assert.deepEqual(sizing.designation_kept, plant.designation);
+  } finally {
+    rmSync(folder, { recursive: true });
   }
 });
 

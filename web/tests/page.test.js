@@ -1,7 +1,8 @@
 // The page in headless Chromium, served on 127.0.0.1: a figure typed with a
 // decimal comma changes the verdicts, a wrong one is marked at its field with
 // the core's message, undo and redo, sizing and "Usa", save and reopen, a file
-// that cannot be read, the printed report read back from the PDF.
+// that cannot be read, the printed report read back from the PDF, a product
+// designation checked beside the verdicts.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -138,6 +139,29 @@ test('the report prints on A4 pages, its text first, then the four profile chart
   assert.match(info, /Page size:.* pts \(A4\)/);
   const pages = Number(info.match(/Pages:\s+(\d+)/)[1]);
   assert.ok(pages >= 5, `${pages} pages`); // the text, then one page per chart
+});
+
+test('a product designation typed at its section is checked beside the verdicts and saved with the project', async () => {
+  const field = '[data-path="designation.chimney"]';
+  const pellet = JSON.parse(core.read_file(readFileSync(path.join(examples_dir, 'pellet_stove_outdoor.json'), 'utf8')).text);
+  const designed = { ...pellet, designation: { chimney: 'T400 P1 W V3 O(50)' } };
+  await type_into(field, designed.designation.chimney);
+  assert.match(await headline(), /✘ Designazione dei prodotti non idonea all'impianto: vedi le righe «Designazione»\.$/);
+  const rows = await page.$$eval('#checks tbody tr', (trs) => trs.map((tr) => tr.textContent).filter((t) => t.includes('Designazione')));
+  const checks = core.verdicts(designed).designation.chimney.checks;
+  assert.equal(rows.length, checks.length);
+  assert.deepEqual(rows.map((r) => r.endsWith('✘ NON idonea')), checks.map((c) => !c.ok));
+  assert.ok(rows.some((r) => r.includes('Resistenza al fuoco di fuliggine') && r.endsWith('✘ NON idonea')), rows.join('\n'));
+  await page.keyboard.press('Tab');
+  assert.equal(await saved_file(), core.file_text(designed).text);
+
+  await type_into(field, 'T190 P1 W 3 G(50)');
+  assert.equal(await page.getAttribute(field, 'aria-invalid'), 'true');
+  assert.match(await page.textContent(`div:has(> ${field}) .field_error`), /designation\.chimney: /);
+  await type_into(field, ' ');
+  await page.keyboard.press('Tab');
+  assert.doesNotMatch(await headline(), /Designazione/);
+  assert.equal(await saved_file(), core.file_text(pellet).text);
 });
 
 function with_height(project, h) {
