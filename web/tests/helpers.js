@@ -9,7 +9,8 @@ import { load_core } from '../core.js';
 export const web_dir = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 export const root_dir = path.dirname(web_dir);
 export const examples_dir = path.join(root_dir, 'data', 'examples');
-const build_dir = process.env.SOVELO_BUILD ?? path.join(root_dir, 'build');
+// Resolved here: the command line runs in the archives' folder.
+const build_dir = path.resolve(process.env.SOVELO_BUILD ?? path.join(root_dir, 'build'));
 export const cli = path.join(build_dir, 'app', 'sovelo-cli');
 export const archive_dir = path.join(build_dir, 'archives');
 
