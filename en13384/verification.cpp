@@ -22,6 +22,15 @@ constexpr double ALPHA_INSIDE = 8;   // α_a inside the building, W/(m²K)
 constexpr double ALPHA_OUTSIDE = 23; // α_a outside
 constexpr double AIR_SUPPLY_SAFETY = 1.2; // S_EB, both states
 constexpr double TEMPERATURE_TOLERANCE = 1e-6; // K
+
+// The states' own figures (5.7.1, 5.7.7, 5.7.8, 5.10.4).
+constexpr double HEAT_SAFETY_MIN_DRAUGHT = 0.5;        // S_H
+constexpr double FLOW_SAFETY_MIN_DRAUGHT = 1.5;        // S_E
+constexpr double FLOW_SAFETY_SUPERVISED = 1.2;         // S_E of a permanently supervised plant
+constexpr double WIND_ADVERSE_PA = 25, WIND_ADVERSE_COASTAL_PA = 40; // P_L
+constexpr double T_UO_WET_C = -15, T_UO_DRY_C = 0;     // T_uo at maximum draught
+constexpr double SHORT_VENTILATED_HEIGHT_M = 5;        // unheated height under which a ventilated gap keeps 15 °C
+constexpr double T_U_BOILER_ROOM_C = 15, T_U_HEATED_C = 20, T_U_UNHEATED_C = 0, T_U_SHELTERED_C = 15;
 constexpr int MAX_PASSES = 200;
 
 std::string number(double value, int decimals)
@@ -77,7 +86,7 @@ struct state_rules {
     double t_l_c, t_uo_c;
     double zone_c[4]; // boiler room, heated, unheated, outside
     double alpha_outside;
-    double s_h, s_e, wind_pa;
+    double s_h, s_e, wind_pa; // S_H, S_E, P_L
 };
 
 double unheated_height(const plant& p)
@@ -96,14 +105,28 @@ state_rules rules_of(const plant& p, draught_state state)
     const double alpha_outside = site.ventilated_gap ? ALPHA_INSIDE : ALPHA_OUTSIDE;
     if (state == draught_state::minimum) {
         const double t_l = site.air_temperature_min_draught_c;
-        const double wind = site.adverse_outlet ? (site.coastal ? 40 : 25) : 0;
-        return {state, t_l, t_l, {t_l, t_l, t_l, t_l}, alpha_outside, 0.5, site.supervised ? 1.2 : 1.5, wind};
+        return {.state = state,
+                .t_l_c = t_l,
+                .t_uo_c = t_l,
+                .zone_c = {t_l, t_l, t_l, t_l},
+                .alpha_outside = alpha_outside,
+                .s_h = HEAT_SAFETY_MIN_DRAUGHT,
+                .s_e = site.supervised ? FLOW_SAFETY_SUPERVISED : FLOW_SAFETY_MIN_DRAUGHT,
+                .wind_pa = site.adverse_outlet ? (site.coastal ? WIND_ADVERSE_COASTAL_PA : WIND_ADVERSE_PA) : 0};
     }
-    const bool short_ventilated = site.ventilated_gap && unheated_height(p) <= 5;
-    const double t_uo = site.outdoor_wall_temperature_c.value_or(short_ventilated ? 0 : site.wet ? -15 : 0);
-    const double unheated = short_ventilated ? 15 : 0;
-    const double outside = short_ventilated ? 15 : t_uo;
-    return {state, site.air_temperature_max_draught_c, t_uo, {15, 20, unheated, outside}, alpha_outside, 1.0, 1.0, 0};
+    const bool short_ventilated = site.ventilated_gap && unheated_height(p) <= SHORT_VENTILATED_HEIGHT_M;
+    const double t_uo = site.outdoor_wall_temperature_c.value_or(short_ventilated ? T_UO_DRY_C
+                                                                 : site.wet      ? T_UO_WET_C
+                                                                                 : T_UO_DRY_C);
+    return {.state = state,
+            .t_l_c = site.air_temperature_max_draught_c,
+            .t_uo_c = t_uo,
+            .zone_c = {T_U_BOILER_ROOM_C, T_U_HEATED_C, short_ventilated ? T_U_SHELTERED_C : T_U_UNHEATED_C,
+                       short_ventilated ? T_U_SHELTERED_C : t_uo},
+            .alpha_outside = alpha_outside,
+            .s_h = 1.0,
+            .s_e = 1.0,
+            .wind_pa = 0};
 }
 
 struct surrounding {
