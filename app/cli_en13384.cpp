@@ -1,7 +1,6 @@
 #include "app/cli_en13384.h"
 
 #include "archives/archive_files.h"
-#include "calc/report_rtf.h"
 #include "charts/profile_charts.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
@@ -327,19 +326,18 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
         std::cerr << e.what() << '\n';
         return CHECK_FAILED;
     }
-    report_document report;
+    en13384::verification_report report{.calculation_date = en13384::today()};
     en13384::write_verification_report(report, p, v);
-    // The charts follow the text on paper; only the PDF needs them drawn.
+    // The charts go with the text on paper; only the PDF needs them drawn.
     const std::vector<profile_chart> charts = o.pdf.empty() ? std::vector<profile_chart>{} : profile_charts(p, v);
-    report_document rtf_report = report;
-    en13384::add_charts_note(rtf_report);
-    if (!write_report_files({.printed = report, .charts = charts, .rtf = rtf_report}, o.rtf, o.pdf, rendering))
+    const report_files files{
+        .rtf = [&] { return en13384::report_rtf(report); },
+        .pdf = [&](const std::string& file) { rendering->write_en13384_pdf(report, charts, file); }};
+    if (!write_report_files(files, o.rtf, o.pdf))
         return BAD_USAGE;
+    const std::vector<std::string> lines = en13384::report_lines(report);
     std::string out;
     if (o.json) {
-        json lines = json::array();
-        for (const report_line& line : report.lines)
-            lines.push_back(cp1252_to_utf8(line.text));
         const json result = {
             {"project", en13384::project_json(en13384::with_defaults(p))},
             {"fuel", fuel_json(p.fuel)},
@@ -350,7 +348,8 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
         };
         out = result.dump(2) + "\n";
     } else {
-        out = utf8_lines(report);
+        for (const std::string& line : lines)
+            out += line + "\n";
     }
     if (!write_out(out))
         return BAD_USAGE;

@@ -1,6 +1,5 @@
 #include "app/cli.h"
 
-#include "calc/report_rtf.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "platform/titled_error.h"
@@ -30,14 +29,13 @@ std::string utf8_lines(const report_document& report)
     return out;
 }
 
-bool write_report_files(const report_contents& contents, const std::string& rtf, const std::string& pdf,
-                        const cli_rendering* rendering)
+bool write_report_files(const report_files& files, const std::string& rtf, const std::string& pdf)
 {
     try {
         if (!rtf.empty())
-            write_file_atomic(rtf, report_rtf(contents.rtf));
+            write_file_atomic(rtf, files.rtf());
         if (!pdf.empty())
-            rendering->write_pdf(contents.printed, contents.charts, pdf);
+            files.pdf(pdf);
     } catch (const titled_error& e) {
         std::cerr << e.what() << '\n';
         return false;

@@ -2,6 +2,7 @@
 // started by sovelo-cli for what has to be drawn. The PDF comes from the
 // report viewer's own printing code, the chart files from the chart window's.
 #include "app/cli.h"
+#include "app/en13384_report_output.h"
 #include "app/report_output.h"
 #include "charts/chart_files.h"
 
@@ -30,9 +31,15 @@ void run_with_gui(const std::function<void()>& work)
     work();
 }
 
-void write_pdf(const report_document& report, std::span<const profile_chart> charts, const std::string& file)
+void write_pdf(const report_document& report, const std::string& file)
 {
-    run_with_gui([&] { write_report_pdf(report, charts, file); });
+    run_with_gui([&] { write_report_pdf(report, file); });
+}
+
+void write_en13384_pdf(const en13384::verification_report& report, std::span<const profile_chart> charts,
+                       const std::string& file)
+{
+    run_with_gui([&] { write_en13384_report_pdf(report, charts, file); });
 }
 
 void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,
@@ -51,6 +58,7 @@ void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height
 
 int main(int argc, char** argv)
 {
-    const cli_rendering rendering{.write_pdf = write_pdf, .draw_charts = draw_charts};
+    const cli_rendering rendering{
+        .write_pdf = write_pdf, .write_en13384_pdf = write_en13384_pdf, .draw_charts = draw_charts};
     return cli_main(argc, argv, &rendering);
 }

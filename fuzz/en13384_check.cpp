@@ -1,7 +1,6 @@
 #include "fuzz/fuzz_checks.h"
 
 #include "calc/calculation_error.h"
-#include "calc/report_rtf.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 
@@ -34,11 +33,11 @@ bool holds_word(std::string_view text, std::string_view word)
     return false;
 }
 
-bool shows_a_non_number(const report_document& report)
+bool shows_a_non_number(const en13384::verification_report& report)
 {
-    for (const report_line& line : report.lines)
+    for (const std::string& line : en13384::report_lines(report))
         for (const char* mark : {"nan", "inf"})
-            if (holds_word(line.text, mark))
+            if (holds_word(line, mark))
                 return true;
     return false;
 }
@@ -81,11 +80,11 @@ std::string check_en13384_project(std::string_view bytes)
     } catch (const std::exception& e) {
         return std::string("the verification threw something else: ") + e.what();
     }
-    report_document figures;
+    verification_report figures;
     write_verification_report(figures, figures_only(p), v);
     if (shows_a_non_number(figures))
         return "the report shows a value that is not a number";
-    report_document report;
+    verification_report report;
     write_verification_report(report, p, v);
     if (report_rtf(report).empty())
         return "empty RTF";

@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -55,6 +56,13 @@ std::string fixed_text(double value, int width, int decimals)
         digits.find_first_not_of("-0.") == std::string_view::npos)
         digits.remove_prefix(1);
     return right_aligned(digits, width);
+}
+
+std::string comma_fixed_text(double value, int decimals)
+{
+    std::string text = fixed_text(value, 0, decimals);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
 }
 
 double read_number(std::string_view text)
