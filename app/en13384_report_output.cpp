@@ -29,7 +29,7 @@ constexpr double TITLE_PT = 14, HEADING_PT = 11, TEXT_PT = 10, TABLE_PT = 9, FRA
 constexpr double FRAME_LINES = 2;
 constexpr int SIGNATURE_BOX_LINES = 6;
 const QString PAGE_FONT = QStringLiteral("Liberation Sans");
-// A block property: the block goes onto the page of the block after it (a heading).
+// A block property: the block goes onto the page of the block after it.
 constexpr int KEEP_WITH_NEXT = QTextFormat::UserProperty;
 
 QFont page_font(double points, bool bold = false)
@@ -158,9 +158,11 @@ void insert_signature(QTextCursor& cursor, const report_block& b)
     cursor.movePosition(QTextCursor::End);
 }
 
-void insert_block(QTextCursor& cursor, bool& first, const report_block& b)
+// keep_with_next: the block goes onto the page of what follows it (a heading, the words before a table).
+void insert_block(QTextCursor& cursor, bool& first, const report_block& b, bool keep_with_next)
 {
     QTextBlockFormat spaced;
+    spaced.setProperty(KEEP_WITH_NEXT, keep_with_next);
     switch (b.kind) {
     case block_kind::title:
         spaced.setBottomMargin(6);
@@ -170,7 +172,6 @@ void insert_block(QTextCursor& cursor, bool& first, const report_block& b)
     case block_kind::heading:
         spaced.setTopMargin(10);
         spaced.setBottomMargin(3);
-        spaced.setProperty(KEEP_WITH_NEXT, true);
         new_block(cursor, first, spaced);
         insert_text(cursor, b.text, text_format(HEADING_PT, true));
         break;
@@ -191,20 +192,62 @@ void insert_block(QTextCursor& cursor, bool& first, const report_block& b)
     }
 }
 
-// A heading the page would part from what follows it starts the next page.
-void keep_headings_with_next(QTextDocument& document)
+bool is_empty_line(const QTextBlock& block)
+{
+    return block.length() <= 1 && QTextCursor(block).currentTable() == nullptr;
+}
+
+bool keeps_with_next(const QTextBlock& block)
+{
+    return block.isValid() && block.blockFormat().boolProperty(KEEP_WITH_NEXT);
+}
+
+// What a block is kept with: the next block with text, or a table's first row under its header.
+QTextBlock kept_with(const QTextBlock& block)
+{
+    QTextBlock next = block.next();
+    while (next.isValid() && is_empty_line(next))
+        next = next.next();
+    if (const QTextTable* table = next.isValid() ? QTextCursor(next).currentTable() : nullptr) {
+        const int row = std::min(table->format().headerRowCount(), table->rows() - 1);
+        return table->cellAt(row, 0).firstCursorPosition().block();
+    }
+    return next;
+}
+
+QTextBlock previous_with_text(const QTextBlock& block)
+{
+    QTextBlock before = block.previous();
+    while (before.isValid() && is_empty_line(before))
+        before = before.previous();
+    return before;
+}
+
+// From the top down, a block the page would part from what it is kept with
+// starts the next page, together with the blocks before it kept with it (a
+// heading before the words that open a table). The whole text is laid out
+// again after each move: Qt's partial layout after a change of format inside
+// laid-out tables leaves the blocks after it in the wrong places.
+void keep_blocks_with_next(QTextDocument& document)
 {
     QAbstractTextDocumentLayout& layout = *document.documentLayout();
     const double page = document.pageSize().height();
-    const auto page_of = [&](double y) { return static_cast<int>(y / page); };
+    const auto page_of = [&](const QTextBlock& b, bool bottom) {
+        const QRectF r = layout.blockBoundingRect(b);
+        return static_cast<int>((bottom ? r.bottom() : r.top()) / page);
+    };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (!block.blockFormat().boolProperty(KEEP_WITH_NEXT) || !block.next().isValid())
+        const QTextBlock next = kept_with(block);
+        if (!keeps_with_next(block) || !next.isValid() || page_of(block, false) == page_of(next, true))
             continue;
-        if (page_of(layout.blockBoundingRect(block).top()) == page_of(layout.blockBoundingRect(block.next()).bottom()))
-            continue;
-        QTextBlockFormat format = block.blockFormat();
+        QTextBlock first = block;
+        for (QTextBlock before = previous_with_text(first);
+             keeps_with_next(before) && page_of(before, false) == page_of(first, false); before = previous_with_text(before))
+            first = before;
+        QTextBlockFormat format = first.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(block).setBlockFormat(format);
+        QTextCursor(first).setBlockFormat(format);
+        document.markContentsDirty(0, document.characterCount());
     }
 }
 
@@ -218,13 +261,15 @@ std::unique_ptr<QTextDocument> text_part(std::span<const report_block> blocks, Q
     QTextCursor cursor(document.get());
     cursor.beginEditBlock();
     bool first = true;
-    for (const report_block& b : blocks)
-        insert_block(cursor, first, b);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        insert_block(cursor, first, blocks[i],
+                     blocks[i].kind == block_kind::heading ||
+                         (i + 1 < blocks.size() && blocks[i + 1].kind == block_kind::table));
     cursor.endEditBlock();
     // Laid out once, on the device's pages, when the whole text is in.
     document->documentLayout()->setPaintDevice(&device);
     document->setPageSize(body);
-    keep_headings_with_next(*document);
+    keep_blocks_with_next(*document);
     document->documentLayout()->documentSize();
     return document;
 }

@@ -29,8 +29,8 @@ inline std::vector<std::string> page_words(std::string text, reading how)
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto lead = static_cast<unsigned char>(text[i]);
             const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-            if ((lead >= 0x20 && lead < 0x7F) || lead == 0xC2 || lead == 0xC3)
-                kept += text.substr(i, length);
+            // A character the reader does not give back parts the words around it, as the reader spaces them.
+            kept += (lead >= 0x20 && lead < 0x7F) || lead == 0xC2 || lead == 0xC3 ? text.substr(i, length) : " ";
             i += length - 1;
         }
         text = kept;
@@ -60,6 +60,29 @@ inline std::vector<std::string> rows_not_on_one_line(const en13384::verification
             if (std::find(lines.begin(), lines.end(), page_words(joined, how)) == lines.end())
                 missing.push_back(joined);
         }
+    return missing;
+}
+
+// The headings and paragraphs whose first words start no line of the pages: text the layout lost or hid.
+inline std::vector<std::string> texts_not_shown(const en13384::verification_report& report,
+                                                const std::vector<pdf_page>& pages, reading how = reading::every_character)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const pdf_page& page : pages)
+        for (const std::string& line : split_lines(page.text))
+            lines.push_back(page_words(line, how));
+    std::vector<std::string> missing;
+    for (const en13384::report_block& b : report.blocks) {
+        if (b.kind != en13384::block_kind::heading && b.kind != en13384::block_kind::paragraph)
+            continue;
+        std::vector<std::string> start = page_words(b.text, how);
+        start.resize(std::min<std::size_t>(start.size(), 3));
+        const bool shown = std::any_of(lines.begin(), lines.end(), [&](const std::vector<std::string>& line) {
+            return line.size() >= start.size() && std::equal(start.begin(), start.end(), line.begin());
+        });
+        if (!shown)
+            missing.push_back(b.text);
+    }
     return missing;
 }
 

@@ -100,6 +100,7 @@ TEST(printing, the_en13384_report_prints_as_its_pdf_file_has_it_with_every_table
 
         ASSERT_EQ(printed.size(), written.size());
         EXPECT_EQ(rows_not_on_one_line(report, written), std::vector<std::string>{}) << p.project.title;
+        EXPECT_EQ(texts_not_shown(report, printed, reading::latin_1), std::vector<std::string>{}) << p.project.title;
         EXPECT_EQ(rows_not_on_one_line(report, printed, reading::latin_1), std::vector<std::string>{})
             << p.project.title;
         expect_framed_pages(report, written);

@@ -148,6 +148,7 @@ TEST(en13384_cli, the_pdf_of_each_example_and_of_a_long_plant_keeps_every_table_
         const std::vector<pdf_page> pages = pdf_pages((folder / "out.pdf").string());
         ASSERT_GT(pages.size(), 4u) << project;
         EXPECT_EQ(rows_not_on_one_line(report, pages), std::vector<std::string>{}) << project;
+        EXPECT_EQ(texts_not_shown(report, pages), std::vector<std::string>{}) << project;
         expect_framed_pages(report, pages);
     }
 }
