@@ -70,17 +70,8 @@ void new_block(QTextCursor& cursor, bool& first, const QTextBlockFormat& block =
 
 Qt::Alignment alignment_of(const report_table& t, std::size_t column)
 {
-    const char a = column < t.alignment.size() ? t.alignment[column] : 'r';
+    const char a = en13384::column_alignment(t, column);
     return a == 'l' ? Qt::AlignLeft : a == 'c' ? Qt::AlignHCenter : Qt::AlignRight;
-}
-
-std::size_t column_count(const report_table& t)
-{
-    std::size_t count = 0;
-    for (const auto* rows : {&t.header, &t.rows})
-        for (const std::vector<std::string>& row : *rows)
-            count = std::max(count, row.size());
-    return count;
 }
 
 QTextTableFormat table_format(int header_rows)
@@ -101,7 +92,7 @@ QTextTableFormat table_format(int header_rows)
 
 void insert_table(QTextCursor& cursor, const report_table& t)
 {
-    const std::size_t columns = column_count(t);
+    const std::size_t columns = en13384::column_count(t);
     const std::size_t rows = t.header.size() + t.rows.size();
     QTextTable* table = cursor.insertTable(static_cast<int>(rows), static_cast<int>(columns),
                                            table_format(static_cast<int>(t.header.size())));
@@ -297,8 +288,8 @@ void draw_frame(QPainter& painter, const page_areas& areas, const verification_r
     painter.save();
     painter.setFont(page_font(FRAME_PT));
     painter.setPen(QPen(Qt::black, 0));
-    const QString client = QString::fromStdString(report.client).replace(QChar(en13384::LITERAL_UNDERSCORE), '_');
-    const QString title = QString::fromStdString(report.title).replace(QChar(en13384::LITERAL_UNDERSCORE), '_');
+    const QString client = QString::fromStdString(en13384::plain_text(report.client));
+    const QString title = QString::fromStdString(en13384::plain_text(report.title));
     const QRectF header = areas.header.adjusted(0, 0, 0, -areas.header.height() / 2);
     const QString header_text = client.isEmpty() ? title : title + QStringLiteral(" — Committente: ") + client;
     painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,

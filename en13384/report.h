@@ -34,6 +34,9 @@ struct text_run {
 // The text in runs, each "_word" a lowered run of its own, the user's underscores put back.
 std::vector<text_run> text_runs(std::string_view text);
 
+// The text as plain characters: "_word" kept as written, the user's underscores put back.
+std::string plain_text(std::string_view text);
+
 struct report_table {
     std::vector<std::vector<std::string>> header = {}; // repeated at the top of every page the table runs onto
     std::vector<std::vector<std::string>> rows = {};
@@ -41,6 +44,11 @@ struct report_table {
     // (aligned right), 'c' centred; columns beyond it hold figures.
     std::string alignment = "l";
 };
+
+std::size_t column_count(const report_table& t);
+
+// A column's letter of the alignment: 'l', 'r' or 'c'.
+char column_alignment(const report_table& t, std::size_t column);
 
 enum class block_kind {
     title,

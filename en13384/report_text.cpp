@@ -35,29 +35,9 @@ std::size_t shown_width(std::string_view text)
     return code_points(text).size();
 }
 
-std::string plain(std::string text)
-{
-    std::replace(text.begin(), text.end(), LITERAL_UNDERSCORE, '_');
-    return text;
-}
-
 bool is_word_character(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) != 0;
-}
-
-char alignment_of(const report_table& t, std::size_t column)
-{
-    return column < t.alignment.size() ? t.alignment[column] : 'r';
-}
-
-std::size_t column_count(const report_table& t)
-{
-    std::size_t count = 0;
-    for (const auto* rows : {&t.header, &t.rows})
-        for (const std::vector<std::string>& row : *rows)
-            count = std::max(count, row.size());
-    return count;
 }
 
 // The widest cell of each column, in characters.
@@ -82,7 +62,7 @@ std::string text_row(const report_table& t, const std::vector<std::string>& row,
 {
     std::string line;
     for (std::size_t c = 0; c < widths.size(); ++c)
-        line += (c == 0 ? "" : "  ") + aligned(c < row.size() ? plain(row[c]) : "", widths[c], alignment_of(t, c));
+        line += (c == 0 ? "" : "  ") + aligned(c < row.size() ? plain_text(row[c]) : "", widths[c], column_alignment(t, c));
     line.erase(line.find_last_not_of(' ') + 1);
     return line;
 }
@@ -147,7 +127,7 @@ void rtf_row(std::string& out, const report_table& t, const std::vector<std::str
         out += "\\clbrdrb\\brdrs\\brdrw5\\cellx" + std::to_string(edge);
     out += '\n';
     for (std::size_t c = 0; c < edges.size(); ++c) {
-        const char a = alignment_of(t, c);
+        const char a = column_alignment(t, c);
         out += std::string("\\pard\\intbl\\plain\\f0\\fs18") + (a == 'l' ? "\\ql" : a == 'c' ? "\\qc" : "\\qr") +
                (header ? "\\b " : " ") + (c < row.size() ? rtf_text(row[c]) : "") + "\\cell\n";
     }
@@ -182,6 +162,27 @@ const char* const CHARTS_NOTE =
 
 } // namespace
 
+std::size_t column_count(const report_table& t)
+{
+    std::size_t count = 0;
+    for (const auto* rows : {&t.header, &t.rows})
+        for (const std::vector<std::string>& row : *rows)
+            count = std::max(count, row.size());
+    return count;
+}
+
+char column_alignment(const report_table& t, std::size_t column)
+{
+    return column < t.alignment.size() ? t.alignment[column] : 'r';
+}
+
+std::string plain_text(std::string_view text)
+{
+    std::string out(text);
+    std::replace(out.begin(), out.end(), LITERAL_UNDERSCORE, '_');
+    return out;
+}
+
 std::vector<text_run> text_runs(std::string_view text)
 {
     std::vector<text_run> runs(1);
@@ -212,10 +213,10 @@ std::vector<std::string> report_lines(const verification_report& report)
     for (const report_block& b : report.blocks) {
         switch (b.kind) {
         case block_kind::title:
-        case block_kind::paragraph: lines.push_back(plain(b.text)); break;
+        case block_kind::paragraph: lines.push_back(plain_text(b.text)); break;
         case block_kind::heading:
             lines.emplace_back();
-            lines.push_back(plain(b.text));
+            lines.push_back(plain_text(b.text));
             break;
         case block_kind::table: {
             const std::vector<std::size_t> widths = column_widths(b.table);
@@ -226,7 +227,7 @@ std::vector<std::string> report_lines(const verification_report& report)
         }
         case block_kind::charts: break; // the text has no charts
         case block_kind::signature:
-            lines.insert(lines.end(), {"", "Il progettista: " + plain(b.text), "Data: " + plain(b.detail),
+            lines.insert(lines.end(), {"", "Il progettista: " + plain_text(b.text), "Data: " + plain_text(b.detail),
                                        "Timbro e firma:"});
             break;
         }

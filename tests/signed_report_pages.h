@@ -23,7 +23,7 @@ enum class reading { every_character, latin_1 };
 inline std::vector<std::string> page_words(std::string text, reading how)
 {
     std::erase(text, '_');
-    std::replace(text.begin(), text.end(), en13384::LITERAL_UNDERSCORE, '_');
+    text = en13384::plain_text(text);
     if (how == reading::latin_1) {
         std::string kept;
         for (std::size_t i = 0; i < text.size(); ++i) {
