@@ -9,6 +9,7 @@
 #include "en13384/report.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <stdexcept>
@@ -42,12 +43,11 @@ struct chart_to_draw {
 };
 
 struct cli_rendering {
-    // Writes the report as a PDF file, as it would be printed.
-    std::function<void(const report_document& report, const std::string& file)> write_pdf;
-    // Writes the EN 13384-1 report and its charts as a PDF file, as they would be printed.
-    std::function<void(const en13384::verification_report& report, std::span<const profile_chart> charts,
-                       const std::string& file)>
-        write_en13384_pdf;
+    // The report as a PDF file's bytes, as it would be printed.
+    std::function<std::string(const report_document& report)> report_pdf;
+    // The EN 13384-1 report and its charts as a PDF file's bytes, as they would be printed.
+    std::function<std::string(const en13384::verification_report& report, std::span<const profile_chart> charts)>
+        en13384_report_pdf;
     // Draws charts as on a width x height screen, in a format ("svg", "png",
     // "pdf"), handing each file's bytes to save with the name of its chart.
     std::function<void(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,
@@ -61,21 +61,25 @@ bool write_out(const std::string& text);
 // The report's lines as UTF-8 text, one a line.
 std::string utf8_lines(const report_document& report);
 
-// How a report becomes its files: its RTF text, and its PDF written to a file.
+// How a report becomes its files' bytes: its RTF and its PDF.
 struct report_files {
-    std::function<std::string()> rtf;
-    std::function<void(const std::string& file)> pdf;
+    std::function<std::string()> rtf, pdf;
 };
 
-// Writes the report as RTF and as PDF where a file is named; false, with the
-// reason on standard error, when one cannot be written.
+// Writes the report as RTF and as PDF where a file is named, both or neither;
+// false, with the reason on standard error, when one cannot be written.
 bool write_report_files(const report_files& files, const std::string& rtf, const std::string& pdf);
 
 // A format chart files can be written in: svg, png or pdf.
 bool is_chart_format(std::string_view format);
 
+// The file of each chart in the folder: NAME.FORMAT.
+std::vector<std::filesystem::path> chart_file_names(const std::vector<chart_to_draw>& charts,
+                                                    const std::string& folder, const std::string& format);
+
 // Creates the folder where missing and writes each chart into it as NAME.FORMAT,
-// replacing a file of that name; io_error names what cannot be written.
+// replacing a file of that name, every chart or none; io_error names what
+// cannot be written.
 void write_chart_files(const cli_rendering& rendering, const std::vector<chart_to_draw>& charts,
                        const std::string& folder, int width, int height, const std::string& format);
 

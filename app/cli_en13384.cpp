@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <span>
@@ -36,12 +37,16 @@ const char* const EN13384_HELP =
     "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON\n"
     "(formato \"sovelo-en13384\", versione 1): carico nominale e minimo, tiraggio\n"
     "minimo e massimo, verifiche di pressione e di temperatura. Scrive la relazione\n"
-    "sullo standard output (UTF-8, una riga per riga).\n"
+    "sullo standard output (UTF-8, una riga per riga). Con la designazione dei\n"
+    "prodotti (chiave \"designation\": canale da fumo e camino, es. \"T200 P1 W V2 G(50)\")\n"
+    "verifica anche classe di temperatura, di pressione, di condensa, di corrosione e\n"
+    "di resistenza al fuoco di fuliggine; con --size ogni prova la mantiene.\n"
     "\n"
     "Opzioni:\n"
     "  --json      scrive, al posto del testo, un oggetto JSON: il progetto con ogni\n"
     "              valore predefinito, il combustibile usato e la fonte dei coefficienti,\n"
-    "              i risultati di ogni carico e stato, le avvertenze e le righe della relazione\n"
+    "              i risultati di ogni carico e stato, le verifiche della designazione,\n"
+    "              le avvertenze e le righe della relazione\n"
     "              (con --size: i margini di ogni prova a ciascun carico e le verifiche\n"
     "              che non passano)\n"
     "  --rtf FILE  salva anche la relazione in formato RTF, testo e tabelle: una nota\n"
@@ -69,12 +74,19 @@ const char* const EN13384_HELP =
     "  --help      mostra questo aiuto\n"
     "  --          fine delle opzioni: quel che segue e' il file di progetto\n"
     "\n"
+    "Un file di --rtf, --pdf o --charts che sia il file di progetto (anche tramite un\n"
+    "collegamento) viene rifiutato e nulla viene scritto; se un file non si puo'\n"
+    "scrivere, nessuno degli altri resta. Il file di progetto si legge intero, fino a\n"
+    "16 MiB.\n"
+    "\n"
     "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una\n"
-    "prova passa); 1 una verifica non e' soddisfatta o il calcolo si e' interrotto\n"
-    "(messaggio sullo standard error; --size: nessuna prova passa); 2 uso errato, file\n"
-    "non leggibile o non valido; 3 errore interno del programma. Con --charts: 0 grafici\n"
-    "scritti; 1 il calcolo si e' interrotto; 2 uso errato, file non leggibile o non\n"
-    "valido, cartella non scrivibile; 3 errore interno del programma.\n";
+    "prova passa); 1 una verifica non e' soddisfatta, anche della designazione (che\n"
+    "nomina sullo standard error), o il calcolo si e' interrotto (messaggio sullo\n"
+    "standard error; --size: nessuna prova passa); 2 uso errato, file non leggibile o\n"
+    "non valido, anche per una designazione illeggibile; 3 errore interno del\n"
+    "programma. Con --charts: 0 grafici scritti; 1 il calcolo si e' interrotto; 2 uso\n"
+    "errato, file non leggibile o non valido, cartella non scrivibile; 3 errore\n"
+    "interno del programma.\n";
 
 struct en13384_options {
     bool json = false;
@@ -227,6 +239,42 @@ json load_json(const load_result& r, pressure_mode mode)
     return out;
 }
 
+json designation_check_json(const en13384::designation_check& c)
+{
+    const auto figure = [](const std::optional<double>& value) { return value ? json(*value) : json(nullptr); };
+    return {{"check", en13384::rule_key(c.rule)}, {"declared", c.declared}, {"declared_value", figure(c.declared_value)},
+            {"required", c.required}, {"required_value", figure(c.required_value)}, {"reason", c.reason},
+            {"ok", c.ok}};
+}
+
+json designation_verdict_json(const std::optional<en13384::designation_verdict>& verdict)
+{
+    if (!verdict)
+        return nullptr;
+    json checks = json::array();
+    for (const en13384::designation_check& c : verdict->checks)
+        checks.push_back(designation_check_json(c));
+    return {{"text", verdict->text}, {"standard", verdict->designation.standard},
+            {"clearance_mm", verdict->designation.clearance_mm}, {"passed", verdict->passed()},
+            {"checks", checks}, {"warnings", verdict->warnings}};
+}
+
+json designations_json(const en13384::designation_verdicts& d)
+{
+    return {{"connector", designation_verdict_json(d.connector)}, {"chimney", designation_verdict_json(d.chimney)}};
+}
+
+// Each failing check of the designations on standard error, naming it.
+void tell_designation_failures(const en13384::designation_verdicts& d)
+{
+    for (const auto& [verdict, name] : {std::pair{&d.connector, "Designazione del canale da fumo non idonea, "},
+                                        {&d.chimney, "Designazione del camino non idonea, "}})
+        if (*verdict)
+            for (const en13384::designation_check& c : (*verdict)->checks)
+                if (!c.ok)
+                    std::cerr << name << en13384::failure_line(c) << '\n';
+}
+
 json section_json(const archive_tables& archives, int row, double area_m2)
 {
     return {{"row", row}, {"name", cp1252_to_utf8(archives.flue_archive[row].name)}, {"inner_area_m2", area_m2}};
@@ -253,19 +301,21 @@ json candidate_json(const en13384::sizing_candidate& c, const archive_tables& ar
     return out;
 }
 
-json sizing_json(const en13384::sizing_result& result, const archive_tables& archives, pressure_mode mode)
+json sizing_json(const en13384::sizing_result& result, const archive_tables& archives, const plant& p)
 {
+    const auto kept = [](const std::string& text) { return text.empty() ? json(nullptr) : json(text); };
     const auto list = [&](std::span<const en13384::sizing_candidate> candidates) {
         json out = json::array();
         for (const en13384::sizing_candidate& c : candidates)
-            out.push_back(candidate_json(c, archives, mode));
+            out.push_back(candidate_json(c, archives, p.pressure));
         return out;
     };
     return {{"connector_search", result.connectors == connector_search::keep ? "kept" : "every_row"},
             {"candidates_tried", result.candidates.size()},
             {"candidates_passing", result.passing_count},
             {"passing", list(result.passing())},
-            {"failing", list(result.failing())}};
+            {"failing", list(result.failing())},
+            {"designation_kept", {{"connector", kept(p.designation.connector)}, {"chimney", kept(p.designation.chimney)}}}};
 }
 
 int run_sizing(const plant& p, const en13384_options& o)
@@ -281,7 +331,7 @@ int run_sizing(const plant& p, const en13384_options& o)
         size_plant(p, *archives, o.all_connectors ? connector_search::every_row : connector_search::keep);
     std::string out;
     if (o.json) {
-        out = sizing_json(result, *archives, p.pressure).dump(2) + "\n";
+        out = sizing_json(result, *archives, p).dump(2) + "\n";
     } else {
         report_document table;
         en13384::write_sizing_report(table, p, result, *archives);
@@ -308,9 +358,12 @@ int run_charts(const plant& p, const en13384_options& o, const cli_rendering& re
     std::vector<chart_to_draw> charts;
     for (profile_chart& chart : profile_charts(p, v))
         charts.push_back({.name = std::move(chart.name), .draw = std::move(chart.draw)});
+    const std::string format = o.format.empty() ? "svg" : o.format;
     try {
-        write_chart_files(rendering, charts, o.charts, CHART_SCREEN_WIDTH, CHART_SCREEN_HEIGHT,
-                          o.format.empty() ? "svg" : o.format);
+        const std::filesystem::path project[] = {o.project};
+        for (const std::filesystem::path& file : chart_file_names(charts, o.charts, format))
+            refuse_output_over_inputs(file, project);
+        write_chart_files(rendering, charts, o.charts, CHART_SCREEN_WIDTH, CHART_SCREEN_HEIGHT, format);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
@@ -327,13 +380,15 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
         std::cerr << e.what() << '\n';
         return CHECK_FAILED;
     }
+    // A product that does not fit the plant fails it as a failed check does.
+    const bool passed = v.passed() && v.designation.passed();
     en13384::verification_report report{.calculation_date = en13384::today()};
     en13384::write_verification_report(report, p, v);
     // The charts go with the text on paper; only the PDF needs them drawn.
     const std::vector<profile_chart> charts = o.pdf.empty() ? std::vector<profile_chart>{} : profile_charts(p, v);
     const report_files files{
         .rtf = [&] { return en13384::report_rtf(report); },
-        .pdf = [&](const std::string& file) { rendering->write_en13384_pdf(report, charts, file); }};
+        .pdf = [&] { return rendering->en13384_report_pdf(report, charts); }};
     if (!write_report_files(files, o.rtf, o.pdf))
         return BAD_USAGE;
     const std::vector<std::string> lines = en13384::report_lines(report);
@@ -342,8 +397,9 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
         const json result = {
             {"project", en13384::project_json(en13384::with_defaults(p))},
             {"fuel", fuel_json(p.fuel)},
-            {"passed", v.passed()},
+            {"passed", passed},
             {"results", {{"nominal", load_json(v.nominal, p.pressure)}, {"lowest", load_json(v.lowest, p.pressure)}}},
+            {"designation", designations_json(v.designation)},
             {"warnings", v.warnings},
             {"report", lines},
         };
@@ -354,7 +410,8 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
     }
     if (!write_out(out))
         return BAD_USAGE;
-    return v.passed() ? DONE : CHECK_FAILED;
+    tell_designation_failures(v.designation);
+    return passed ? DONE : CHECK_FAILED;
 }
 
 } // namespace
@@ -367,6 +424,15 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
     en13384_options o;
     if (const std::string reason = parse(args, o); !reason.empty()) {
         std::cerr << "sovelo-cli: " << reason << "\n\n" << EN13384_HELP;
+        return BAD_USAGE;
+    }
+    // A report written over the project would destroy it; sizing writes no file.
+    try {
+        const std::filesystem::path project[] = {o.project};
+        refuse_output_over_inputs(o.rtf, project);
+        refuse_output_over_inputs(o.pdf, project);
+    } catch (const io_error& e) {
+        std::cerr << e.what() << '\n';
         return BAD_USAGE;
     }
     // Drawing needs Qt: the rendering program runs the same command line.

@@ -2,6 +2,7 @@
 
 #include "app/report_output.h"
 #include "charts/painter_canvas.h"
+#include "platform/file_io.h"
 #include "platform/titled_error.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -400,8 +401,13 @@ void print_en13384_report_on_default_printer(const verification_report& report, 
     print_on_default_printer([&](QPagedPaintDevice& device) { print_en13384_report(report, charts, device); });
 }
 
+std::string en13384_report_pdf(const verification_report& report, std::span<const profile_chart> charts)
+{
+    return pdf_bytes([&](QPagedPaintDevice& device) { print_en13384_report(report, charts, device); });
+}
+
 void write_en13384_report_pdf(const verification_report& report, std::span<const profile_chart> charts,
                               const std::filesystem::path& file)
 {
-    write_pdf_file([&](QPagedPaintDevice& device) { print_en13384_report(report, charts, device); }, file);
+    write_file_atomic(file, en13384_report_pdf(report, charts));
 }

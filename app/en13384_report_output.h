@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <span>
+#include <string>
 
 class QPagedPaintDevice;
 
@@ -20,6 +21,9 @@ void print_en13384_report(const en13384::verification_report& report, std::span<
 // Prints the report and its charts on the default printer as one job.
 void print_en13384_report_on_default_printer(const en13384::verification_report& report,
                                              std::span<const profile_chart> charts);
+
+// The report and its charts as a PDF file's bytes, as they would be printed.
+std::string en13384_report_pdf(const en13384::verification_report& report, std::span<const profile_chart> charts);
 
 // Writes the report and its charts as a PDF file, as they would be printed; throws io_error.
 void write_en13384_report_pdf(const en13384::verification_report& report, std::span<const profile_chart> charts,

@@ -22,7 +22,7 @@
 
 namespace {
 
-void show_archive_editor(program_state& state, archive_editor& editor, int mode)
+void show_archive_editor(program_state& state, archive_editor& editor, archive_shown mode)
 {
     state.editor_mode = mode;
     seams().show_modal(editor);
@@ -136,17 +136,17 @@ void main_menu::open_data_entry()
 
 void main_menu::edit_circular_sections()
 {
-    show_archive_editor(state_, *forms_.editor, CIRCULAR_SECTIONS);
+    show_archive_editor(state_, *forms_.editor, archive_shown::round_sections);
 }
 
 void main_menu::edit_rectangular_sections()
 {
-    show_archive_editor(state_, *forms_.editor, RECTANGULAR_SECTIONS);
+    show_archive_editor(state_, *forms_.editor, archive_shown::rectangular_sections);
 }
 
 void main_menu::edit_discontinuities()
 {
-    show_archive_editor(state_, *forms_.editor, DISCONTINUITIES);
+    show_archive_editor(state_, *forms_.editor, archive_shown::discontinuities);
 }
 
 void main_menu::show_climate_table()
@@ -157,7 +157,7 @@ void main_menu::show_climate_table()
 void main_menu::show_charts()
 {
     // The fuel list first; closing it without a choice keeps the charts' fuel.
-    state_.list.list_mode = 2;
+    state_.list.list_mode = chooser_mode::fuels;
     seams().show_modal(*forms_.chooser);
     if (state_.list.list_result != 0)
         state_.project.fuel_index = static_cast<byte>(state_.list.list_result - 1); // a row of the fuel list

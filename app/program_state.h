@@ -2,6 +2,7 @@
 // and hands references to its forms; a test makes its own.
 #pragma once
 
+#include "archives/archive_editor.h"
 #include "archives/archive_tables.h"
 #include "calc/project.h"
 #include "calc/report.h"
@@ -10,9 +11,8 @@
 struct program_state {
     project_variables project;
     archive_tables archives;
-    // Archive shown by the editor: 1 circular flue sections, 2 discontinuities,
-    // 3 rectangular flue sections; set by the main menu before it opens the editor.
-    int editor_mode = 1;
+    // Set by the main menu before it opens the editor.
+    archive_shown editor_mode = archive_shown::round_sections;
     report_document report; // the report viewer's text
     list_state list;        // the selection list's mode and result
 };

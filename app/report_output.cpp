@@ -1,6 +1,5 @@
 #include "app/report_output.h"
 
-#include "platform/file_io.h"
 #include "platform/printing.h"
 #include "platform/titled_error.h"
 
@@ -101,7 +100,7 @@ void print_on_default_printer(const page_drawing& draw)
     check_printed(*printer);
 }
 
-void write_pdf_file(const page_drawing& draw, const std::filesystem::path& file)
+std::string pdf_bytes(const page_drawing& draw)
 {
     QByteArray pdf;
     {
@@ -111,7 +110,7 @@ void write_pdf_file(const page_drawing& draw, const std::filesystem::path& file)
         writer.setPageSize(QPageSize(QPageSize::A4));
         draw(writer);
     }
-    write_file_atomic(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    return pdf.toStdString();
 }
 
 void print_report_on_default_printer(const report_document& report)
@@ -119,7 +118,7 @@ void print_report_on_default_printer(const report_document& report)
     print_on_default_printer([&](QPagedPaintDevice& device) { print_report(report, device); });
 }
 
-void write_report_pdf(const report_document& report, const std::filesystem::path& file)
+std::string report_pdf(const report_document& report)
 {
-    write_pdf_file([&](QPagedPaintDevice& device) { print_report(report, device); }, file);
+    return pdf_bytes([&](QPagedPaintDevice& device) { print_report(report, device); });
 }

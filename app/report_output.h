@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include <filesystem>
 #include <functional>
+#include <string>
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -24,8 +24,8 @@ void print_report(const report_document& report, QPagedPaintDevice& device);
 // Prints the report on the default printer as one job.
 void print_report_on_default_printer(const report_document& report);
 
-// Writes the report as a PDF file, as it would be printed; throws io_error.
-void write_report_pdf(const report_document& report, const std::filesystem::path& file);
+// The report as a PDF file's bytes, as it would be printed.
+std::string report_pdf(const report_document& report);
 
 // What draws a document's pages on a printer or a PDF writer.
 using page_drawing = std::function<void(QPagedPaintDevice& device)>;
@@ -33,5 +33,5 @@ using page_drawing = std::function<void(QPagedPaintDevice& device)>;
 // Draws a document on the default printer as one job; a failure is a titled_error.
 void print_on_default_printer(const page_drawing& draw);
 
-// Draws a document on A4 pages of a PDF file, saved whole or not at all; throws io_error.
-void write_pdf_file(const page_drawing& draw, const std::filesystem::path& file);
+// A document drawn on the A4 pages of a PDF, as the file's bytes.
+std::string pdf_bytes(const page_drawing& draw);

@@ -158,22 +158,6 @@ input_files find_inputs(const options& o, bool discontinuities)
             .project = o.project};
 }
 
-// A report written over the project or an archive it reads would destroy it:
-// such an output is refused, also when it is reached through a link (the same
-// device and inode).
-void refuse_output_over_inputs(const std::string& output, const input_files& inputs)
-{
-    struct stat out {};
-    if (output.empty() || ::stat(output.c_str(), &out) != 0)
-        return; // not there yet, so none of the inputs
-    for (const std::filesystem::path* input : {&inputs.project, &inputs.flue, &inputs.discontinuity}) {
-        struct stat in {};
-        if (!input->empty() && ::stat(input->c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            throw io_error("Il file di uscita \"" + display_name(output) + "\" è il file \"" + display_name(*input) +
-                           "\" che la relazione legge: scegliere un altro nome. Nessun file è stato scritto.");
-    }
-}
-
 // Loads the archives and the project; an io_error goes to the caller.
 void load_inputs(archive_tables& archives, project_variables& project, const input_files& files, const options& o)
 {
@@ -189,8 +173,10 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
     input_files files;
     try {
         files = find_inputs(o, true);
-        refuse_output_over_inputs(o.rtf, files);
-        refuse_output_over_inputs(o.pdf, files);
+        // A report written over the project or an archive it reads would destroy it.
+        const std::filesystem::path read[] = {files.project, files.flue, files.discontinuity};
+        refuse_output_over_inputs(o.rtf, read);
+        refuse_output_over_inputs(o.pdf, read);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
@@ -222,7 +208,7 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
     }
 
     const report_files outputs{.rtf = [&] { return report_rtf(report); },
-                             .pdf = [&](const std::string& file) { rendering->write_pdf(report, file); }};
+                             .pdf = [&] { return rendering->report_pdf(report); }};
     if (!write_report_files(outputs, o.rtf, o.pdf))
         return BAD_USAGE;
     const std::string out =
@@ -314,6 +300,8 @@ int run_command_line(int argc, char** argv, const cli_rendering* rendering)
 
 int cli_main(int argc, char** argv, const cli_rendering* rendering)
 {
+    // A run stopped while writing leaves no temporary file beside its outputs.
+    remove_temporaries_on_signal();
     // What no command expects is a fault of the program, never a stop of the calculation.
     try {
         return run_command_line(argc, argv, rendering);

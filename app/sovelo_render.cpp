@@ -31,15 +31,18 @@ void run_with_gui(const std::function<void()>& work)
     work();
 }
 
-void write_pdf(const report_document& report, const std::string& file)
+std::string pdf_of_report(const report_document& report)
 {
-    run_with_gui([&] { write_report_pdf(report, file); });
+    std::string pdf;
+    run_with_gui([&] { pdf = report_pdf(report); });
+    return pdf;
 }
 
-void write_en13384_pdf(const en13384::verification_report& report, std::span<const profile_chart> charts,
-                       const std::string& file)
+std::string pdf_of_en13384_report(const en13384::verification_report& report, std::span<const profile_chart> charts)
 {
-    run_with_gui([&] { write_en13384_report_pdf(report, charts, file); });
+    std::string pdf;
+    run_with_gui([&] { pdf = en13384_report_pdf(report, charts); });
+    return pdf;
 }
 
 void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,
@@ -59,6 +62,6 @@ void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height
 int main(int argc, char** argv)
 {
     const cli_rendering rendering{
-        .write_pdf = write_pdf, .write_en13384_pdf = write_en13384_pdf, .draw_charts = draw_charts};
+        .report_pdf = pdf_of_report, .en13384_report_pdf = pdf_of_en13384_report, .draw_charts = draw_charts};
     return cli_main(argc, argv, &rendering);
 }

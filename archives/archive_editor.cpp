@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <cassert>
 #include <optional>
 #include <vector>
 
@@ -39,7 +38,7 @@ struct mode_layout {
     std::vector<number_column> numbers;
 };
 
-const mode_layout& layout_of(int mode)
+const mode_layout& layout_of(archive_shown mode)
 {
     using enum value_range;
     static const mode_layout circular{"Archivio canne a sezione circolare", 0.4, FLUE_NAME_SIZE,
@@ -51,8 +50,12 @@ const mode_layout& layout_of(int mode)
         {{"Lato a[mm]", 0.09, 5, 1, positive}, {"Lato b[mm]", 0.09, 5, 1, positive},
          {"spess[mm]", 0.09, 7, 3, not_negative}, {" RES TERM[   ]", 0.13, 7, 3, not_negative},
          {"Rugos ass[micron]", 0.13, 6, 0, not_negative}}};
-    assert(mode >= CIRCULAR_SECTIONS && mode <= RECTANGULAR_SECTIONS);
-    return mode == CIRCULAR_SECTIONS ? circular : mode == RECTANGULAR_SECTIONS ? rectangular : discontinuities;
+    switch (mode) {
+    case archive_shown::round_sections: return circular;
+    case archive_shown::rectangular_sections: return rectangular;
+    case archive_shown::discontinuities: return discontinuities;
+    }
+    return discontinuities;
 }
 
 // The fields of archive row shown on grid row k, numbers in column order.
@@ -61,13 +64,13 @@ struct row_fields {
     std::vector<double*> numbers;
 };
 
-row_fields fields_of(archive_tables& archives, int mode, int k)
+row_fields fields_of(archive_tables& archives, archive_shown mode, int k)
 {
-    if (mode == CIRCULAR_SECTIONS) {
+    if (mode == archive_shown::round_sections) {
         auto& r = archives.flue_archive[k];
         return {r.name, {&r.size_a, &r.size_b, &r.thermal_resistance, &r.roughness}};
     }
-    if (mode == RECTANGULAR_SECTIONS) {
+    if (mode == archive_shown::rectangular_sections) {
         auto& r = archives.flue_archive[RECT_SECTION_OFFSET + k];
         return {r.name, {&r.size_a, &r.size_b, &r.wall_thickness, &r.thermal_resistance, &r.roughness}};
     }
@@ -143,7 +146,7 @@ void refuse(QTableWidget& grid, int k, const refused_cell& refused)
 
 } // namespace
 
-archive_editor::archive_editor(archive_tables& archives, const int& editor_mode, QWidget* parent)
+archive_editor::archive_editor(archive_tables& archives, const archive_shown& editor_mode, QWidget* parent)
     : QDialog(parent), archives_(archives), editor_mode_(editor_mode)
 {
     setObjectName(QStringLiteral("archive_editor"));
@@ -162,7 +165,7 @@ void archive_editor::showEvent(QShowEvent* e)
 
 void archive_editor::start_afresh()
 {
-    const int mode = editor_mode_;
+    const archive_shown mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
     const bool editable = archive_loaded();
     lay_out_grid_form(*this, *archive_grid_, *ok_button_);
@@ -180,7 +183,7 @@ void archive_editor::start_afresh()
     if (!editable)
         show_error(QStringLiteral("L'archivio \"%1\" non è stato caricato all'avvio: è mostrato in sola lettura "
                                   "e non verrà salvato.")
-                       .arg(QString::fromUtf8(mode == DISCONTINUITIES ? DISCONTINUITY_ARCHIVE_FILE : FLUE_ARCHIVE_FILE)));
+                       .arg(QString::fromUtf8(mode == archive_shown::discontinuities ? DISCONTINUITY_ARCHIVE_FILE : FLUE_ARCHIVE_FILE)));
 }
 
 void archive_editor::store_and_save()
@@ -189,7 +192,7 @@ void archive_editor::store_and_save()
         accept();
         return;
     }
-    const int mode = editor_mode_;
+    const archive_shown mode = editor_mode_;
     const mode_layout& layout = layout_of(mode);
     for (int k = 1; k <= EDITOR_ROWS; ++k) {
         const std::optional<refused_cell> refused =
@@ -208,7 +211,7 @@ void archive_editor::store_and_save()
                 *fields.numbers[i] = read_typed_number(number->toStdString()).value_or(0); // a number: checked above
     }
     table_unsaved_ = true;
-    if (mode == DISCONTINUITIES)
+    if (mode == archive_shown::discontinuities)
         save_discontinuity_archive(archives_);
     else
         save_flue_archive(archives_);
@@ -227,7 +230,7 @@ void archive_editor::reject()
 
 bool archive_editor::archive_loaded() const
 {
-    return editor_mode_ == DISCONTINUITIES ? archives_.discontinuity_loaded : archives_.flue_loaded;
+    return editor_mode_ == archive_shown::discontinuities ? archives_.discontinuity_loaded : archives_.flue_loaded;
 }
 
 bool archive_editor::has_unsaved_edits() const

@@ -13,16 +13,18 @@ class QShowEvent;
 class QTableWidget;
 struct archive_tables;
 
-// Values of the editor mode: the archive the editor shows.
-inline constexpr int CIRCULAR_SECTIONS = 1;
-inline constexpr int DISCONTINUITIES = 2;
-inline constexpr int RECTANGULAR_SECTIONS = 3;
+// The archive the editor shows (the editor mode); the numbers are the ones it has always had.
+enum class archive_shown : int {
+    round_sections = 1,
+    discontinuities = 2,
+    rectangular_sections = 3,
+};
 
 class archive_editor : public QDialog {
     Q_OBJECT
 public:
     // `editor_mode` is read at every showing: the opener sets it first.
-    archive_editor(archive_tables& archives, const int& editor_mode, QWidget* parent = nullptr);
+    archive_editor(archive_tables& archives, const archive_shown& editor_mode, QWidget* parent = nullptr);
 
     // Rebuilds the grid from the archive of the editor mode at every showing.
     void start_afresh();
@@ -45,6 +47,6 @@ private:
     QPushButton* ok_button_;
 
     archive_tables& archives_;
-    const int& editor_mode_;
+    const archive_shown& editor_mode_;
     bool table_unsaved_ = false; // the table took edits that its file does not hold yet
 };

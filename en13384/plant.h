@@ -80,6 +80,11 @@ struct segment {
     double roof_insulation_m2k_w = 0; // 1/Λ_o, above the roof only
 };
 
+// The flue products' designations (EN 1443) as written on their labels; empty when not given.
+struct designation_texts {
+    std::string connector, chimney;
+};
+
 using air_supply_choice = std::variant<std::monostate, double, std::vector<segment>>; // none, fixed P_B, a duct
 
 struct plant {
@@ -93,6 +98,7 @@ struct plant {
     air_supply_choice supply;
     std::vector<segment> connector;
     std::vector<segment> chimney;
+    designation_texts designation;
 };
 
 } // namespace en13384

@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace en13384 {
@@ -13,10 +14,18 @@ namespace {
 
 const std::string NO_BASE;
 
+constexpr double MIN_CONDUCTIVITY_W_MK = 0.001;
+
 std::string shown(double value)
 {
     if (!std::isfinite(value))
         return "un valore non finito";
+    // A figure too small for six decimals would show as 0, which it is not.
+    if (value != 0 && std::abs(value) < 1e-6) {
+        char buffer[32];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 2);
+        return std::string(buffer, written.ptr);
+    }
     std::string text = fixed_text(value, 0, 6);
     while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.'))
         text.pop_back();
@@ -134,8 +143,12 @@ void check_segment(const std::string& place, const segment& s)
     for (std::size_t i = 0; i < s.wall.size(); ++i) {
         const std::string layer = place + ".wall[" + std::to_string(i) + "]";
         if (const auto* solid = std::get_if<conducting_layer>(&s.wall[i])) {
-            require_range({layer, ".thickness_m"}, "lo spessore", solid->thickness_m, 0, 10);
-            require_range({layer, ".conductivity_w_mk"}, "la conducibilità", solid->conductivity_w_mk, 0, 1000);
+            // 0 is a layer just added, not typed yet (require_layer_figures).
+            require_range({layer, ".thickness_m"}, "lo spessore", solid->thickness_m, 0, 10, true);
+            // Below the best insulant known, 1/Λ would leave the range of numbers.
+            if (solid->conductivity_w_mk != 0)
+                require_range({layer, ".conductivity_w_mk"}, "la conducibilità", solid->conductivity_w_mk,
+                              MIN_CONDUCTIVITY_W_MK, 1000, true);
         } else if (const auto* declared = std::get_if<resistance_layer>(&s.wall[i])) {
             require_range({layer, ".thickness_m"}, "lo spessore", declared->thickness_m, 0, 10, true);
             require_range({layer, ".resistance_m2k_w"}, "la resistenza termica", declared->resistance_m2k_w, 0, 100,
@@ -145,14 +158,8 @@ void check_segment(const std::string& place, const segment& s)
                           0, 10, true);
         }
     }
-    const double shares[4] = {s.zones.boiler_room, s.zones.heated, s.zones.unheated, s.zones.outside};
-    double sum = 0;
-    for (const double share : shares) {
+    for (const double share : {s.zones.boiler_room, s.zones.heated, s.zones.unheated, s.zones.outside})
         require_range({place, ".zones"}, "ogni quota di zona", share, 0, 1, true);
-        sum += share;
-    }
-    if (std::abs(sum - 1) > 1e-6)
-        throw input_error(place + ".zones: le quote sommano a " + shown(sum) + " invece di 1");
     for (std::size_t i = 0; i < s.zetas.size(); ++i)
         require_range({place, ".zetas[" + std::to_string(i) + "]"}, "il coefficiente di perdita", s.zetas[i], -10, 1000,
                       true);
@@ -166,6 +173,20 @@ void check_segments(const std::string& name, const std::vector<segment>& segment
         check_segment(name + "[" + std::to_string(i) + "]", segments[i]);
 }
 
+void require_layer_figures(const std::string& place, const std::vector<wall_layer>& wall)
+{
+    for (std::size_t i = 0; i < wall.size(); ++i) {
+        const auto* solid = std::get_if<conducting_layer>(&wall[i]);
+        if (solid == nullptr)
+            continue;
+        const std::string layer = place + ".wall[" + std::to_string(i) + "]";
+        if (solid->thickness_m == 0)
+            throw input_error(layer + ".thickness_m: manca lo spessore dello strato");
+        if (solid->conductivity_w_mk == 0)
+            throw input_error(layer + ".conductivity_w_mk: manca la conducibilità dello strato");
+    }
+}
+
 void require_segment_figures(const std::string& name, const std::vector<segment>& segments)
 {
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -176,7 +197,21 @@ void require_segment_figures(const std::string& name, const std::vector<segment>
             throw input_error(place + (std::holds_alternative<double>(segments[i].size_m)
                                            ? ".diameter_m: manca il diametro del tratto"
                                            : ".sides_m: mancano i lati del tratto"));
+        require_layer_figures(place, segments[i].wall);
+        // Shares typed one by one add up to 1 only at the end: a file may hold them partly entered.
+        const zone_shares& z = segments[i].zones;
+        const double sum = z.boiler_room + z.heated + z.unheated + z.outside;
+        if (std::abs(sum - 1) > 1e-6)
+            throw input_error(place + ".zones: le quote sommano a " + shown(sum) + " invece di 1");
     }
+}
+
+void check_designations(const designation_texts& d)
+{
+    for (const auto& [key, text] : {std::pair{"designation.connector", &d.connector}, {"designation.chimney", &d.chimney}})
+        if (!text->empty())
+            if (const designation_reading r = read_designation(*text); !r.designation)
+                throw input_error(std::string(key) + ": " + r.error);
 }
 
 } // namespace
@@ -205,6 +240,7 @@ void check_values(const plant& p)
         check_segments("air_supply.segments", *duct);
     check_segments("connector", p.connector);
     check_segments("chimney", p.chimney);
+    check_designations(p.designation);
 }
 
 void check_plant(const plant& p)

@@ -1,6 +1,7 @@
 #include "en13384/profile.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <span>
 #include <variant>
 
@@ -33,7 +34,11 @@ void extend(profile_line& line, double height_m, double value)
 const check_result& check_of(const load_result& r, draught_state state)
 {
     const check_kind kind = state == draught_state::minimum ? check_kind::pressure : check_kind::max_pressure;
-    return *std::find_if(r.checks.begin(), r.checks.end(), [&](const check_result& c) { return c.kind == kind; });
+    const auto found = std::find_if(r.checks.begin(), r.checks.end(), [&](const check_result& c) { return c.kind == kind; });
+    // Every verified load has both checks: a missing one is a fault of the program.
+    if (found == r.checks.end())
+        throw std::logic_error("profili: la verifica del carico manca dei risultati di pressione");
+    return *found;
 }
 
 // Walks the state's segments in the order the gas meets them.

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <set>
+#include <vector>
 
 namespace en13384 {
 
@@ -14,7 +16,26 @@ namespace {
 using json = nlohmann::json;
 using ordered = nlohmann::ordered_json; // files keep the format's order of keys
 
-constexpr std::size_t MAX_PROJECT_SIZE = 4 << 20;
+// Far beyond any plant, with room for long notes; a larger file is refused by its size.
+constexpr std::size_t MAX_PROJECT_SIZE = 16 << 20;
+
+// A key or a text of the file as a message shows it: control characters
+// escaped as JSON writes them, so none cuts or garbles the message.
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", byte);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 [[noreturn]] void refuse(const std::string& place, const std::string& text)
 {
@@ -31,7 +52,7 @@ public:
             refuse(shown_place(), "atteso un oggetto {...}");
     }
 
-    std::string place_of(std::string_view key) const { return place_.empty() ? std::string(key) : place_ + "." + std::string(key); }
+    std::string place_of(std::string_view key) const { return place_.empty() ? escaped(key) : place_ + "." + escaped(key); }
 
     const json* find(std::string_view key)
     {
@@ -122,7 +143,7 @@ fuel_choice read_fuel(const json& value)
     if (value.is_string()) {
         const fuel_choice* tabled = find_fuel(value.get<std::string>());
         if (tabled == nullptr)
-            refuse("fuel", "combustibile sconosciuto \"" + value.get<std::string>() +
+            refuse("fuel", "combustibile sconosciuto \"" + escaped(value.get<std::string>()) +
                                "\" (wood, pellets, natural_gas, natural_gas_methane, natural_gas_l, propane, butane, "
                                "fuel_oil, oppure un oggetto con i coefficienti)");
         return *tabled;
@@ -268,6 +289,15 @@ pressure_mode read_pressure(const json* value)
     refuse("pressure", "atteso \"negative\" oppure \"positive\"");
 }
 
+// Each text is checked with the other values (check_values), so its message names the part.
+designation_texts read_designation_texts(const json& value)
+{
+    object_reader o(value, "designation");
+    designation_texts d{.connector = o.text("connector"), .chimney = o.text("chimney")};
+    o.finish();
+    return d;
+}
+
 plant read_version_1(object_reader& o)
 {
     plant p;
@@ -284,23 +314,9 @@ plant read_version_1(object_reader& o)
         p.supply = read_air_supply(*supply);
     p.connector = read_list(o.required("connector"), "connector", read_segment);
     p.chimney = read_list(o.required("chimney"), "chimney", read_segment);
+    if (const json* designation = o.find("designation"))
+        p.designation = read_designation_texts(*designation);
     return p;
-}
-
-// "riga L, colonna C" of a byte offset, as an editor shows it.
-std::string position_of(std::string_view text, std::size_t byte)
-{
-    byte = std::min(byte, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "riga " + std::to_string(line) + ", colonna " + std::to_string(column);
 }
 
 ordered optional_value(const std::optional<double>& value)
@@ -376,18 +392,175 @@ ordered fuel_json(const fuel_choice& fuel)
             {"f_c3", r.f_c3}, {"dew_point_rise_k", r.dew_point_rise_k}};
 }
 
+// "riga L, colonna C" of a byte offset, as an editor shows it.
+std::string position_of(std::string_view text, std::size_t byte)
+{
+    byte = std::min(byte, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < byte; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "riga " + std::to_string(line) + ", colonna " + std::to_string(column);
+}
+
+// Where the root object ends: the byte after its closing brace.
+std::size_t end_of_root(std::string_view text)
+{
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+// Builds the document as the library would, and refuses what the library
+// lets through or reports without a place: a key given twice in one object,
+// a number beyond a double, text after the project.
+class checked_parser {
+public:
+    explicit checked_parser(std::string_view text) : text_(text), dom_(root_, false) {}
+
+    json parse()
+    {
+        json::sax_parse(text_, this);
+        return std::move(root_);
+    }
+
+    bool null() { return value() && dom_.null(); }
+    bool boolean(bool b) { return value() && dom_.boolean(b); }
+    bool number_integer(json::number_integer_t n) { return value() && dom_.number_integer(n); }
+    bool number_unsigned(json::number_unsigned_t n) { return value() && dom_.number_unsigned(n); }
+    bool number_float(json::number_float_t n, const std::string& text) { return value() && dom_.number_float(n, text); }
+    bool string(std::string& s) { return value() && dom_.string(s); }
+    bool binary(json::binary_t& b) { return value() && dom_.binary(b); }
+    bool start_object(std::size_t n)
+    {
+        frames_.push_back({.place = next_place(), .array = false, .index = 0, .keys = {}});
+        return dom_.start_object(n);
+    }
+    bool end_object() { return close() && dom_.end_object(); }
+    bool start_array(std::size_t n)
+    {
+        frames_.push_back({.place = next_place(), .array = true, .index = 0, .keys = {}});
+        return dom_.start_array(n);
+    }
+    bool end_array() { return close() && dom_.end_array(); }
+    bool key(std::string& k)
+    {
+        frame& f = frames_.back();
+        key_ = k;
+        if (!f.keys.insert(k).second)
+            refuse(joined(f.place, escaped(k)), "chiave ripetuta: ogni chiave compare una sola volta");
+        return dom_.key(k);
+    }
+
+    [[noreturn]] bool parse_error(std::size_t byte, const std::string& token, const nlohmann::detail::exception& e)
+    {
+        if (root_done_) {
+            std::size_t start = end_of_root(text_);
+            while (start < text_.size() && std::string_view(" \t\r\n").find(text_[start]) != std::string_view::npos)
+                ++start;
+            throw input_error("JSON non valido: testo dopo la fine del progetto alla " + position_of(text_, start + 1));
+        }
+        if (e.id == 406) { // a number beyond a double
+            const std::size_t start = byte >= token.size() ? byte - token.size() + 1 : byte;
+            const std::string place = next_place();
+            throw input_error((place.empty() ? "il file" : place) + ": il numero " + token + " alla " + position_of(text_, start) +
+                              " è fuori dal campo rappresentabile");
+        }
+        throw input_error("JSON non valido alla " + position_of(text_, byte));
+    }
+
+private:
+    struct frame {
+        std::string place;
+        bool array;
+        std::size_t index;
+        std::set<std::string> keys;
+    };
+
+    static std::string joined(const std::string& base, const std::string& key)
+    {
+        return base.empty() ? key : base + "." + key;
+    }
+
+    // The place of the value about to be read, counting it in its list.
+    std::string next_place()
+    {
+        if (frames_.empty())
+            return {};
+        frame& f = frames_.back();
+        if (f.array)
+            return f.place + "[" + std::to_string(f.index++) + "]";
+        return joined(f.place, escaped(key_));
+    }
+
+    bool value()
+    {
+        if (!frames_.empty() && frames_.back().array)
+            ++frames_.back().index;
+        root_done_ = frames_.empty();
+        return true;
+    }
+
+    bool close()
+    {
+        frames_.pop_back();
+        root_done_ = frames_.empty();
+        return true;
+    }
+
+    std::string_view text_;
+    json root_;
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    std::vector<frame> frames_;
+    std::string key_;
+    bool root_done_ = false;
+};
+
+json parse_json(std::string_view text)
+{
+    try {
+        return checked_parser(text).parse();
+    } catch (const json::exception&) { // a document beyond the library's own limits
+        throw input_error("JSON non valido: il documento supera i limiti del lettore");
+    }
+}
+
+// Only the designations given.
+ordered designation_json(const designation_texts& d)
+{
+    ordered out = ordered::object();
+    if (!d.connector.empty())
+        out["connector"] = d.connector;
+    if (!d.chimney.empty())
+        out["chimney"] = d.chimney;
+    return out;
+}
+
 } // namespace
 
 plant parse_project(std::string_view text)
 {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw input_error("JSON non valido alla " + position_of(text, e.byte));
-    } catch (const json::out_of_range&) {
-        throw input_error("JSON non valido: un numero è fuori dal campo rappresentabile");
-    }
+    const json root = parse_json(text);
     object_reader o(root, "");
     const json& format = o.required("format");
     if (!format.is_string() || format != PROJECT_FORMAT)
@@ -408,7 +581,14 @@ plant parse_project(std::string_view text)
 
 plant read_project(const std::filesystem::path& file)
 {
-    const std::string text = read_file(file, MAX_PROJECT_SIZE);
+    const std::string text = read_file(file, MAX_PROJECT_SIZE + 1);
+    if (text.size() > MAX_PROJECT_SIZE) {
+        std::error_code unknown;
+        const std::uintmax_t size = std::filesystem::file_size(file, unknown);
+        throw input_error(display_name(file) + ": il file è troppo grande per un progetto (" +
+                          (unknown ? "oltre " + std::to_string(MAX_PROJECT_SIZE) : std::to_string(size)) +
+                          " byte; al massimo " + std::to_string(MAX_PROJECT_SIZE) + ")");
+    }
     try {
         return parse_project(text);
     } catch (const input_error& e) {
@@ -444,6 +624,8 @@ ordered project_json(const plant& p)
         out["air_supply"] = {{"segments", segments_json(*duct)}};
     out["connector"] = segments_json(p.connector);
     out["chimney"] = segments_json(p.chimney);
+    if (const ordered designation = designation_json(p.designation); !designation.empty())
+        out["designation"] = designation;
     return out;
 }
 

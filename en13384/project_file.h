@@ -1,8 +1,12 @@
 // The EN 13384-1 project file: JSON of format "sovelo-en13384", version 1.
-// The reader refuses any key outside the format, a wrong type, a missing key
+// The reader takes the whole file, up to 16 MiB (a larger one is refused with
+// its size), and refuses any key outside the format, a key given twice, a
+// wrong type, a missing key, a number beyond a double, text after the project
 // or a value out of range with a message that names its place
-// ("chimney[1].zones: ..."); a figure left empty reads back empty, even one
-// the calculation needs. The writer saves atomically.
+// ("chimney[1].zones: ..."; control characters in a key shown escaped). What
+// a user has not typed yet reads back as saved, even a figure the calculation
+// needs: an empty figure, a 0 length, size or layer, zone shares that do not
+// yet add up to 1. The writer saves atomically.
 #pragma once
 
 #include "en13384/plant.h"

@@ -1,6 +1,7 @@
 #include "en13384/report.h"
 
 #include "calc/report.h"
+#include "en13384/designation_report.h"
 #include "en13384/wall.h"
 #include "platform/text.h"
 
@@ -39,7 +40,7 @@ std::string today()
 
 std::string figure(double value, int decimals)
 {
-    return comma_fixed_text(value, decimals);
+    return comma_text(value, decimals);
 }
 
 namespace {
@@ -408,7 +409,8 @@ void write_warnings(verification_report& r, const verification& v)
 
 void write_verdict(verification_report& r, const verification& v)
 {
-    add_heading(r, v.passed() ? "ESITO: il camino è verificato a entrambi i carichi."
+    // A product that does not fit the plant fails it as a failed check does.
+    add_heading(r, v.passed() && v.designation.passed() ? "ESITO: il camino è verificato a entrambi i carichi."
                               : "ESITO: il camino NON è verificato.");
 }
 
@@ -436,6 +438,7 @@ void write_verification_report(verification_report& report, const plant& p, cons
     }
     report.blocks.push_back({.kind = block_kind::charts});
     write_checks(report, v);
+    write_designation_report(report, p, v);
     write_warnings(report, v);
     write_verdict(report, v);
     write_signature(report, p);

@@ -56,6 +56,21 @@ double least(const check_margins& m)
     return std::min({m.pressure_pa, m.max_pressure_pa, m.temperature_k});
 }
 
+std::string designation_failure_of(const designation_verdicts& d)
+{
+    std::string text;
+    for (const auto& [verdict, name] : {std::pair{&d.connector, "designazione del canale da fumo: "},
+                                        {&d.chimney, "designazione del camino: "}})
+        if (*verdict && !(*verdict)->passed()) {
+            std::string failing;
+            for (const designation_check& c : (*verdict)->checks)
+                if (!c.ok)
+                    failing += (failing.empty() ? "" : ", ") + std::string(rule_name(c.rule));
+            text += (text.empty() ? "" : ", ") + (name + failing);
+        }
+    return text;
+}
+
 sizing_candidate try_pair(const plant& p, const archive_tables& archives, int chimney_row, int connector_row)
 {
     const plant candidate = with_sections(p, archives, chimney_row, connector_row);
@@ -68,6 +83,7 @@ sizing_candidate try_pair(const plant& p, const archive_tables& archives, int ch
         const verification v = verify(candidate, warnings_wanted::no);
         c.nominal = margins_of(v.nominal);
         c.lowest = margins_of(v.lowest);
+        c.designation_failure = designation_failure_of(v.designation);
     } catch (const titled_error& e) { // input_error or calculation_error: this pair cannot be calculated
         c.message = e.what();
     }
@@ -103,7 +119,7 @@ std::vector<int> archive_rows(const archive_tables& archives)
 
 bool sizing_candidate::passes() const
 {
-    return message.empty() && worst_margin() >= 0;
+    return message.empty() && worst_margin() >= 0 && designation_failure.empty();
 }
 
 double sizing_candidate::worst_margin() const
@@ -155,7 +171,22 @@ std::string failure_text(const sizing_candidate& c, pressure_mode mode)
         add(m->max_pressure_pa, mode == pressure_mode::negative ? "tiraggio massimo" : "pressione minima", load);
         add(m->temperature_k, "temperatura", load);
     }
+    if (!c.designation_failure.empty())
+        text += (text.empty() ? "" : ", ") + c.designation_failure;
     return text;
+}
+
+std::vector<std::string> kept_designations_text(const plant& p)
+{
+    std::vector<std::string> lines;
+    for (const auto& [text, name] : {std::pair{&p.designation.chimney, "  camino: "},
+                                     {&p.designation.connector, "  canale da fumo: "}})
+        if (!text->empty())
+            lines.push_back(name + *text);
+    if (!lines.empty())
+        lines.insert(lines.begin(), "Ogni sezione provata mantiene la designazione del progetto; "
+                                    "una prova passa solo se la designazione è idonea:");
+    return lines;
 }
 
 } // namespace en13384

@@ -11,6 +11,9 @@
 // difference of the diameters of a round row, the wall thickness of a
 // rectangular one) gives D_ha. Length, rise, zones, ζ and 1/Λ_o stay.
 //
+// Every row keeps the section's designation (an archive row has none): a
+// pair passes when the designations fit the plant too.
+//
 // Smallest: the chimney's inner area, then the connecting pipe's, then the
 // row numbers. Closest, when a pair fails: the least shortfall of its worst
 // check (Pa for pressures, K for the wall temperature, on one scale).
@@ -44,6 +47,7 @@ struct sizing_candidate {
     double connector_area_m2 = 0;   // 0 when the project's pipe is kept
     check_margins nominal, lowest;
     std::string message;            // why the calculation stopped (Italian, UTF-8); empty when it ended
+    std::string designation_failure; // the designations' checks that fail ("designazione del camino: ..."), or empty
     bool passes() const;
     // The least margin of any check at either load; negative: the worst shortfall.
     double worst_margin() const;
@@ -69,7 +73,12 @@ plant with_sections(const plant& p, const archive_tables& archives, int chimney_
 sizing_result size_plant(const plant& p, const archive_tables& archives, connector_search connectors);
 
 // What fails, in Italian: the calculation's message, or each failing check
-// with its load ("pressione al carico minimo"), joined by ", ".
+// with its load ("pressione al carico minimo"), then the designations'
+// failing checks, joined by ", ".
 std::string failure_text(const sizing_candidate& c, pressure_mode mode);
+
+// That every row tried keeps the project's designations, then each of them
+// on a line of its own; empty when the project gives none.
+std::vector<std::string> kept_designations_text(const plant& p);
 
 } // namespace en13384

@@ -111,6 +111,8 @@ void write_sizing_report(report_document& report, const plant& p, const sizing_r
     line(std::string("Ordine: area interna del camino") + (connectors ? ", poi del canale da fumo" : "") +
          "; i più vicini: il minore scarto della verifica peggiore.");
     line("Margini in Pa e K, il minore dei due carichi, positivi quando la verifica è soddisfatta; A area interna.");
+    for (const std::string& kept : kept_designations_text(p))
+        line(kept);
     report.style = TABLE_STYLE;
     const std::vector<column> columns = columns_of(p.pressure, connectors);
     std::vector<std::string> heads;

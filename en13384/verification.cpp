@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -144,7 +145,7 @@ flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t
     const double eta = air_viscosity(t_m_c);
     const double lambda = air_conductivity(t_m_c);
     if (!(f.cp > 0) || !(f.density > 0) || !(eta > 0) || !(lambda > 0))
-        stop(place.text(), "alla temperatura media di " + comma_fixed_text(t_m_c, 1) +
+        stop(place.text(), "alla temperatura media di " + comma_text(t_m_c, 1) +
                         " °C le proprietà dei fumi (c_p, densità, viscosità, conducibilità) non sono positive");
     f.reynolds = f.velocity * c.hydraulic_diameter_m * f.density / eta;
     f.nu_reynolds =
@@ -167,14 +168,14 @@ void warn_about(const flow_at& f, const segment_place& where, std::vector<std::s
         warnings.push_back(segment_words(where.section, where.index) + ": " + text);
     };
     if (f.reynolds < MIN_REYNOLDS || f.velocity < MIN_NU_VELOCITY)
-        warn("velocità " + comma_fixed_text(f.velocity, 2) + " m/s, Re " + comma_fixed_text(f.reynolds, 0) +
+        warn("velocità " + comma_text(f.velocity, 2) + " m/s, Re " + comma_text(f.reynolds, 0) +
              ": il calcolo usa i minimi della norma (0,5 m/s, Re 2300)");
     if (f.nu_reynolds >= MAX_NU_REYNOLDS)
-        warn("Re " + comma_fixed_text(f.nu_reynolds, 0) + " oltre 10⁷, fuori dal campo di Nu");
+        warn("Re " + comma_text(f.nu_reynolds, 0) + " oltre 10⁷, fuori dal campo di Nu");
     if (f.prandtl <= 0.6 || f.prandtl >= 1.5)
-        warn("Pr " + comma_fixed_text(f.prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
+        warn("Pr " + comma_text(f.prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
     if (f.roughness_ratio >= 3)
-        warn("ψ/ψ_liscio " + comma_fixed_text(f.roughness_ratio, 2) + " non inferiore a 3");
+        warn("ψ/ψ_liscio " + comma_text(f.roughness_ratio, 2) + " non inferiore a 3");
 }
 
 // The inner wall between gas at t_gas_c and surroundings at t_u_c through a
@@ -381,6 +382,12 @@ check_result compare(check_kind kind, std::string left_symbol, double left, bool
             .right_symbol = std::move(right_symbol), .right = right, .ok = at_least ? left >= right : left <= right};
 }
 
+// The positive pressure at the chimney's inlet, P_ZO, in the minimum-draught state.
+double inlet_pressure(const state_figures& lo)
+{
+    return lo.p_r_pa - lo.p_h_pa + lo.p_l_pa;
+}
+
 void add_checks(const plant& p, load_result& r)
 {
     const appliance_load& a = r.appliance;
@@ -392,12 +399,12 @@ void add_checks(const plant& p, load_result& r)
         r.checks.push_back(compare(check_kind::max_pressure, "P_Zmax", hi.p_h_pa - hi.p_r_pa, false, "P_Zemax",
                                    a.max_draught_pa + hi.p_fv_pa + hi.p_b_pa));
     } else {
-        const double p_zo = lo.p_r_pa - lo.p_h_pa + lo.p_l_pa;
+        const double p_zo = inlet_pressure(lo);
         r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_ZOe",
                                    a.pressure_pa - lo.p_b_pa - lo.p_fv_pa));
-        // A chimney without a declared pressure class has no P_Zexcess to meet.
-        if (p.chimney_pressure_class_pa)
-            r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_Zexcess", *p.chimney_pressure_class_pa));
+        // A chimney without a pressure class, declared or designated, has no P_Zexcess to meet.
+        if (const std::optional<double> excess = pressure_excess(p))
+            r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_Zexcess", *excess));
         r.checks.push_back(compare(check_kind::max_pressure, "P_ZOmin", hi.p_r_pa - hi.p_h_pa, true, "P_ZOemin",
                                    a.min_pressure_pa - hi.p_b_pa - hi.p_fv_pa));
     }
@@ -446,6 +453,29 @@ void require_finite(const load_result& r, const std::string& load_name)
     };
     finite_state(r.minimum);
     finite_state(r.maximum);
+}
+
+// Each section's product against what the plant asks of it. The connecting
+// pipe bears, at its inlet, P_ZO and its own P_FV.
+designation_verdicts designation_verdicts_of(const plant& p, const verification& v)
+{
+    const auto verdict = [&](const std::string& text, bool connector) -> std::optional<designation_verdict> {
+        if (text.empty())
+            return std::nullopt;
+        double highest = -std::numeric_limits<double>::infinity();
+        for (const load_result* r : {&v.nominal, &v.lowest})
+            highest = std::max(highest, inlet_pressure(r->minimum) + (connector ? r->minimum.p_fv_pa : 0));
+        // check_plant refused a designation that cannot be read.
+        const product_designation d = *read_designation(text).designation;
+        return check_designation(text, d,
+                                 {.pressure = p.pressure,
+                                  .pressure_symbol = connector ? "P_ZO + P_FV" : "P_ZO",
+                                  .highest_pressure_pa = highest,
+                                  .flue_gas_temperature_c = v.nominal.appliance.flue_gas_temperature_c,
+                                  .wet = p.site.wet,
+                                  .fuel = &p.fuel});
+    };
+    return {.connector = verdict(p.designation.connector, true), .chimney = verdict(p.designation.chimney, false)};
 }
 
 } // namespace
@@ -563,6 +593,12 @@ verification verify(const plant& p, warnings_wanted warnings)
     v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", found);
     require_finite(v.nominal, "Carico nominale");
     require_finite(v.lowest, "Carico minimo");
+    v.designation = designation_verdicts_of(p, v);
+    for (const auto& [verdict, name] : {std::pair{&v.designation.connector, "Designazione del canale da fumo: "},
+                                        {&v.designation.chimney, "Designazione del camino: "}})
+        if (wanted && *verdict)
+            for (const std::string& w : (*verdict)->warnings)
+                v.warnings.push_back(name + w);
     return v;
 }
 

@@ -4,6 +4,7 @@
 // Entry points: verify(), check_values(), check_plant(), with_defaults().
 #pragma once
 
+#include "en13384/designation.h"
 #include "en13384/plant.h"
 #include "platform/titled_error.h"
 
@@ -85,8 +86,10 @@ struct load_result {
     bool passed() const { return pressure_ok && max_pressure_ok && temperature_ok; }
 };
 
+// passed() is the method's verdict; the products' designations are checked beside it.
 struct verification {
     load_result nominal, lowest;
+    designation_verdicts designation;
     std::vector<std::string> warnings; // Italian, UTF-8
     bool passed() const { return nominal.passed() && lowest.passed(); }
 };

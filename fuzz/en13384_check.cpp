@@ -6,13 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
+#include <algorithm>
 #include <string_view>
 
 namespace {
 
-// The plant without the user's own words: a note that says "inox" may
-// become "infx", which is no sign of a figure gone wrong.
+// The plant without the user's own words, which may hold a "*" of their own.
 en13384::plant figures_only(en13384::plant p)
 {
     p.project = {};
@@ -20,26 +19,9 @@ en13384::plant figures_only(en13384::plant p)
     return p;
 }
 
-// "nan" or "inf" as a word of its own, as a figure would print: the
-// report's own words hold them too ("non inferiore a 3").
-bool holds_word(std::string_view text, std::string_view word)
-{
-    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
-    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-        const std::size_t end = at + word.size();
-        if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end])))
-            return true;
-    }
-    return false;
-}
-
 bool shows_a_non_number(const en13384::verification_report& report)
 {
-    for (const std::string& line : en13384::report_lines(report))
-        for (const char* mark : {"nan", "inf"})
-            if (holds_word(line, mark))
-                return true;
-    return false;
+    return std::ranges::any_of(en13384::report_lines(report), shows_unwritable_figure);
 }
 
 // A key's place ("chimney[0].zones: ..."), or where the text stops being JSON; empty when it has one.

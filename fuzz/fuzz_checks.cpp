@@ -94,11 +94,6 @@ std::string refusal_failure(const io_error& e, const fs::path& file, bool expect
     return {};
 }
 
-bool has_non_number(std::string_view text)
-{
-    return text.find("inf") != std::string_view::npos || text.find("nan") != std::string_view::npos;
-}
-
 // Report lines show names with control characters as blanks.
 ansi_string as_shown(std::string_view name)
 {
@@ -143,11 +138,23 @@ std::string report_failure(project_variables& project, const archive_tables& arc
         for (const ansi_string& name : free_texts)
             for (std::size_t at; (at = ours.find(name)) != ansi_string::npos;)
                 ours.replace(at, name.size(), "|");
-        if (has_non_number(ours))
+        if (shows_unwritable_figure(ours))
             return "report line holds a value that is no number: " + line.text;
     }
     return {};
 }
+
+} // namespace
+
+bool shows_unwritable_figure(std::string_view line)
+{
+    for (std::size_t at = line.find('*'); at != std::string_view::npos; at = line.find('*', at + 1))
+        if (at == 0 || line[at - 1] == ' ')
+            return true;
+    return false;
+}
+
+namespace {
 
 std::unique_ptr<archive_tables> default_tables()
 {
@@ -296,7 +303,7 @@ std::string check_climate_text(std::string_view file_bytes)
         if (k > lines && (!row.locality.empty() || row.altitude != 0 || row.winter_temperature != 0))
             return "row " + std::to_string(k) + " filled beyond the file's lines";
         for (const double value : {row.altitude, row.winter_temperature})
-            if (std::isnan(value) || has_non_number(fixed_text(value, 6, 1)))
+            if (std::isnan(value)) // an overflowing figure reads as infinite and shows as "*"
                 return "climate value shows as no number";
     }
     return {};
@@ -308,8 +315,6 @@ namespace {
 std::string fixed_text_failure(double value, int width, int decimals)
 {
     const std::string text = fixed_text(value, width, decimals);
-    if (has_non_number(text))
-        return "fixed text holds inf or nan: " + text;
     if (text.size() < static_cast<std::size_t>(width))
         return "fixed text narrower than its field: " + text;
     const std::string_view shown = std::string_view(text).substr(text.find_first_not_of(' '));

@@ -37,3 +37,8 @@ std::string check_report_path(std::string_view bytes);
 // read, verified (or stopped with a message), reported without a NaN and
 // written again to the same project.
 std::string check_en13384_project(std::string_view bytes);
+
+// Whether a line of our own text shows the mark the number formatting prints
+// for a figure it cannot write: "*" where the digits would stand, after a
+// blank or at the line's start (the EN report's footnote mark is "(*)").
+bool shows_unwritable_figure(std::string_view line);

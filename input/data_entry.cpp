@@ -38,16 +38,6 @@ const char* const SIZING_HELP =
     "e mostra quelle che passano la verifica (Pze>Pz, parete sopra la temperatura di rugiada, velocità "
     "non sotto la minima), dalla più piccola; \"Usa\" mette le sezioni scelte nelle righe 4 e 5";
 
-// Modes of the selection list.
-constexpr int PIPE_DISCONTINUITIES = 1;
-constexpr int FUELS = 2;
-constexpr int CHIMNEY_DISCONTINUITIES = 3;
-constexpr int CIRCULAR_PIPES = 4;
-constexpr int CIRCULAR_CHIMNEYS = 5;
-constexpr int CAPS = 6;
-constexpr int RECTANGULAR_PIPES = 7;
-constexpr int RECTANGULAR_CHIMNEYS = 8;
-
 constexpr word RECTANGULAR_CODE_OFFSET = 100;
 
 // The rows that show and read back one variable of their own.
@@ -444,15 +434,15 @@ void data_entry_form::read_grid()
     project_ = std::move(read);
 }
 
-void data_entry_form::choose(int mode)
+void data_entry_form::choose(chooser_mode mode)
 {
     list_.list_mode = mode;
     seams().show_modal(chooser_);
 }
 
-void data_entry_form::choose_section(word& code, byte shape, int circular_mode, int rectangular_mode)
+void data_entry_form::choose_section(word& code, byte shape, chooser_mode round_mode, chooser_mode rectangular_mode)
 {
-    choose(rectangular(shape) ? rectangular_mode : circular_mode);
+    choose(rectangular(shape) ? rectangular_mode : round_mode);
     // Closed without a choice: the section chosen before stays.
     if (list_.list_result == 0)
         return;
@@ -503,20 +493,20 @@ void data_entry_form::choose_in_row(int column, int row)
     project_variables& p = project_;
     const auto at = [&](int r, int c) { return row == r && column == c; };
     if (row == FUEL_ROW && column >= 0) {
-        choose(FUELS);
+        choose(chooser_mode::fuels);
         if (list_.list_result != 0) {
             p.fuel = list_.list_result;
             show_fuel();
         }
     }
     if (at(PIPE_ZETA_ROW, LABEL_COLUMN)) {
-        choose(PIPE_DISCONTINUITIES);
+        choose(chooser_mode::pipe_discontinuities);
         set_row(PIPE_ZETA_ROW, "coefficiente perd conc canale fumo:", 7, 1, p.pipe.zeta_sum);
     }
     if (at(PIPE_ROW_OF_GRID, VALUE_COLUMN))
-        choose_section(p.pipe.code, p.pipe.shape, CIRCULAR_PIPES, RECTANGULAR_PIPES);
+        choose_section(p.pipe.code, p.pipe.shape, chooser_mode::round_pipe_sections, chooser_mode::rectangular_pipe_sections);
     if (at(CHIMNEY_ROW_OF_GRID, VALUE_COLUMN))
-        choose_section(p.chimney.code, p.chimney.shape, CIRCULAR_CHIMNEYS, RECTANGULAR_CHIMNEYS);
+        choose_section(p.chimney.code, p.chimney.shape, chooser_mode::round_chimney_sections, chooser_mode::rectangular_chimney_sections);
     if (at(CHIMNEY_ROW_OF_GRID, LABEL_COLUMN))
         p.chimney.shape = other_shape(p.chimney.shape);
     if (at(SUPPLY_PRESSURE_ROW, LABEL_COLUMN))
@@ -526,11 +516,11 @@ void data_entry_form::choose_in_row(int column, int row)
     if (at(HEAT_ROW, LABEL_COLUMN))
         toggle_mass_flow_given();
     if (at(CHIMNEY_ZETA_ROW, LABEL_COLUMN)) {
-        choose(CHIMNEY_DISCONTINUITIES);
+        choose(chooser_mode::chimney_discontinuities);
         set_row(CHIMNEY_ZETA_ROW, "coefficiente perd conc camino    :", 7, 1, p.chimney.zeta_sum);
     }
     if (at(CAP_ROW, LABEL_COLUMN)) {
-        choose(CAPS);
+        choose(chooser_mode::caps);
         set_row(CAP_ROW, CAP_LABEL, 7, 1, p.cap_zeta);
     }
     if (at(OUTDOOR_ROW, LABEL_COLUMN)) {

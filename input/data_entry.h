@@ -68,8 +68,8 @@ private:
     bool key_pressed(int key, Qt::KeyboardModifiers modifiers);
     void show_text(int row, const QString& text);
     void show_fuel();
-    void choose(int mode);
-    void choose_section(word& code, byte shape, int circular_mode, int rectangular_mode);
+    void choose(chooser_mode mode);
+    void choose_section(word& code, byte shape, chooser_mode round_mode, chooser_mode rectangular_mode);
     void show_section_rows();
     void show_heat_row();
     void propose_supply_pressure();

@@ -26,22 +26,44 @@ constexpr std::size_t SUMMARY_NAME_WIDTH = 50;
 
 const char* const LIST_FONT = "Courier New";
 
-const std::array<const char*, 9> CAPTIONS = {
-    "",
-    "scelta discontinuità CANALE DI FUMO",
-    "scelta combustibile",
-    "scelta discontinuità CAMINO",
-    "scelta sezione canale di fumo[circolare]",
-    "scelta sezione camino[circolare]",
-    "scelta tipo comignolo",
-    "scelta sezione canale di fumo[rettangolare]",
-    "scelta sezione camino[rettangolare]",
-};
+const char* caption_of(chooser_mode mode)
+{
+    switch (mode) {
+    case chooser_mode::none: return "";
+    case chooser_mode::pipe_discontinuities: return "scelta discontinuità CANALE DI FUMO";
+    case chooser_mode::fuels: return "scelta combustibile";
+    case chooser_mode::chimney_discontinuities: return "scelta discontinuità CAMINO";
+    case chooser_mode::round_pipe_sections: return "scelta sezione canale di fumo[circolare]";
+    case chooser_mode::round_chimney_sections: return "scelta sezione camino[circolare]";
+    case chooser_mode::caps: return "scelta tipo comignolo";
+    case chooser_mode::rectangular_pipe_sections: return "scelta sezione canale di fumo[rettangolare]";
+    case chooser_mode::rectangular_chimney_sections: return "scelta sezione camino[rettangolare]";
+    }
+    return "";
+}
 
-bool discontinuity_mode(int mode) { return mode == 1 || mode == 3 || mode == 6; }
+bool discontinuity_mode(chooser_mode mode)
+{
+    return mode == chooser_mode::pipe_discontinuities || mode == chooser_mode::chimney_discontinuities ||
+           mode == chooser_mode::caps;
+}
+
+bool section_mode(chooser_mode mode)
+{
+    return mode == chooser_mode::round_pipe_sections || mode == chooser_mode::round_chimney_sections ||
+           mode == chooser_mode::rectangular_pipe_sections || mode == chooser_mode::rectangular_chimney_sections;
+}
+
+bool rectangular_mode(chooser_mode mode)
+{
+    return mode == chooser_mode::rectangular_pipe_sections || mode == chooser_mode::rectangular_chimney_sections;
+}
 
 // The section whose discontinuities a mode chooses: 1 the flue pipe, 2 the chimney, 0 none.
-int section_of(int mode) { return mode == 1 ? PIPE_ROW : mode == 3 ? CHIMNEY_ROW : 0; }
+int section_of(chooser_mode mode)
+{
+    return mode == chooser_mode::pipe_discontinuities ? PIPE_ROW : mode == chooser_mode::chimney_discontinuities ? CHIMNEY_ROW : 0;
+}
 
 // A typed count: whole, at least 1, at most what a 16-bit count holds; text
 // that is not a number counts 1.
@@ -127,7 +149,7 @@ void selection_list::set_list_font_size(int size)
 
 void selection_list::start_afresh()
 {
-    const int mode = list_.list_mode;
+    const chooser_mode mode = list_.list_mode;
     list_.item_count.fill(1);
     choice_list_->clear();
     count_field_->clear();
@@ -138,7 +160,7 @@ void selection_list::start_afresh()
     lay_out();
 
     if (discontinuity_mode(mode)) {
-        if (mode != 6) {
+        if (mode != chooser_mode::caps) {
             count_field_->show();
             cap_hint_->show();
             count_label_->show();
@@ -147,17 +169,17 @@ void selection_list::start_afresh()
         choice_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         for (const discontinuity_record& row : archives_.discontinuity_archive)
             choice_list_->addItem(QString::fromStdString(cp1252_to_utf8(row.name)));
-    } else if (mode == 2) {
+    } else if (mode == chooser_mode::fuels) {
         set_list_font_size(FUEL_FONT_SIZE);
         for (const fuel_data& fuel : fuel_table)
             choice_list_->addItem(QString::fromUtf8(fuel.name.data(), static_cast<qsizetype>(fuel.name.size())));
-    } else if (mode >= 4 && mode <= 8) {
-        const int first = mode <= 5 ? 1 : RECT_SECTION_OFFSET + 1;
+    } else if (section_mode(mode)) {
+        const int first = rectangular_mode(mode) ? RECT_SECTION_OFFSET + 1 : 1;
         for (int k = first; k < first + RECT_SECTION_OFFSET; ++k)
             choice_list_->addItem(QString::fromStdString(cp1252_to_utf8(archives_.flue_archive[k].name)));
     }
-    if (mode >= 1 && mode < static_cast<int>(CAPTIONS.size()))
-        setWindowTitle(QString::fromUtf8(CAPTIONS[static_cast<std::size_t>(mode)]));
+    if (mode != chooser_mode::none)
+        setWindowTitle(QString::fromUtf8(caption_of(mode)));
 
     if (discontinuity_mode(mode)) {
         // The focus line starts on the first line without selecting it.
@@ -186,7 +208,7 @@ void selection_list::choose_by_key(int row)
 
 void selection_list::store_choice()
 {
-    const int mode = list_.list_mode;
+    const chooser_mode mode = list_.list_mode;
     if (discontinuity_mode(mode)) {
         list_.list_result = static_cast<std::uint16_t>(choice_list_->currentRow() + 1);
     } else {
@@ -195,7 +217,7 @@ void selection_list::store_choice()
             selected.isEmpty() ? 0 : static_cast<std::uint16_t>(choice_list_->row(selected.front()) + 1);
     }
 
-    if (mode == 6 && list_.list_result >= 1) {
+    if (mode == chooser_mode::caps && list_.list_result >= 1) {
         project_.cap_zeta = archives_.discontinuity_archive[list_.list_result].coefficient;
         project_.cap_pressure_loss = list_.list_result;
     }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -211,12 +213,107 @@ int fill_temporary(fd_guard& fd, mode_t mode, std::string_view content)
     return close_error(fd);
 }
 
+
+// Temporary files being written, kept where a signal handler may read them:
+// fixed slots of plain characters, claimed and freed atomically.
+class temporary_registry {
+public:
+    int claim(const std::string& name)
+    {
+        if (name.size() >= NAME_SIZE)
+            return -1;
+        for (int i = 0; i < SLOTS; ++i) {
+            bool expected = false;
+            if (busy_[i].compare_exchange_strong(expected, true)) {
+                std::memcpy(names_[i], name.c_str(), name.size() + 1);
+                ready_[i].store(true);
+                return i;
+            }
+        }
+        return -1; // beyond the slots, such a file is removed only by the program itself
+    }
+    void release(int slot)
+    {
+        if (slot < 0)
+            return;
+        ready_[slot].store(false);
+        busy_[slot].store(false);
+    }
+    // Async-signal-safe.
+    void remove_all()
+    {
+        for (int i = 0; i < SLOTS; ++i)
+            if (ready_[i].load())
+                ::unlink(names_[i]);
+    }
+
+private:
+    static constexpr int SLOTS = 32;
+    static constexpr std::size_t NAME_SIZE = PATH_MAX;
+    std::atomic<bool> busy_[SLOTS]{};
+    std::atomic<bool> ready_[SLOTS]{};
+    char names_[SLOTS][NAME_SIZE]{};
+};
+
+temporary_registry& temporaries()
+{
+    static temporary_registry registry;
+    return registry;
+}
+
+constexpr int END_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void remove_temporaries_and_end(int signal_number)
+{
+    temporaries().remove_all();
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
+// A temporary file beside the target, filled and flushed, with its slot in
+// the registry; or the error number of the step that failed (nothing left).
+struct temporary_file {
+    std::string name;
+    int slot = -1;
+    int error_number = 0;
+};
+
+temporary_file write_temporary(const std::filesystem::path& file, mode_t mode, std::string_view content)
+{
+    std::string pattern = temporary_pattern(file);
+    fd_guard fd(::mkstemp(pattern.data()));
+    if (fd.get() < 0)
+        return {.name = {}, .slot = -1, .error_number = errno};
+    const int slot = temporaries().claim(pattern);
+    const int error_number = fill_temporary(fd, mode, content);
+    if (error_number == 0)
+        return {.name = pattern, .slot = slot, .error_number = 0};
+    ::unlink(pattern.c_str());
+    temporaries().release(slot);
+    return {.name = {}, .slot = -1, .error_number = error_number};
+}
+
 } // namespace
 
-void write_file_atomic(const std::filesystem::path& file, std::string_view content)
+output_batch::~output_batch()
 {
-    if (const std::optional<int> fd = descriptor_named(file)) {
-        write_to_descriptor(*fd, file, content);
+    discard();
+}
+
+void output_batch::discard()
+{
+    for (const staged& f : files_) {
+        if (!f.temporary.empty())
+            ::unlink(f.temporary.c_str());
+        temporaries().release(f.slot);
+    }
+    files_.clear();
+}
+
+void output_batch::add(const std::filesystem::path& file, std::string_view content)
+{
+    if (descriptor_named(file)) {
+        files_.push_back({.target = file, .temporary = {}, .content = std::string(content)});
         return;
     }
     // A file the user made read-only stays protected although rename could replace it.
@@ -228,18 +325,60 @@ void write_file_atomic(const std::filesystem::path& file, std::string_view conte
     // pipe would put a plain file in its place (as root, over a system device
     // node). Those are written into, as a shell redirection or cp would.
     if (exists && (!S_ISREG(existing.st_mode) || names_system_file(file))) {
-        write_in_place(file, content);
+        files_.push_back({.target = file, .temporary = {}, .content = std::string(content)});
         return;
     }
-    std::string pattern = temporary_pattern(file);
-    fd_guard fd(::mkstemp(pattern.data()));
-    if (fd.get() < 0)
-        throw io_error(failure("Impossibile scrivere il file", file, errno));
-    int error_number = fill_temporary(fd, exists ? (existing.st_mode & 07777) : 0644, content);
-    if (error_number == 0 && ::rename(pattern.c_str(), file.c_str()) != 0)
-        error_number = errno;
-    if (error_number != 0) {
-        ::unlink(pattern.c_str());
-        throw io_error(failure("Impossibile scrivere il file", file, error_number));
+    temporary_file written = write_temporary(file, exists ? (existing.st_mode & 07777) : 0644, content);
+    if (written.error_number != 0)
+        throw io_error(failure("Impossibile scrivere il file", file, written.error_number));
+    files_.push_back({.target = file, .temporary = std::move(written.name), .content = {}, .slot = written.slot});
+}
+
+void output_batch::commit()
+{
+    for (staged& f : files_) {
+        if (f.temporary.empty()) {
+            if (const std::optional<int> fd = descriptor_named(f.target))
+                write_to_descriptor(*fd, f.target, f.content);
+            else
+                write_in_place(f.target, f.content);
+            continue;
+        }
+        if (::rename(f.temporary.c_str(), f.target.c_str()) != 0) {
+            const int error_number = errno;
+            discard();
+            throw io_error(failure("Impossibile scrivere il file", f.target, error_number));
+        }
+        f.temporary.clear();
+        temporaries().release(f.slot);
+        f.slot = -1;
     }
+    files_.clear();
+}
+
+void write_file_atomic(const std::filesystem::path& file, std::string_view content)
+{
+    output_batch batch;
+    batch.add(file, content);
+    batch.commit();
+}
+
+void refuse_output_over_inputs(const std::filesystem::path& output, std::span<const std::filesystem::path> inputs)
+{
+    struct stat out {};
+    if (output.empty() || ::stat(output.c_str(), &out) != 0)
+        return;
+    for (const std::filesystem::path& input : inputs) {
+        struct stat in {};
+        if (!input.empty() && ::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            throw io_error("Il file di uscita \"" + display_name(output) + "\" è il file \"" + display_name(input) +
+                           "\", che viene letto: scegliere un altro nome. Nessun file è stato scritto.");
+    }
+}
+
+void remove_temporaries_on_signal()
+{
+    temporaries(); // made before any signal can need it
+    for (const int signal_number : END_SIGNALS)
+        ::signal(signal_number, remove_temporaries_and_end);
 }

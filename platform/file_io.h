@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // An input/output failure; what() is the Italian text shown to the user.
 class io_error : public titled_error {
@@ -26,6 +28,42 @@ std::string read_file(const std::filesystem::path& file, std::size_t max_size = 
 // and renames it over the target: a failure leaves the old file whole. An
 // existing target that is not a regular file is written into directly.
 void write_file_atomic(const std::filesystem::path& file, std::string_view content);
+
+// Files one run writes together. Each is written whole beside its target
+// first; only when every one is written do they take their places. A failure,
+// or the batch dropped before commit, leaves no new file and no temporary.
+class output_batch {
+public:
+    output_batch() = default;
+    ~output_batch();
+    output_batch(const output_batch&) = delete;
+    output_batch& operator=(const output_batch&) = delete;
+
+    // Writes the content beside file; throws io_error naming it.
+    void add(const std::filesystem::path& file, std::string_view content);
+    // Puts every file in its place; throws io_error naming the first that fails.
+    void commit();
+
+private:
+    struct staged {
+        std::filesystem::path target;
+        std::string temporary; // empty: written in place at commit
+        std::string content;   // what is written in place
+        int slot = -1;         // where a signal handler finds the temporary
+    };
+    void discard();
+    std::vector<staged> files_;
+};
+
+// Refuses with an io_error an output that is one of the files being read
+// (the same device and inode, so a link or another spelling of its name is
+// caught), before anything is written. An output not there yet is none of them.
+void refuse_output_over_inputs(const std::filesystem::path& output, std::span<const std::filesystem::path> inputs);
+
+// From now on a caught end signal (interrupt, termination, hang-up) first
+// removes the temporary files of batches being written, then ends the process as
+// the signal would have.
+void remove_temporaries_on_signal();
 
 // Shown form of a path in messages (UTF-8).
 std::string display_name(const std::filesystem::path& file);

@@ -1,5 +1,6 @@
 #include "verification_window/plant_pages.h"
 
+#include "en13384/designation.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"
@@ -121,8 +122,12 @@ plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QW
     addTab(scrolled(site_page()), QStringLiteral("&Sito"));
     addTab(scrolled(fuel_page()), QStringLiteral("Com&bustibile"));
     addTab(air_supply_page(), QStringLiteral("Aria comb&urente"));
-    addTab(section_page(connector_table_), QStringLiteral("Ca&nale da fumo"));
-    addTab(section_page(chimney_table_), QStringLiteral("Cam&ino"));
+    addTab(section_page(connector_table_, "connector_designation_field", QStringLiteral("Designazione del canale da fumo"),
+                        &en13384::designation_texts::connector),
+           QStringLiteral("Ca&nale da fumo"));
+    addTab(section_page(chimney_table_, "chimney_designation_field", QStringLiteral("Designazione del camino"),
+                        &en13384::designation_texts::chimney),
+           QStringLiteral("Cam&ino"));
     // A right click on a field's label explains the field, as F1 on it does.
     for (QLabel* label : findChildren<QLabel*>()) {
         QWidget* field = label->buddy();
@@ -250,7 +255,8 @@ QWidget* plant_pages::appliance_page()
                 .get = [](const plant& p) { return p.chimney_pressure_class_pa; },
                 .set = [](plant& p, std::optional<double> v) { p.chimney_pressure_class_pa = v; }},
                QStringLiteral("Pa"),
-               QStringLiteral("P_Zexcess: sovrappressione ammessa dal camino (sovrappressione); vuoto: nessun limite."),
+               QStringLiteral("P_Zexcess: sovrappressione ammessa dal camino (sovrappressione); vuoto: quella della "
+                              "designazione del camino, se indicata, altrimenti nessun limite."),
                "pressure_class_field");
     layout->addLayout(general);
     auto* loads = new QHBoxLayout;
@@ -359,10 +365,32 @@ QWidget* plant_pages::air_supply_page()
     return page;
 }
 
-QWidget* plant_pages::section_page(segment_table* table)
+// The section's product designation above its segments.
+QWidget* plant_pages::section_page(segment_table* table, const char* designation_name, const QString& designation_label,
+                                   std::string en13384::designation_texts::*designation)
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    designation_binding b{.field = named_control<QLineEdit>(page, designation_name), .label = designation_label,
+                          .member = designation};
+    b.field->setAccessibleName(designation_label);
+    b.field->setPlaceholderText(QStringLiteral("es. EN 1856-1 T200 P1 W V2-L50040 O(50)"));
+    set_help(*b.field,
+             QStringLiteral("%1 secondo UNI EN 1443 / UNI EN 1856, come sull'etichetta del prodotto: classe di "
+                            "temperatura, di pressione, di resistenza alla condensa (W, D) e alla corrosione, "
+                            "resistenza al fuoco di fuliggine (G, O) con la distanza dai materiali combustibili in mm. "
+                            "Ogni classe è verificata accanto alle verifiche della norma; vuota: nessuna verifica. "
+                            "Quella del camino dà P_Zexcess quando la classe di pressione non è indicata.")
+                 .arg(designation_label));
+    auto* label = new QLabel(designation_label + QStringLiteral(":"), page);
+    label->setBuddy(b.field);
+    form->addRow(label, b.field);
+    designations_.push_back(b);
+    connect(b.field, &QLineEdit::textEdited, this, [this, b](const QString& text) {
+        guarded([&] { edit_designation(b, text); });
+    });
+    layout->addLayout(form);
     layout->addWidget(table);
     return page;
 }
@@ -387,6 +415,20 @@ void plant_pages::edit_text(const text_binding& b, const QString& text)
 {
     edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
          [&](plant& p) { p.project.*(b.member) = text.toStdString(); });
+}
+
+void plant_pages::edit_designation(const designation_binding& b, const QString& text)
+{
+    const std::string typed = text.trimmed().toStdString();
+    QString refusal;
+    if (!typed.empty())
+        if (const en13384::designation_reading r = en13384::read_designation(typed); !r.designation)
+            refusal = QStringLiteral("«%1»: %2").arg(b.label, QString::fromStdString(r.error));
+    mark_field(*b.field, refusal);
+    editor_.refuse(b.field->objectName(), refusal);
+    if (refusal.isEmpty())
+        edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
+             [&](plant& p) { p.designation.*(b.member) = typed; });
 }
 
 void plant_pages::choose_fuel(int index)
@@ -463,6 +505,14 @@ void plant_pages::show_plant(const plant& p, bool keep_refused)
         notes_field_->setPlainText(QString::fromStdString(p.project.notes));
     for (const flag_binding& f : flags_)
         f.box->setChecked(p.site.*(f.member));
+    for (const designation_binding& b : designations_) {
+        const bool refused = !b.field->statusTip().isEmpty();
+        if (!(keep_refused && refused) && b.field->text().trimmed().toStdString() != p.designation.*(b.member)) {
+            b.field->setText(QString::fromStdString(p.designation.*(b.member)));
+            mark_field(*b.field, {});
+            editor_.refuse(b.field->objectName(), {});
+        }
+    }
     const auto& fuels = en13384::tabled_fuels();
     int fuel = static_cast<int>(fuels.size());
     for (std::size_t i = 0; i < fuels.size(); ++i)

@@ -42,6 +42,11 @@ private:
         QString label;
         std::string en13384::project_sheet::*member = nullptr;
     };
+    struct designation_binding {
+        QLineEdit* field = nullptr;
+        QString label;
+        std::string en13384::designation_texts::*member = nullptr;
+    };
     struct flag_binding {
         QCheckBox* box = nullptr;
         bool en13384::site_data::*member = nullptr;
@@ -52,7 +57,8 @@ private:
     QWidget* site_page();
     QWidget* fuel_page();
     QWidget* air_supply_page();
-    QWidget* section_page(segment_table* table);
+    QWidget* section_page(segment_table* table, const char* designation_name, const QString& designation_label,
+                          std::string en13384::designation_texts::*designation);
     void add_load_fields(QFormLayout* form, const char* prefix, bool lowest);
 
     QLineEdit* add_number(QFormLayout* form, number_binding binding, const QString& unit, const QString& help,
@@ -63,6 +69,7 @@ private:
 
     void edit_number(const number_binding& b, const QString& text);
     void edit_text(const text_binding& b, const QString& text);
+    void edit_designation(const designation_binding& b, const QString& text);
     void choose_fuel(int index);
     void choose_pressure(int index);
     void choose_supply(int index);
@@ -74,6 +81,7 @@ private:
     std::vector<number_binding> numbers_;
     std::vector<text_binding> texts_;
     std::vector<flag_binding> flags_;
+    std::vector<designation_binding> designations_;
     std::vector<number_binding> coefficients_; // enabled for user coefficients only
     QPlainTextEdit* notes_field_ = nullptr;
     QComboBox* fuel_choice_ = nullptr;

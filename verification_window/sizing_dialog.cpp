@@ -140,6 +140,9 @@ void sizing_dialog::fill_table()
                           .arg(passing)
                     : QStringLiteral("%1 coppie provate: nessuna supera ogni verifica. Le più vicine, con ciò che non è soddisfatto:")
                           .arg(result_.candidates.size()));
+    // An archive row has no designation: each keeps the project's, as the label says.
+    for (const std::string& kept : en13384::kept_designations_text(plant_))
+        summary_label_->setText(summary_label_->text() + QStringLiteral("\n") + QString::fromStdString(kept).trimmed());
     candidate_table_->setRowCount(static_cast<int>(shown));
     for (std::size_t i = 0; i < shown; ++i) {
         const en13384::sizing_candidate& c = result_.candidates[i];

@@ -30,6 +30,27 @@ QString side(const std::string& symbol, double value, en13384::check_kind kind)
         .arg(QString::fromStdString(symbol), QString::fromStdString(fixed_text(value, 0, 1)), QString::fromUtf8(unit));
 }
 
+// Each check of a section's designation, both sides and a mark, after the method's own.
+void add_designation_rows(QTableWidget& table, const QString& section, const en13384::designation_verdict& verdict)
+{
+    for (const en13384::designation_check& c : verdict.checks) {
+        const int row = table.rowCount();
+        table.insertRow(row);
+        table.setItem(row, LOAD, read_only_cell(section));
+        QString rule = QString::fromUtf8(en13384::rule_name(c.rule));
+        rule[0] = rule[0].toUpper();
+        auto* check = read_only_cell(QStringLiteral("Designazione: %1").arg(rule));
+        check->setToolTip(QString::fromStdString(verdict.text));
+        table.setItem(row, CHECK, check);
+        table.setItem(row, LEFT, read_only_cell(QString::fromStdString(en13384::declared_side(c))));
+        table.setItem(row, RELATION, read_only_cell(QStringLiteral("≥")));
+        table.setItem(row, RIGHT, read_only_cell(QString::fromStdString(en13384::required_side(c))));
+        auto* mark = read_only_cell(c.ok ? QStringLiteral("✔ idonea") : QStringLiteral("✘ NON idonea"));
+        mark->setForeground(c.ok ? QColor(0, 96, 0) : QColor(176, 0, 0));
+        table.setItem(row, MARK, mark);
+    }
+}
+
 } // namespace
 
 verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent), headline_(headline)
@@ -75,6 +96,15 @@ void verdict_pane::show_verdicts(const en13384::verification& v)
             mark->setForeground(c.ok ? QColor(0, 96, 0) : QColor(176, 0, 0));
             check_table_->setItem(row, MARK, mark);
         }
+    }
+    if (v.designation.connector)
+        add_designation_rows(*check_table_, QStringLiteral("Canale da fumo"), *v.designation.connector);
+    if (v.designation.chimney)
+        add_designation_rows(*check_table_, QStringLiteral("Camino"), *v.designation.chimney);
+    if (!v.designation.passed()) {
+        headline_->setText(headline_->text() +
+                           QStringLiteral("\n✘ Designazione dei prodotti non idonea all'impianto: vedi le righe «Designazione»."));
+        headline_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     }
     warning_list_->clear();
     for (const std::string& w : v.warnings)

@@ -1,5 +1,6 @@
 #include "verification_window/verification_window.h"
 
+#include "archives/archive_files.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "en13384/sizing.h"
@@ -37,6 +38,14 @@ const QString PROJECT_FILTER = QStringLiteral("Progetti EN 13384-1 (*.json)");
 const QString GEOMETRY_KEY = QStringLiteral("verification_window/geometry");
 const QString RECENT_KEY = QStringLiteral("verification_window/recent_files");
 constexpr int RECENT_COUNT = 8;
+
+// What the program reads while the window is open, an output over which would
+// destroy it: the archives of the working folder, and the project (empty: none).
+void refuse_over_open_files(const std::filesystem::path& output, const std::filesystem::path& project)
+{
+    const std::filesystem::path open[] = {FLUE_ARCHIVE_FILE, DISCONTINUITY_ARCHIVE_FILE, CLIMATE_ARCHIVE_FILE, project};
+    refuse_output_over_inputs(output, open);
+}
 
 plant empty_plant()
 {
@@ -205,6 +214,16 @@ bool verification_window::is_undo_key(const QKeyEvent& key) const
 
 void verification_window::change(const QString& what, const QString& field, plant after)
 {
+    // A figure the project file would refuse stays at its field, out of the
+    // plant: every project the window saves opens again.
+    try {
+        en13384::check_values(after);
+    } catch (const en13384::input_error& e) {
+        if (field.isEmpty())
+            throw;
+        refuse(field, QString::fromStdString(e.what()));
+        return;
+    }
     pushing_ = true;
     undo_stack_->push(new plant_edit(what, plant_, std::move(after), [this](const plant& p) { put(p); },
                                      {.field = field, .visit = visit_}));
@@ -322,6 +341,7 @@ bool verification_window::save_project_as()
 bool verification_window::save_to(const std::filesystem::path& file)
 {
     try {
+        refuse_over_open_files(file, {});
         en13384::write_project(plant_, file);
     } catch (const titled_error& e) { // nothing written: the project stays unsaved
         show_error(QString::fromStdString(e.what()), WINDOW_TITLE);
@@ -351,8 +371,11 @@ void verification_window::export_rtf()
     const en13384::verification_report document = report();
     const QString chosen = seams().save_file_name(
         {.parent = this, .title = QStringLiteral("Esporta RTF"), .filter = QStringLiteral("Documenti RTF (*.rtf)")});
-    if (!chosen.isEmpty())
-        write_file_atomic(with_extension(chosen, ".rtf"), en13384::report_rtf(document));
+    if (chosen.isEmpty())
+        return;
+    const std::filesystem::path file = with_extension(chosen, ".rtf");
+    refuse_over_open_files(file, file_);
+    write_file_atomic(file, en13384::report_rtf(document));
 }
 
 void verification_window::export_pdf()
@@ -360,8 +383,11 @@ void verification_window::export_pdf()
     const en13384::verification_report document = report();
     const QString chosen = seams().save_file_name(
         {.parent = this, .title = QStringLiteral("Esporta PDF"), .filter = QStringLiteral("Documenti PDF (*.pdf)")});
-    if (!chosen.isEmpty())
-        outputs_.write_pdf(document, profile_charts(plant_, en13384::verify(plant_)), with_extension(chosen, ".pdf"));
+    if (chosen.isEmpty())
+        return;
+    const std::filesystem::path file = with_extension(chosen, ".pdf");
+    refuse_over_open_files(file, file_);
+    outputs_.write_pdf(document, profile_charts(plant_, en13384::verify(plant_)), file);
 }
 
 void verification_window::size_sections()

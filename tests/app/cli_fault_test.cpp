@@ -21,8 +21,8 @@ namespace {
 template <class Error>
 cli_rendering throwing(const std::string& text)
 {
-    return {.write_pdf = [text](const report_document&, const std::string&) { throw Error(text); },
-            .write_en13384_pdf = [text](auto&&...) { throw Error(text); },
+    return {.report_pdf = [text](const report_document&) -> std::string { throw Error(text); },
+            .en13384_report_pdf = [text](auto&&...) -> std::string { throw Error(text); },
             .draw_charts = [text](auto&&...) { throw Error(text); }};
 }
 

@@ -55,7 +55,7 @@ TEST_F(forms_test, a_discontinuity_choice_shows_its_summary_in_the_report_viewer
         }
         return 0;
     };
-    state->list.list_mode = 3;
+    state->list.list_mode = chooser_mode::chimney_discontinuities;
     seams().show_modal(*forms.chooser);
 
     EXPECT_EQ(shown, (QStringList{QStringLiteral("scelta discontinuità CAMINO"),

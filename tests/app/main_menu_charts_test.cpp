@@ -37,7 +37,7 @@ TEST(main_menu_charts, shows_the_fuel_list_then_the_eight_charts_for_the_chosen_
         script->show_modal = [&](QDialog& form) {
             if (&form == forms.chooser) {
                 ++lists_shown;
-                EXPECT_EQ(state->list.list_mode, 2);
+                EXPECT_EQ(state->list.list_mode, chooser_mode::fuels);
                 state->list.list_result = static_cast<std::uint16_t>(c.chosen_line);
                 return int(QDialog::Accepted);
             }

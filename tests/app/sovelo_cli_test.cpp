@@ -231,22 +231,25 @@ TEST_F(cli, an_output_that_is_an_input_is_refused_and_nothing_is_written)
         return files;
     };
     const auto before = contents();
+    const auto read_by = [](const std::string& input) { return "è il file \"" + input + "\", che viene letto"; };
     const struct {
         std::string args;
-        std::string input;
+        std::string in_err;
     } cases[] = {
-        {"report --rtf ESEMPIO.SVL ESEMPIO.SVL", "ESEMPIO.SVL"},
-        {"report --pdf ESEMPIO.SVL ESEMPIO.SVL", "ESEMPIO.SVL"},
-        {"report --rtf ./ESEMPIO.SVL link.svl", "link.svl"},
-        {"report --rtf HARD.SVL ESEMPIO.SVL", "ESEMPIO.SVL"},
+        {"report --rtf ESEMPIO.SVL ESEMPIO.SVL", read_by("ESEMPIO.SVL")},
+        {"report --pdf ESEMPIO.SVL ESEMPIO.SVL", read_by("ESEMPIO.SVL")},
+        {"report --rtf ./ESEMPIO.SVL link.svl", read_by("link.svl")},
+        {"report --rtf HARD.SVL ESEMPIO.SVL", read_by("ESEMPIO.SVL")},
         {"report --rtf out.rtf --pdf " + std::string(DISCONTINUITY_ARCHIVE_FILE) + " ESEMPIO.SVL",
-         DISCONTINUITY_ARCHIVE_FILE},
-        {"report --rtf canne.rtf ESEMPIO.SVL", FLUE_ARCHIVE_FILE},
+         read_by(DISCONTINUITY_ARCHIVE_FILE)},
+        {"report --rtf canne.rtf ESEMPIO.SVL", read_by(FLUE_ARCHIVE_FILE)},
+        // One output that cannot be written: the other is not left behind either.
+        {"report --rtf out.rtf --pdf no/such/out.pdf ESEMPIO.SVL", "\"no/such/out.pdf\": file o cartella inesistente"},
     };
     for (const auto& c : cases) {
         const command_result r = run(c.args);
         EXPECT_EQ(r.exit_code, 2) << c.args;
-        EXPECT_NE(r.err.find("è il file \"" + c.input + "\" che la relazione legge"), std::string::npos)
+        EXPECT_NE(r.err.find(c.in_err), std::string::npos)
             << c.args << "\n" << r.err;
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_EQ(contents(), before) << c.args;

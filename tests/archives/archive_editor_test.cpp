@@ -72,7 +72,7 @@ struct shown_row {
 
 struct mode_case {
     const char* button; // the main-menu button that opens the editor
-    int mode;
+    archive_shown mode;
     const char* caption;
     strings headings;
     std::vector<int> widths; // at a form width of 1024
@@ -84,19 +84,19 @@ struct mode_case {
 TEST_F(archive_editor_test, each_archive_button_shows_its_table)
 {
     const mode_case cases[] = {
-        {"circular_archive_button", CIRCULAR_SECTIONS, "Archivio canne a sezione circolare",
+        {"circular_archive_button", archive_shown::round_sections, "Archivio canne a sezione circolare",
          {"cod", "Descrizione", "Diam int[mm]", "Diam est[mm]", " RES TERM[   ]", "Rugos ass[micron]"},
          {40, 409, 102, 102, 143, 153},
          {{0, {" 1", "", "  0.0", "  0.0", "  0.000", "     0"}},
           {3, {" 4", "Inox DN200 doppia parete", "200.0", "250.0", "  0.733", "     1"}},
           {99, {"100", "", "  0.0", "  0.0", "  0.000", "     0"}}}},
-        {"rectangular_archive_button", RECTANGULAR_SECTIONS, "Archivio canne a sezione rettangolare",
+        {"rectangular_archive_button", archive_shown::rectangular_sections, "Archivio canne a sezione rettangolare",
          {"cod", "Descrizione", "Lato a[mm]", "Lato b[mm]", "spess[mm]", " RES TERM[   ]", "Rugos ass[micron]"},
          {40, 409, 92, 92, 92, 133, 133},
          {{0, {" 1", "Rettangolare 200x300 à", "200.0", "300.0", "  2.500", "  0.350", "     1"}},
           {3, {" 4", "", "  0.0", "  0.0", "  0.000", "  0.000", "     0"}},
           {99, {"100", "Ultima rettangolare", "1234.6", "  0.0", "  0.000", "  0.000", "     0"}}}},
-        {"discontinuity_archive_button", DISCONTINUITIES, "Archivio discontinuità",
+        {"discontinuity_archive_button", archive_shown::discontinuities, "Archivio discontinuità",
          {"cod", "Descrizione", "coefficiente"},
          {40, 512, 102},
          {{0, {" 1", "Curva 90° r/d=0.5", "  0.12"}},

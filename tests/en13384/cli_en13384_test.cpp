@@ -3,7 +3,9 @@
 #include "archives/archive_files.h"
 #include "command_output.h"
 #include "en13384/project_file.h"
+#include "pdf_pages.h"
 #include "plant_fixture.h"
+#include "platform/file_io.h"
 #include "platform/text.h"
 #include "signed_report_pages.h"
 #include "temp_folder.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,7 +166,9 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
     json partial = project;
     partial["nominal"].erase("heat_output_kw"); // as a partly entered project is saved
     folder.write("partial.json", partial.dump());
-    project["chimney"][1]["zones"]["heated"] = 0.2;
+    project["chimney"][1]["zones"]["heated"] = 0.2; // shares partly entered: the file opens, the calculation stops
+    folder.write("zones.json", project.dump());
+    project["chimney"][1]["zones"]["heated"] = 1.2;
     folder.write("invalid.json", project.dump());
     project["chimney"][1]["zones"]["heated"] = 0;
     project["fuel"] = {{"name", "prova"}, {"f_m1", 3.6}, {"f_m2", 0.056}, {"f_m3", 0.036}, {"f_w", 50},
@@ -179,7 +184,8 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
     } cases[] = {
         {"fails.json", 1, "NON verificata", ""},
         {"--json fails.json", 1, "\"pressure_ok\": false", ""},
-        {"invalid.json", 2, "", "invalid.json: chimney[1].zones: le quote sommano a 1.2 invece di 1"},
+        {"invalid.json", 2, "", "invalid.json: chimney[1].zones: ogni quota di zona deve essere tra 0 e 1 (è 1.2)"},
+        {"zones.json", 1, "", "chimney[1].zones: le quote sommano a 1.2 invece di 1"},
         {"stops.json", 1, "", "connector[0]: alla temperatura media di"},
         {"partial.json", 1, "", "nominal.heat_output_kw: manca la potenza utile"},
         {"missing.json", 2, "", "missing.json"},
@@ -389,4 +395,175 @@ TEST(en13384_cli, charts_writes_the_four_profiles_as_other_programs_read_them)
     ASSERT_EQ(png.exit_code, 0) << png.err;
     EXPECT_EQ(command_output("file -b " + shell_quoted((charts / "temperature_profile_nominal.png").string())),
               "PNG image data, 1024 x 705, 8-bit/color RGB, non-interlaced\n");
+}
+
+// Files that once got through or lost the project: each is refused by name,
+// or read whole, and no run that fails leaves a file behind.
+TEST(en13384_cli, no_output_over_the_project_and_every_file_read_whole_or_refused_by_name)
+{
+    temp_folder folder;
+    const std::string gas = read_file(GAS);
+    folder.write("P.json", gas);
+    std::filesystem::create_hard_link(folder / "P.json", folder / "link.rtf");
+    std::filesystem::create_directory(folder / "charts");
+    folder.write("charts/pressure_profile_nominal.svg", gas); // a project named like a chart
+    const std::string blanks_then_garbage = gas + std::string(5 << 20, ' ') + "garbage";
+    folder.write("after.json", blanks_then_garbage);
+    json notes = read_json(GAS);
+    notes["project"]["notes"] = std::string(10 << 20, 'n');
+    folder.write("long_notes.json", notes.dump());
+    notes["project"]["notes"] = std::string(17 << 20, 'n');
+    folder.write("huge.json", notes.dump());
+    const std::string corpus = std::string(SOVELO_EN13384_CORPUS) + "/";
+
+    struct file_case {
+        std::string args;
+        int exit_code;
+        std::string in_err;
+    } cases[] = {
+        {"--rtf P.json P.json", 2, "Il file di uscita \"P.json\" è il file \"P.json\", che viene letto"},
+        {"--rtf ./P.json P.json", 2, "è il file \"P.json\""},
+        {"--rtf " + shell_quoted((folder / "P.json").string()) + " P.json", 2, "è il file \"P.json\""},
+        {"--pdf P.json P.json", 2, "è il file \"P.json\""},
+        {"--rtf link.rtf P.json", 2, "è il file \"P.json\""},
+        {"--charts charts charts/pressure_profile_nominal.svg", 2, "è il file \"charts/pressure_profile_nominal.svg\""},
+        {"--charts . P.json --format json", 2, "formato sconosciuto"},
+        {"after.json", 2, "after.json: JSON non valido: testo dopo la fine del progetto alla riga 41, colonna 5242881"},
+        {"long_notes.json", 0, ""},
+        {"huge.json", 2, "huge.json: il file è troppo grande per un progetto (17827"},
+        {shell_quoted(corpus + "conductivity_1e-320.json"), 2,
+         "chimney[0].wall[0].conductivity_w_mk: la conducibilità deve essere tra 0.001 e 1000 (è 1.00e-320)"},
+        {shell_quoted(corpus + "mutation_fuel_and_conductivity.json"), 2, "connector[0].wall[0].conductivity_w_mk"},
+        {shell_quoted(corpus + "mutation_zeta_and_conductivity.json"), 2, "connector[2].wall[0].conductivity_w_mk"},
+        {shell_quoted(corpus + "number_beyond_double.json"), 2,
+         "site.altitude_m: il numero 1e400 alla riga 13, colonna 27 è fuori dal campo rappresentabile"},
+        {shell_quoted(corpus + "duplicate_key.json"), 2, "fuel: chiave ripetuta"},
+        {shell_quoted(corpus + "key_with_nul.json"), 2, "key_with_nul.json: a\\u0000b: chiave sconosciuta"},
+        {shell_quoted(corpus + "fresh_layer_partial_zones.json"), 1,
+         "connector[0].zones: le quote sommano a 0.5 invece di 1"},
+        {"--rtf R.rtf --pdf no/such/R.pdf P.json", 2, "no/such/R.pdf"},
+    };
+    for (const file_case& c : cases) {
+        const command_result r = cli(folder, c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.in_err), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(read_file((folder / "P.json").string()), gas) << c.args;
+        EXPECT_EQ(read_file((folder / "charts/pressure_profile_nominal.svg").string()), gas) << c.args;
+        EXPECT_FALSE(std::filesystem::exists(folder / "R.rtf")) << c.args;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// A product whose designation does not fit the plant fails the command and is
+// named on standard error; a designation that cannot be read is a bad file.
+TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check_and_a_bad_designation_exits_2)
+{
+    temp_folder folder;
+    with_default_archive(folder);
+    const auto write = [&](const char* name, const std::string& example, const std::function<void(json&)>& edit) {
+        json project = read_json(example);
+        edit(project);
+        folder.write(name, project.dump());
+    };
+    // A wood-stove temperature on the gas example, with the draught it then needs allowed.
+    write("t200.json", GAS, [](json& j) {
+        j["nominal"]["flue_gas_temperature_c"] = 250;
+        j["nominal"]["max_draught_pa"] = 60;
+        j["designation"] = {{"chimney", "T200 N1 W 1 O(50)"}};
+    });
+    write("dry_on_wet.json", GAS, [](json& j) { j["designation"] = {{"chimney", "EN 1856-1 T200 N1 D 1 O(50)"}}; });
+    // The pellet stove's chimney throttled to some 300 Pa of positive pressure, its own P_Zexcess left out.
+    const auto throttled = [](json& j, const char* chimney) {
+        j.erase("chimney_pressure_class_pa");
+        j["nominal"]["pressure_pa"] = 500;
+        j["chimney"][0]["zetas"] = {1.2, 160};
+        j["designation"] = {{"chimney", chimney}};
+    };
+    write("p1.json", PELLETS, [&](json& j) { throttled(j, "T400 P1 W 3 G(50)"); });
+    write("h1.json", PELLETS, [&](json& j) { throttled(j, "T400 H1 W 3 G(50)"); });
+    write("o_on_pellets.json", PELLETS, [](json& j) { j["designation"] = {{"chimney", "T400 P1 W V3 O(50)"}}; });
+    write("fits.json", PELLETS, [](json& j) {
+        j["designation"] = {{"connector", "T250 P1 D V3 G(20)"}, {"chimney", "T400 P1 W V3-L50100 G(50)"}};
+    });
+    write("t190.json", PELLETS, [](json& j) { j["designation"] = {{"chimney", "T190 P1 W 3 G(50)"}}; });
+    write("liner.json", PELLETS, [](json& j) { j["designation"] = {{"connector", "T400 P1 W V3-L501 G(50)"}}; });
+
+    struct designation_case {
+        std::string args;
+        int exit_code;
+        std::string in_err;
+    } cases[] = {
+        {"t200.json", 1, "Designazione del camino non idonea, classe di temperatura: dichiarata T200 (200 °C), "
+                         "richiesta T_W = 250,0 °C"},
+        {"dry_on_wet.json", 1, "Designazione del camino non idonea, resistenza alla condensa: dichiarata D (solo a "
+                               "secco), richiesta W (funzionamento a umido)"},
+        {"p1.json", 1, "Designazione del camino non idonea, classe di pressione: dichiarata P1 (fino a 200 Pa), "
+                       "richiesta P_ZO = "},
+        {"o_on_pellets.json", 1, "Designazione del camino non idonea, resistenza al fuoco di fuliggine: dichiarata O "
+                                 "(non resistente), richiesta G (pellet di legno)"},
+        {"h1.json", 0, ""},
+        {"fits.json", 0, ""},
+        {"t190.json", 2, "t190.json: designation.chimney: classe di temperatura T190 sconosciuta"},
+        {"liner.json", 2, "liner.json: designation.connector: materiale del condotto L501 non valido"},
+        {"--size t190.json", 2, "designation.chimney: classe di temperatura T190 sconosciuta"},
+    };
+    for (const designation_case& c : cases) {
+        const command_result r = cli(folder, c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.in_err), std::string::npos) << c.args << "\n" << r.err;
+        if (c.exit_code == 0) {
+            EXPECT_EQ(r.err, "") << c.args;
+        }
+    }
+
+    // The JSON gives each section's checks with both sides; the method's own
+    // checks all pass, yet the plant and its report do not.
+    const command_result t200 = cli(folder, "--json t200.json");
+    ASSERT_EQ(t200.exit_code, 1);
+    const json j = json::parse(t200.out);
+    EXPECT_EQ(j["passed"], false);
+    for (const char* load : {"nominal", "lowest"})
+        for (const char* check : {"pressure_ok", "max_pressure_ok", "temperature_ok"})
+            EXPECT_EQ(j["results"][load][check], true) << load << " " << check;
+    EXPECT_EQ(j["report"].back(), "Timbro e firma:");
+    EXPECT_NE(std::find(j["report"].begin(), j["report"].end(), "ESITO: il camino NON è verificato."), j["report"].end());
+    EXPECT_TRUE(j["designation"]["connector"].is_null());
+    const json& chimney = j["designation"]["chimney"];
+    EXPECT_EQ(chimney["passed"], false);
+    EXPECT_EQ(chimney["clearance_mm"], 50);
+    const json& temperature = chimney["checks"][0];
+    EXPECT_EQ(temperature["check"], "temperature");
+    EXPECT_EQ(temperature["declared_value"], 200);
+    EXPECT_EQ(temperature["required"], "T_W");
+    EXPECT_EQ(temperature["required_value"], 250);
+    EXPECT_EQ(temperature["ok"], false);
+    for (const json& c : chimney["checks"])
+        EXPECT_EQ(c["ok"], c["check"] != "temperature") << c.dump();
+
+    // P1 carries its 200 Pa into the method's P_Zexcess; H1 its 5000 Pa. Both
+    // are held against P_ZO of the loads, which the fixture puts above 300 Pa.
+    for (const auto& [file, excess] : {std::pair{"p1.json", 200}, {"h1.json", 5000}}) {
+        const json p = json::parse(cli(folder, std::string("--json ") + file).out);
+        double p_zo = -1e9;
+        for (const char* load : {"nominal", "lowest"}) {
+            const json& checks = p["results"][load]["checks"];
+            const auto limit = std::find_if(checks.begin(), checks.end(),
+                                            [](const json& c) { return c["right"] == "P_Zexcess"; });
+            ASSERT_NE(limit, checks.end()) << file;
+            EXPECT_EQ((*limit)["right_value"], excess) << file;
+            p_zo = std::max(p_zo, (*limit)["left_value"].get<double>());
+        }
+        EXPECT_GT(p_zo, 300) << file;
+        const json& pressure = p["designation"]["chimney"]["checks"][1];
+        EXPECT_EQ(pressure["check"], "pressure");
+        EXPECT_EQ(pressure["required_value"], p_zo) << file;
+    }
+
+    // Sizing keeps the designation for every row and says so: no row mends a T200 on 250 °C.
+    const command_result sized = cli(folder, "--size t200.json");
+    EXPECT_EQ(sized.exit_code, 1) << sized.err;
+    EXPECT_NE(sized.out.find("Ogni sezione provata mantiene la designazione del progetto"), std::string::npos);
+    EXPECT_NE(sized.out.find("  camino: T200 N1 W 1 O(50)"), std::string::npos);
+    EXPECT_NE(sized.out.find("designazione del camino: classe di temperatura"), std::string::npos);
 }

@@ -91,6 +91,8 @@ TEST(en13384_project_file, a_partly_entered_project_reads_back_as_written_and_th
     p.supply = std::vector<segment>{};
     p.chimney.clear();
     p.connector = {segment{}}; // added, its length and size not yet typed
+    p.connector[0].wall = {conducting_layer{}}; // a layer added, nothing typed in it
+    p.connector[0].zones = {.heated = 0.5};     // shares typed one by one
     temp_folder folder;
     write_project(p, folder.path() / "partial.json");
     const plant again = read_project(folder.path() / "partial.json");
@@ -107,6 +109,10 @@ TEST(en13384_project_file, a_partly_entered_project_reads_back_as_written_and_th
         {[](plant& q) { q.chimney = parse_project(MINIMAL).chimney; }, "connector[0].length_m: manca la lunghezza del tratto"},
         {[](plant& q) { q.connector[0].length_m = 1; }, "connector[0].diameter_m: manca il diametro del tratto"},
         {[](plant& q) { q.connector[0].size_m = std::array{0.1, 0.0}; }, "connector[0].sides_m: ogni lato deve essere maggiore di 0 e al più 20 (è 0)"},
+        {[](plant& q) { q.connector[0].size_m = 0.1; }, "connector[0].wall[0].thickness_m: manca lo spessore dello strato"},
+        {[](plant& q) { std::get<conducting_layer>(q.connector[0].wall[0]).thickness_m = 0.001; },
+         "connector[0].wall[0].conductivity_w_mk: manca la conducibilità dello strato"},
+        {[](plant& q) { q.connector[0].wall.clear(); }, "connector[0].zones: le quote sommano a 0.5 invece di 1"},
     };
     plant step = again;
     for (const auto& [edit, message] : steps) {
@@ -131,8 +137,8 @@ TEST(en13384_project_file, what_is_outside_the_format_is_refused_with_its_place)
         {edited(R"("wet": false)", R"("wet": "no")"), "site.wet: atteso true o false"},
         {edited(R"("altitude_m": 400)", R"("altitude_m": "400")"), "site.altitude_m: atteso un numero"},
         {edited(R"("altitude_m": 400, )", ""), "site.altitude_m: manca questa chiave"},
-        {edited(R"("roughness_m": 0.002})", R"("roughness_m": 0.002, "zones": {"heated": 0.7, "outside": 0.5}})"),
-         "chimney[0].zones: le quote sommano a 1.2 invece di 1"},
+        {edited(R"("roughness_m": 0.002})", R"("roughness_m": 0.002, "zones": {"heated": 1.5}})"),
+         "chimney[0].zones: ogni quota di zona deve essere tra 0 e 1 (è 1.5)"},
         {edited(R"("diameter_m": 0.15)", R"("diameter_m": 0.15, "sides_m": [0.1, 0.1])"), "chimney[0]: diameter_m e sides_m"},
         {edited(R"("diameter_m": 0.15)", R"("sides_m": [0.1])"), "chimney[0].sides_m: attesa una lista di due lati"},
         {edited(R"("roughness_m": 0.002})", R"("roughness_m": 0.002, "wall": [{"thickness_m": 0.01}]})"),
@@ -149,7 +155,15 @@ TEST(en13384_project_file, what_is_outside_the_format_is_refused_with_its_place)
         {edited(R"("connector": [],)", R"("connector": {},)"), "connector: attesa una lista"},
         {edited(R"("chimney": [)", R"("chimney": [[], )"), "chimney[0]: atteso un oggetto"},
         {edited(R"("connector": [],)", ""), "connector: manca questa chiave"},
-        {edited(R"("altitude_m": 400)", R"("altitude_m": 1e999)"), "JSON non valido: un numero è fuori dal campo"},
+        {edited(R"("altitude_m": 400)", R"("altitude_m": 1e999)"),
+         "site.altitude_m: il numero 1e999 alla riga 2, colonna 42 è fuori dal campo rappresentabile"},
+        {edited(R"("wet": false)", R"("wet": false, "wet": true)"), "site.wet: chiave ripetuta"},
+        {edited(R"("connector": [],)", R"("connector": [], "connector": [],)"), "connector: chiave ripetuta"},
+        {edited(R"("version": 1,)", "\"version\": 1, \"a\\u0000b\\u001F\": 1,"), "a\\u0000b\\u001F: chiave sconosciuta"},
+        {std::string(MINIMAL) + "\n  x", "JSON non valido: testo dopo la fine del progetto alla riga 7, colonna 3"},
+        {std::string(MINIMAL) + " {}", "JSON non valido: testo dopo la fine del progetto alla riga 6, colonna 90"},
+        {edited(R"("roughness_m": 0.002})", R"("roughness_m": 0.002, "wall": [{"thickness_m": 0.01, "conductivity_w_mk": 1e-320}]})"),
+         "chimney[0].wall[0].conductivity_w_mk: la conducibilità deve essere tra 0.001 e 1000 (è 1.00e-320)"},
         {edited(R"("co2_percent": 10)", R"("co2_percent": 40)"), "nominal.co2_percent: il tenore di CO2"},
         {"[1, 2]", "il file: atteso un oggetto"},
         {"{\n  \"format\": \"sovelo-en13384\",\n  \"version\": 1,,\n}", "JSON non valido alla riga 3, colonna 16"},

@@ -183,3 +183,33 @@ TEST(en13384_report, the_rtf_gives_back_greek_letters_subscripts_tables_and_the_
         EXPECT_NE(rtf.find(frame), std::string::npos) << frame;
     EXPECT_EQ(rtf.find("Casa{\\sub"), std::string::npos); // the user's underscore is no subscript
 }
+
+// The report states each check with its verdict, the clearance and where P_Zexcess came from.
+TEST(en13384_report, the_designations_are_stated_with_each_check_the_clearance_and_the_designated_p_zexcess)
+{
+    plant p = gas_boiler();
+    EXPECT_EQ(text_of(p).find("DESIGNAZIONE"), std::string::npos);
+
+    p.fuel = *find_fuel("pellets");
+    p.pressure = pressure_mode::positive;
+    p.nominal.draught_pa = p.nominal.max_draught_pa = std::nullopt;
+    p.nominal.pressure_pa = 100;
+    p.nominal.min_pressure_pa = -100;
+    p.designation = {.connector = "T250 P1 D V3 G(20)", .chimney = "EN 1856-1 T120 P1 D V3-L50100 O(75)"};
+    const std::string text = text_of(p);
+    for (const char* shown : {
+             "\nDESIGNAZIONE DEI PRODOTTI (UNI EN 1443)\nCanale da fumo: T250 P1 D V3 G(20)\n"
+             "requisito dichiarata richiesta esito\n"
+             "classe di temperatura T250 (250 °C) T_W = 140,0 °C (carico nominale) idonea\n",
+             "\nDistanza dai materiali combustibili da rispettare: 20 mm\nEsito: il prodotto è idoneo all'impianto.\n",
+             "\nCamino: EN 1856-1 T120 P1 D V3-L50100 O(75)\n",
+             "\nclasse di temperatura T120 (120 °C) T_W = 140,0 °C (carico nominale) NON idonea\n",
+             "\nresistenza alla corrosione V3 (classe 3) classe 3 (pellet di legno) idonea\n",
+             "\nresistenza al fuoco di fuliggine O (non resistente) G (pellet di legno) NON idonea\n",
+             "\nDistanza dai materiali combustibili da rispettare: 75 mm\nEsito: il prodotto NON è idoneo all'impianto.\n",
+             "\nP_Zexcess = 200 Pa, dalla classe di pressione P1 del camino: il progetto non ne indica una.\n",
+             "\nESITO: il camino NON è verificato.\n"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    p.chimney_pressure_class_pa = 150;
+    EXPECT_EQ(text_of(p).find("P_Zexcess = 200 Pa"), std::string::npos);
+}

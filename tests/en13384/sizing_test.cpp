@@ -1,6 +1,7 @@
 // Sizing over a small flue archive whose rows' fates are plain from their
 // build, for the fixture's gas boiler (wet operation, so T_ig = 0 °C).
 #include "en13384/sizing.h"
+#include "en13384/sizing_report.h"
 #include "en13384/wall.h"
 
 #include "plant_fixture.h"
@@ -161,4 +162,36 @@ TEST(en13384_sizing, every_connector_row_meets_every_chimney_row)
     const sizing_result chimneys_only = size_plant(no_pipe, archives, connector_search::every_row);
     EXPECT_EQ(chimneys_only.candidates.size(), 7u);
     EXPECT_EQ(chimneys_only.connectors, connector_search::keep);
+}
+
+// The archive has no designations: every row keeps the project's, and a pair
+// passes only where they fit the plant.
+TEST(en13384_sizing, every_row_keeps_the_sections_designations_and_passes_only_where_they_fit)
+{
+    const archive_tables archives = small_archive();
+    plant p = wet_boiler(); // T_W 140 °C, wet operation, natural gas
+    p.designation = {.connector = "T200 N1 W 1 O(20)", .chimney = "EN 1856-1 T200 N1 W V2 O(50)"};
+    const sizing_result fitting = size_plant(p, archives, connector_search::every_row);
+    const sizing_result without = size_plant(wet_boiler(), archives, connector_search::every_row);
+    EXPECT_EQ(fitting.passing_count, without.passing_count);
+    EXPECT_EQ(kept_designations_text(p),
+              (std::vector<std::string>{"Ogni sezione provata mantiene la designazione del progetto; una prova passa "
+                                        "solo se la designazione è idonea:",
+                                        "  camino: EN 1856-1 T200 N1 W V2 O(50)", "  canale da fumo: T200 N1 W 1 O(20)"}));
+    EXPECT_TRUE(kept_designations_text(wet_boiler()).empty());
+
+    p.designation.chimney = "T120 N1 D V2 O(50)"; // too cool, and dry only
+    const sizing_result unfit = size_plant(p, archives, connector_search::keep);
+    EXPECT_EQ(unfit.passing_count, 0u);
+    const sizing_candidate& closest = unfit.failing()[0];
+    EXPECT_GT(closest.worst_margin(), 0); // the method alone would pass it
+    EXPECT_EQ(failure_text(closest, p.pressure),
+              "designazione del camino: classe di temperatura, resistenza alla condensa");
+
+    report_document table;
+    write_sizing_report(table, p, unfit, archives);
+    std::string text;
+    for (const report_line& line : table.lines)
+        text += cp1252_to_utf8(line.text) + "\n";
+    EXPECT_NE(text.find("\n  camino: T120 N1 D V2 O(50)\n"), std::string::npos) << text;
 }

@@ -31,6 +31,8 @@
 
 namespace {
 
+using enum chooser_mode;
+
 using strings = std::vector<std::string>;
 
 // The data entry form over a 1024 x 768 screen with strict seams: every modal
@@ -92,7 +94,7 @@ protected:
 
     // The chooser as the test scripts it: checks the mode it was shown in and
     // leaves the result it would leave.
-    void expect_chooser(int mode, std::uint16_t result, std::function<void()> effect = {})
+    void expect_chooser(chooser_mode mode, std::uint16_t result, std::function<void()> effect = {})
     {
         modal_script.push_back([this, mode, result, effect](QDialog& shown) {
             EXPECT_EQ(&shown, static_cast<QDialog*>(&chooser));
@@ -272,26 +274,26 @@ TEST_F(data_entry, keys_do_what_the_left_click_on_the_row_does)
         int row;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int chooser_mode; // 0: no chooser
+        chooser_mode chooser; // none: no chooser
         strings row_after;
     };
     const key_case cases[] = {
-        {0, Qt::Key_F4, Qt::NoModifier, 0, {"portata massica fumi[kg/h] :", "     0"}},
-        {1, Qt::Key_Down, Qt::AltModifier, 0, {"CO2  %          :", "7.0"}},
-        {3, Qt::Key_F4, Qt::NoModifier, 2, {"Combustibile     :", "Gpl"}},
-        {4, Qt::Key_Down, Qt::AltModifier, 4, {"tipo canale da fumo[circ] ", "  3"}},
-        {4, Qt::Key_T, Qt::ControlModifier, 0, {"tipo canale da fumo[rett] ", "  3"}},
-        {5, Qt::Key_T, Qt::ControlModifier, 0, {"tipo camino        [rett]       ", "  3"}},
-        {5, Qt::Key_F4, Qt::NoModifier, 8, {"tipo camino        [rett]       ", "103"}},
-        {12, Qt::Key_F4, Qt::NoModifier, 1, {"coefficiente perd conc canale fumo:", "    0.0"}},
-        {13, Qt::Key_Down, Qt::AltModifier, 3, {"coefficiente perd conc camino    :", "    0.0"}},
-        {14, Qt::Key_F4, Qt::NoModifier, 6, {"COEFFICIENTE PERDITA COMIGNOLO:", "    0.0"}},
-        {8, Qt::Key_F4, Qt::NoModifier, 0, {"altezza efficace canale di fumo[m]:", "  1"}},
-        {0, Qt::Key_T, Qt::ControlModifier, 0, {"portata massica fumi[kg/h] :", "     0"}},
+        {0, Qt::Key_F4, Qt::NoModifier, none, {"portata massica fumi[kg/h] :", "     0"}},
+        {1, Qt::Key_Down, Qt::AltModifier, none, {"CO2  %          :", "7.0"}},
+        {3, Qt::Key_F4, Qt::NoModifier, fuels, {"Combustibile     :", "Gpl"}},
+        {4, Qt::Key_Down, Qt::AltModifier, round_pipe_sections, {"tipo canale da fumo[circ] ", "  3"}},
+        {4, Qt::Key_T, Qt::ControlModifier, none, {"tipo canale da fumo[rett] ", "  3"}},
+        {5, Qt::Key_T, Qt::ControlModifier, none, {"tipo camino        [rett]       ", "  3"}},
+        {5, Qt::Key_F4, Qt::NoModifier, rectangular_chimney_sections, {"tipo camino        [rett]       ", "103"}},
+        {12, Qt::Key_F4, Qt::NoModifier, pipe_discontinuities, {"coefficiente perd conc canale fumo:", "    0.0"}},
+        {13, Qt::Key_Down, Qt::AltModifier, chimney_discontinuities, {"coefficiente perd conc camino    :", "    0.0"}},
+        {14, Qt::Key_F4, Qt::NoModifier, caps, {"COEFFICIENTE PERDITA COMIGNOLO:", "    0.0"}},
+        {8, Qt::Key_F4, Qt::NoModifier, none, {"altezza efficace canale di fumo[m]:", "  1"}},
+        {0, Qt::Key_T, Qt::ControlModifier, none, {"portata massica fumi[kg/h] :", "     0"}},
     };
     for (const key_case& c : cases) {
-        if (c.chooser_mode != 0)
-            expect_chooser(c.chooser_mode, 3);
+        if (c.chooser != none)
+            expect_chooser(c.chooser, 3);
         key(c.row, c.key, c.modifiers);
         EXPECT_TRUE(modal_script.empty()) << "row " << c.row;
         EXPECT_EQ(row_texts(c.row), c.row_after) << "row " << c.row;
@@ -305,21 +307,21 @@ TEST_F(data_entry, choices_set_the_project_and_a_chooser_closed_without_a_choice
     struct choice_case {
         int row, column;
         bool rectangular;
-        int mode;
+        chooser_mode mode;
         std::uint16_t result;
         word pipe_code, chimney_code, fuel;
         std::string shown;
     };
     const choice_case cases[] = {
-        {4, 1, false, 4, 3, 3, 3, 2, "  3"},
-        {4, 1, true, 7, 3, 103, 3, 2, "103"},
-        {4, 1, true, 7, 0, 4, 3, 2, "  4"},
-        {4, 1, false, 4, 0, 4, 3, 2, "  4"},
-        {5, 1, true, 8, 3, 4, 103, 2, "103"},
-        {5, 1, false, 5, 0, 4, 3, 2, "  3"},
-        {5, 1, true, 8, 0, 4, 3, 2, "  3"},
-        {3, 0, false, 2, 4, 4, 3, 4, "Gas naturale"},
-        {3, 1, false, 2, 0, 4, 3, 2, "gasolio"},
+        {4, 1, false, round_pipe_sections, 3, 3, 3, 2, "  3"},
+        {4, 1, true, rectangular_pipe_sections, 3, 103, 3, 2, "103"},
+        {4, 1, true, rectangular_pipe_sections, 0, 4, 3, 2, "  4"},
+        {4, 1, false, round_pipe_sections, 0, 4, 3, 2, "  4"},
+        {5, 1, true, rectangular_chimney_sections, 3, 4, 103, 2, "103"},
+        {5, 1, false, round_chimney_sections, 0, 4, 3, 2, "  3"},
+        {5, 1, true, rectangular_chimney_sections, 0, 4, 3, 2, "  3"},
+        {3, 0, false, fuels, 4, 4, 3, 4, "Gas naturale"},
+        {3, 1, false, fuels, 0, 4, 3, 2, "gasolio"},
     };
     for (const choice_case& c : cases) {
         form.hide();
@@ -327,20 +329,20 @@ TEST_F(data_entry, choices_set_the_project_and_a_chooser_closed_without_a_choice
         state.project.pipe.shape = state.project.chimney.shape = c.rectangular ? 1 : 0;
         expect_chooser(c.mode, c.result);
         click(c.row, c.column);
-        EXPECT_EQ(state.project.pipe.code, c.pipe_code) << c.row << " mode " << c.mode << " result " << c.result;
-        EXPECT_EQ(state.project.chimney.code, c.chimney_code) << c.row << " mode " << c.mode;
-        EXPECT_EQ(state.project.fuel, c.fuel) << c.row << " mode " << c.mode;
-        EXPECT_EQ(cell(c.row, 1), c.shown) << c.row << " mode " << c.mode;
+        EXPECT_EQ(state.project.pipe.code, c.pipe_code) << c.row << " mode " << static_cast<int>(c.mode) << " result " << c.result;
+        EXPECT_EQ(state.project.chimney.code, c.chimney_code) << c.row << " mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(state.project.fuel, c.fuel) << c.row << " mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(cell(c.row, 1), c.shown) << c.row << " mode " << static_cast<int>(c.mode);
     }
 }
 
 TEST_F(data_entry, chosen_sums_and_temperatures_reach_the_calculation_exactly)
 {
-    expect_chooser(1, 2, [this] { state.project.pipe.zeta_sum = 2.75; });
+    expect_chooser(pipe_discontinuities, 2, [this] { state.project.pipe.zeta_sum = 2.75; });
     click(12, 0);
-    expect_chooser(3, 5, [this] { state.project.chimney.zeta_sum = 0.05; });
+    expect_chooser(chimney_discontinuities, 5, [this] { state.project.chimney.zeta_sum = 0.05; });
     click(13, 0);
-    expect_chooser(6, 9, [this] {
+    expect_chooser(caps, 9, [this] {
         state.project.cap_zeta = 1.25;
         state.project.cap_pressure_loss = 9;
     });
@@ -378,7 +380,7 @@ TEST_F(data_entry, the_supply_pressure_proposal_uses_the_fuel_shown)
     for (const proposal_case& c : cases) {
         form.hide();
         form.show();
-        expect_chooser(2, c.fuel);
+        expect_chooser(fuels, c.fuel);
         click(3, 1);
         if (c.mass_flow_shown != 0) {
             state.project.mass_flow_kgh = c.mass_flow_shown;
@@ -557,8 +559,8 @@ TEST_F(typed_entry, a_typed_row_keeps_its_value_however_the_cell_is_left)
         {"click on another cell", [&] { click(2, 1); }},
         {"Enter, then a click on another cell", [&] { press(Qt::Key_Return); click(9, 1); }},
         {"Tab, then a toggle of row 1", [&] { press(Qt::Key_Tab); click(1, 0); }},
-        {"the fuel chooser opened", [&] { expect_chooser(2, 4); click(3, 1); }},
-        {"a section chosen by F4", [&] { press(Qt::Key_Return); expect_chooser(5, 2); key(5, Qt::Key_F4); }},
+        {"the fuel chooser opened", [&] { expect_chooser(fuels, 4); click(3, 1); }},
+        {"a section chosen by F4", [&] { press(Qt::Key_Return); expect_chooser(round_chimney_sections, 2); key(5, Qt::Key_F4); }},
         {"the outdoor temperature form", [&] { press(Qt::Key_Return); modal_script.push_back([](QDialog&) {}); click(15, 0); }},
         {"the Alt key of a button", [&] {
              QTest::keyClick(editor(), Qt::Key_C, Qt::AltModifier);
@@ -581,7 +583,7 @@ TEST_F(typed_entry, the_supply_pressure_proposal_uses_the_heat_input_typed)
 {
     type_keys(0, "24");
     press(Qt::Key_Return);
-    expect_chooser(2, 4); // natural gas
+    expect_chooser(fuels, 4); // natural gas
     click(3, 1);
     click(6, 0);
     EXPECT_EQ(state.project.heat_input, 24);
@@ -595,7 +597,7 @@ TEST_F(typed_entry, a_minimize_and_restore_keeps_what_was_typed)
     type_keys(0, "24");
     press(Qt::Key_Return);
     type_keys(11, "9,5");
-    expect_chooser(4, 2);
+    expect_chooser(round_pipe_sections, 2);
     click(4, 1);
     form.showMinimized();
     QCoreApplication::processEvents();
@@ -719,7 +721,7 @@ TEST_F(typed_entry, leaving_with_unsaved_edits_asks_to_save_them)
     }
     // A choice is an edit too; a save makes the form clean again.
     reopen();
-    expect_chooser(2, 5);
+    expect_chooser(fuels, 5);
     click(3, 1);
     EXPECT_TRUE(form.has_unsaved_edits());
     file_answers.push_back((folder / "scelta").string());

@@ -19,6 +19,8 @@
 
 namespace {
 
+using enum chooser_mode;
+
 using strings = std::vector<std::string>;
 using words = std::vector<word>;
 
@@ -44,7 +46,7 @@ protected:
     }
 
     // Shows the list in a mode as a caller does; the test then acts and closes it.
-    void show(int mode)
+    void show(chooser_mode mode)
     {
         list.list_mode = mode;
         seams().show_modal(form);
@@ -105,7 +107,7 @@ const std::string HEADING = "Progr....Cod.......descrizione.....................
 TEST_F(selection_list_test, each_mode_shows_its_caption_list_and_controls)
 {
     struct mode_case {
-        int mode;
+        chooser_mode mode;
         const char* caption;
         const char* first_line;
         const char* last_line;
@@ -116,17 +118,17 @@ TEST_F(selection_list_test, each_mode_shows_its_caption_list_and_controls)
     };
     using enum QAbstractItemView::SelectionMode;
     const mode_case cases[] = {
-        {2, "scelta combustibile", "Carbone", "Legna", 5, SingleSelection, false, 14},
-        {4, "scelta sezione canale di fumo[circolare]", "sezione 1", "sezione 100", 100, SingleSelection, false, 14},
-        {1, "scelta discontinuità CANALE DI FUMO", "disc 1", "disc 100", 100, ExtendedSelection, true, 12},
-        {5, "scelta sezione camino[circolare]", "sezione 1", "sezione 100", 100, SingleSelection, false, 12},
-        {3, "scelta discontinuità CAMINO", "disc 1", "disc 100", 100, ExtendedSelection, true, 12},
-        {6, "scelta tipo comignolo", "disc 1", "disc 100", 100, ExtendedSelection, false, 12},
-        {7, "scelta sezione canale di fumo[rettangolare]", "sezione 101", "sezione 200", 100, SingleSelection, false, 12},
-        {8, "scelta sezione camino[rettangolare]", "sezione 101", "sezione 200", 100, SingleSelection, false, 12},
+        {fuels, "scelta combustibile", "Carbone", "Legna", 5, SingleSelection, false, 14},
+        {round_pipe_sections, "scelta sezione canale di fumo[circolare]", "sezione 1", "sezione 100", 100, SingleSelection, false, 14},
+        {pipe_discontinuities, "scelta discontinuità CANALE DI FUMO", "disc 1", "disc 100", 100, ExtendedSelection, true, 12},
+        {round_chimney_sections, "scelta sezione camino[circolare]", "sezione 1", "sezione 100", 100, SingleSelection, false, 12},
+        {chimney_discontinuities, "scelta discontinuità CAMINO", "disc 1", "disc 100", 100, ExtendedSelection, true, 12},
+        {caps, "scelta tipo comignolo", "disc 1", "disc 100", 100, ExtendedSelection, false, 12},
+        {rectangular_pipe_sections, "scelta sezione canale di fumo[rettangolare]", "sezione 101", "sezione 200", 100, SingleSelection, false, 12},
+        {rectangular_chimney_sections, "scelta sezione camino[rettangolare]", "sezione 101", "sezione 200", 100, SingleSelection, false, 12},
     };
     for (const mode_case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(static_cast<int>(c.mode));
         show(c.mode);
         EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(child<QListWidget>(form, "choice_list")->count(), c.lines);
@@ -146,7 +148,7 @@ TEST_F(selection_list_test, each_mode_shows_its_caption_list_and_controls)
     EXPECT_EQ(child<QPushButton>(form, "ok_button")->text(), QStringLiteral("OK"));
     EXPECT_EQ(child<QPlainTextEdit>(form, "cap_hint")->toPlainText(),
               QStringLiteral("L=distanza \ncappello-terminale\nD=diametro interno \nterminale"));
-    show(1);
+    show(pipe_discontinuities);
     EXPECT_EQ(child<QListWidget>(form, "choice_list")->item(6)->text(), QString())
         << "an empty archive name is an empty line";
     form.close();
@@ -156,7 +158,7 @@ TEST_F(selection_list_test, chosen_discontinuities_are_stored_summed_and_summari
 {
     project.discontinuity_choice[PIPE_ROW][3] = 9; // an older choice beyond the new ones is cleared
     project.discontinuity_count[PIPE_ROW][3] = 4;
-    show(1);
+    show(pipe_discontinuities);
     type_count(QStringLiteral("3"));
     click_row(2);
     type_count(QString());
@@ -178,14 +180,14 @@ TEST_F(selection_list_test, chosen_discontinuities_are_stored_summed_and_summari
 
 TEST_F(selection_list_test, a_new_showing_restores_the_choice_with_counts_back_to_one)
 {
-    show(1);
+    show(pipe_discontinuities);
     type_count(QStringLiteral("3"));
     click_row(2);
     click_row(5, Qt::ControlModifier);
     child<QPushButton>(form, "ok_button")->click();
     EXPECT_EQ(counts(PIPE_ROW), (words{3, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-    show(1);
+    show(pipe_discontinuities);
     EXPECT_EQ(selected_rows(), (std::vector<int>{2, 5}));
     EXPECT_TRUE(child<QLineEdit>(form, "count_field")->text().isEmpty());
     form.close();
@@ -194,13 +196,13 @@ TEST_F(selection_list_test, a_new_showing_restores_the_choice_with_counts_back_t
     EXPECT_EQ(summary().back(), "Totale:   1.7");
     EXPECT_EQ(list.list_result, 1) << "the focus stays on the first line when nothing was clicked";
 
-    show(1);
+    show(pipe_discontinuities);
     click_row(5, Qt::ControlModifier);
     form.close();
     EXPECT_EQ(choices(PIPE_ROW), (words{2, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(list.list_result, 5) << "the focus line, selected or not";
 
-    show(1);
+    show(pipe_discontinuities);
     EXPECT_EQ(selected_rows(), std::vector<int>{2});
     form.close();
     EXPECT_EQ(captions.size(), 4u);
@@ -212,7 +214,7 @@ TEST_F(selection_list_test, chimney_choice_is_its_own_and_may_be_empty)
     project.discontinuity_choice[CHIMNEY_ROW][1] = 4;
     project.discontinuity_count[CHIMNEY_ROW][1] = 2;
     project.chimney.zeta_sum = 0.08;
-    show(3);
+    show(chimney_discontinuities);
     EXPECT_EQ(selected_rows(), std::vector<int>{4});
     click_row(4, Qt::ControlModifier);
     child<QPushButton>(form, "ok_button")->click();
@@ -227,7 +229,7 @@ TEST_F(selection_list_test, chimney_choice_is_its_own_and_may_be_empty)
 
 TEST_F(selection_list_test, at_most_ten_discontinuities_are_kept_and_the_user_is_told)
 {
-    show(1);
+    show(pipe_discontinuities);
     click_row(12);
     click_row(1, Qt::ShiftModifier);
     ASSERT_EQ(selected_rows().size(), 12u);
@@ -243,7 +245,7 @@ TEST_F(selection_list_test, at_most_ten_discontinuities_are_kept_and_the_user_is
     EXPECT_TRUE(messages[0].contains(QStringLiteral("10"))) << messages[0].toStdString();
     EXPECT_EQ(captions.size(), 1u);
 
-    show(1);
+    show(pipe_discontinuities);
     EXPECT_EQ(selected_rows(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     form.close();
     EXPECT_EQ(messages.size(), 1u);
@@ -256,7 +258,7 @@ TEST_F(selection_list_test, the_typed_number_becomes_a_count_of_one_to_65535)
         {"2.9", 2}, {"2,9", 2}, {"1,5e1", 15}, {"3 pezzi", 1},
         {"65535", 65535}, {"65536", 65535}, {"1e9", 65535}, {"99999999999999999999", 65535},
     };
-    show(3);
+    show(chimney_discontinuities);
     for (const auto& [typed, count] : cases) {
         type_count(QString::fromLatin1(typed));
         click_row(8);
@@ -270,13 +272,13 @@ TEST_F(selection_list_test, the_typed_number_becomes_a_count_of_one_to_65535)
 TEST_F(selection_list_test, single_choice_modes_give_the_selected_line_or_zero)
 {
     struct single_case {
-        int mode;
+        chooser_mode mode;
         int row; // 0: nothing selected
         int result;
     };
-    const single_case cases[] = {{2, 0, 0}, {2, 3, 3}, {4, 100, 100}, {5, 1, 1}, {7, 3, 3}, {8, 0, 0}};
+    const single_case cases[] = {{fuels, 0, 0}, {fuels, 3, 3}, {round_pipe_sections, 100, 100}, {round_chimney_sections, 1, 1}, {rectangular_pipe_sections, 3, 3}, {rectangular_chimney_sections, 0, 0}};
     for (const single_case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " row " << c.row);
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " row " << c.row);
         list.list_result = 77;
         show(c.mode);
         if (c.row)
@@ -290,13 +292,13 @@ TEST_F(selection_list_test, single_choice_modes_give_the_selected_line_or_zero)
 
 TEST_F(selection_list_test, the_cap_is_the_focus_line_and_the_first_row_when_nothing_was_clicked)
 {
-    show(6);
+    show(caps);
     form.close();
     EXPECT_EQ(list.list_result, 1);
     EXPECT_EQ(project.cap_zeta, 0.01);
     EXPECT_EQ(project.cap_pressure_loss, 1.0);
 
-    show(6);
+    show(caps);
     click_row(5);
     child<QPushButton>(form, "ok_button")->click();
     EXPECT_EQ(list.list_result, 5);
@@ -308,8 +310,8 @@ TEST_F(selection_list_test, the_cap_is_the_focus_line_and_the_first_row_when_not
 
 TEST_F(selection_list_test, enter_on_a_line_acts_like_a_click_and_leaves_the_form_open_in_every_mode)
 {
-    for (int mode = 1; mode <= 8; ++mode) {
-        SCOPED_TRACE(mode);
+    for (const chooser_mode mode : EVERY_CHOOSER_MODE) {
+        SCOPED_TRACE(static_cast<int>(mode));
         show(mode);
         QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Down);
         QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Return);
@@ -323,7 +325,7 @@ TEST_F(selection_list_test, enter_on_a_line_acts_like_a_click_and_leaves_the_for
 
 TEST_F(selection_list_test, a_keyboard_user_gives_each_chosen_discontinuity_its_count)
 {
-    show(3);
+    show(chimney_discontinuities);
     QTest::keyClicks(child<QLineEdit>(form, "count_field"), QStringLiteral("3"));
     QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Down);
     QTest::keyClick(child<QListWidget>(form, "choice_list"), Qt::Key_Enter);
@@ -343,7 +345,7 @@ TEST_F(selection_list_test, a_keyboard_user_gives_each_chosen_discontinuity_its_
 
 TEST_F(selection_list_test, a_restore_from_minimized_keeps_the_choice_the_counts_and_the_number)
 {
-    show(1);
+    show(pipe_discontinuities);
     QTest::keyClicks(child<QLineEdit>(form, "count_field"), QStringLiteral("4"));
     click_row(2);
     click_row(5, Qt::ControlModifier);

@@ -12,6 +12,8 @@
 #include <thread>
 #include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,4 +164,71 @@ TEST(file_io, system_errors_in_italian)
         EXPECT_FALSE(text.empty()) << e;
     }
     EXPECT_EQ(system_error_text(EDOM), std::strerror(EDOM));
+}
+
+TEST(file_io, a_batch_puts_its_files_in_place_all_together_or_none)
+{
+    temp_folder folder;
+    folder.write("old.rtf", "vecchio");
+    {
+        output_batch batch;
+        batch.add(folder / "old.rtf", "nuovo");
+        batch.add(folder / "new.pdf", "pdf");
+        EXPECT_EQ(folder.read("old.rtf"), "vecchio"); // nothing in place before commit
+        EXPECT_FALSE(std::filesystem::exists(folder / "new.pdf"));
+        batch.commit();
+    }
+    EXPECT_EQ(folder.read("old.rtf"), "nuovo");
+    EXPECT_EQ(folder.read("new.pdf"), "pdf");
+
+    // One output that cannot be written: the other is not left behind, the old file stays.
+    const std::string error = error_text<io_error>([&] {
+        output_batch batch;
+        batch.add(folder / "old.rtf", "ancora");
+        batch.add(folder / "no" / "such.pdf", "pdf");
+        batch.commit();
+    });
+    EXPECT_NE(error.find("no/such.pdf"), std::string::npos) << error;
+    EXPECT_EQ(folder.read("old.rtf"), "nuovo");
+    { // dropped before commit, as when drawing a later output throws
+        output_batch batch;
+        batch.add(folder / "dropped.rtf", "x");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "dropped.rtf"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST(file_io, outputs_over_a_file_being_read_are_refused_through_any_name)
+{
+    temp_folder folder;
+    folder.write("progetto.json", "{}");
+    std::filesystem::create_hard_link(folder / "progetto.json", folder / "collegamento.rtf");
+    std::filesystem::create_symlink(folder / "progetto.json", folder / "simbolico.pdf");
+    const std::filesystem::path read[] = {folder / "archivio.dat", folder / "progetto.json"};
+    for (const char* output : {"progetto.json", "collegamento.rtf", "simbolico.pdf", "./progetto.json"}) {
+        const std::string error = error_text<io_error>([&] { refuse_output_over_inputs(folder / output, read); });
+        EXPECT_NE(error.find("che viene letto"), std::string::npos) << output << ": " << error;
+    }
+    folder.write("altro.rtf", "");
+    EXPECT_NO_THROW(refuse_output_over_inputs(folder / "altro.rtf", read));
+    EXPECT_NO_THROW(refuse_output_over_inputs(folder / "nuovo.rtf", read));
+}
+
+// A run ended by a signal while its outputs are being written leaves no temporary file.
+TEST(file_io, an_end_signal_removes_the_temporaries_being_written)
+{
+    temp_folder folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        remove_temporaries_on_signal();
+        output_batch batch;
+        batch.add(folder / "relazione.rtf", "testo");
+        ::kill(::getpid(), SIGTERM);
+        _exit(0); // not reached: the signal ends the run
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);
 }

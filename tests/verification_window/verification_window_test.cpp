@@ -4,6 +4,7 @@
 #include "en13384/project_file.h"
 #include "en13384/sizing.h"
 #include "en13384/verification.h"
+#include "platform/file_io.h"
 #include "verification_window/field_text.h"
 #include "verification_window/profile_pane.h"
 
@@ -630,4 +631,145 @@ TEST_F(verification_window_test, opens_within_most_of_the_screen)
     EXPECT_LE(window->frameGeometry().width(), screen.width() * 9 / 10 + 1);
     EXPECT_LE(window->frameGeometry().height(), screen.height() * 9 / 10 + 1);
     EXPECT_GT(window->width(), screen.width() / 2);
+}
+
+TEST_F(verification_window_test, every_state_the_edits_reach_saves_and_opens_again)
+{
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "stato").string()); };
+    const auto saves_and_opens = [&](const std::string& step) {
+        trigger("save_as_action");
+        try {
+            EXPECT_EQ(json_of(en13384::read_project(folder / "stato.json")), json_of(window->current_plant())) << step;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << step << ": " << e.what();
+        }
+    };
+    const auto press = [&](const std::string& button) {
+        auto* b = child<QPushButton>(*window, button.c_str());
+        show_page_of(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    const auto clear_cell = [&](QTableWidget* g, int row, int column) {
+        show_page_of(g);
+        g->setFocus();
+        g->setCurrentCell(row, column);
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor == nullptr)
+            return; // a cell the user does not type in
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+
+    // From an empty project: a fresh segment in each section, a fresh layer of each kind in it.
+    trigger("new_action");
+    for (const std::string section : {"connector", "chimney"}) {
+        press(section + "_segment_add_button");
+        saves_and_opens("a fresh segment of the " + section);
+        auto* layers = child<QTableWidget>(*window, (section + "_layer_grid").c_str());
+        for (int kind = 2; kind >= 0; --kind) {
+            press(section + "_layer_add_button");
+            saves_and_opens("a fresh layer of the " + section);
+            auto* chooser = qobject_cast<QComboBox*>(layers->cellWidget(layers->currentRow(), 0));
+            ASSERT_NE(chooser, nullptr);
+            chooser->setCurrentIndex(kind);
+            emit chooser->activated(kind);
+            saves_and_opens("a fresh layer of kind " + std::to_string(kind));
+        }
+    }
+
+    // From the example: every field and every cell emptied, one at a time.
+    open_example();
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        if (!field->objectName().endsWith("_field") || field->text().isEmpty())
+            continue;
+        show_page_of(field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        saves_and_opens(field->objectName().toStdString() + " emptied");
+    }
+    for (const char* name : {"connector_segment_grid", "chimney_segment_grid", "chimney_layer_grid"}) {
+        auto* g = child<QTableWidget>(*window, name);
+        for (int column = 0; column < g->columnCount(); ++column) {
+            clear_cell(g, 0, column);
+            saves_and_opens(std::string(name) + " column " + std::to_string(column) + " emptied");
+        }
+    }
+
+    // A figure the file would refuse is not taken: the plant keeps what it had.
+    open_example();
+    const std::string before = json_of(window->current_plant());
+    auto* chimney = child<QTableWidget>(*window, "chimney_segment_grid");
+    int roughness = 0;
+    while (roughness < chimney->columnCount() && !chimney->horizontalHeaderItem(roughness)->text().startsWith("Scabrezza"))
+        ++roughness;
+    type_cell("chimney_segment_grid", 0, roughness, "500"); // beyond half the flue's size
+    EXPECT_EQ(json_of(window->current_plant()), before);
+    EXPECT_TRUE(verdict().contains("roughness_m")) << verdict().toStdString();
+    saves_and_opens("a refused roughness");
+}
+
+TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_beside_the_verdicts_and_undone)
+{
+    open_example(); // a wet gas boiler, T_W 140 °C
+    auto* table = child<QTableWidget>(*window, "check_table");
+    ASSERT_EQ(table->rowCount(), 6);
+    auto* chimney = child<QLineEdit>(*window, "chimney_designation_field");
+    EXPECT_FALSE(chimney->whatsThis().isEmpty());
+
+    type("chimney_designation_field", "T190 N1 W 1 O(50)");
+    EXPECT_TRUE(window->current_plant().designation.chimney.empty());
+    EXPECT_TRUE(verdict().contains("«Designazione del camino»: classe di temperatura T190 sconosciuta"))
+        << verdict().toStdString();
+    EXPECT_TRUE(chimney->toolTip().startsWith("⚠ «Designazione del camino»"));
+    EXPECT_EQ(table->rowCount(), 0);
+
+    const int edits = window->undo_stack().count();
+    type("chimney_designation_field", "T120 N1 D 1 O(50)");
+    EXPECT_EQ(window->current_plant().designation.chimney, "T120 N1 D 1 O(50)");
+    EXPECT_EQ(window->undo_stack().count(), edits + 1); // the keystrokes of one visit, one edit
+    EXPECT_FALSE(chimney->toolTip().startsWith("⚠"));
+    ASSERT_EQ(table->rowCount(), 11); // the method's six, then the designation's five
+    const auto row_of = [&](const QString& check) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (check_cell(row, 1) == check)
+                return row;
+        return -1;
+    };
+    const int temperature = row_of("Designazione: Classe di temperatura");
+    ASSERT_GE(temperature, 6);
+    EXPECT_EQ(check_cell(temperature, 0), "Camino");
+    EXPECT_EQ(check_cell(temperature, 2), "T120 (120 °C)");
+    EXPECT_EQ(check_cell(temperature, 4), "T_W = 140,0 °C (carico nominale)");
+    EXPECT_EQ(check_cell(temperature, 5), "✘ NON idonea");
+    EXPECT_EQ(check_cell(row_of("Designazione: Resistenza alla condensa"), 5), "✘ NON idonea");
+    EXPECT_EQ(check_cell(row_of("Designazione: Resistenza alla corrosione"), 5), "✔ idonea");
+    EXPECT_TRUE(verdict().contains("Designazione dei prodotti non idonea")) << verdict().toStdString();
+
+    trigger("undo_action");
+    EXPECT_TRUE(window->current_plant().designation.chimney.empty());
+    EXPECT_EQ(chimney->text(), "");
+    EXPECT_EQ(table->rowCount(), 6);
+    trigger("redo_action");
+    EXPECT_EQ(chimney->text(), "T120 N1 D 1 O(50)");
+
+    // A fitting connecting pipe, saved with the project; sizing says it keeps both.
+    type("connector_designation_field", "T200 N1 W 1 O(30)");
+    EXPECT_EQ(check_cell(6, 0), "Canale da fumo");
+    EXPECT_EQ(table->rowCount(), 16);
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "designata").string()); };
+    trigger("save_as_action");
+    const nlohmann::json saved = nlohmann::json::parse(read_file(folder / "designata.json"));
+    EXPECT_EQ(saved["designation"], (nlohmann::json{{"connector", "T200 N1 W 1 O(30)"}, {"chimney", "T120 N1 D 1 O(50)"}}));
+    script->show_modal = [&](QDialog& dialog) {
+        const QString summary = child<QLabel>(dialog, "summary_label")->text();
+        EXPECT_TRUE(summary.contains("Ogni sezione provata mantiene la designazione del progetto")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("camino: T120 N1 D 1 O(50)")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("nessuna supera ogni verifica")) << summary.toStdString();
+        return QDialog::Rejected;
+    };
+    QTest::mouseClick(child<QPushButton>(*window, "sizing_button"), Qt::LeftButton);
 }
