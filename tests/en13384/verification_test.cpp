@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 
@@ -324,17 +326,22 @@ TEST(en13384_verification, warnings_name_derived_rows_and_the_floors_that_decide
     const verification v = verify(gas);
     ASSERT_GE(v.warnings.size(), 2u);
     EXPECT_NE(v.warnings[0].find("ricavati dalla sua composizione"), std::string::npos);
-    EXPECT_NE(v.warnings[1].find("DT_sp = 0 K"), std::string::npos);
+    EXPECT_NE(v.warnings[1].find("ΔT_sp = 0 K"), std::string::npos);
 
     plant stove = gas_boiler();
     stove.fuel = *find_fuel("pellets");
     stove.nominal = {.heat_output_kw = 6, .efficiency_percent = 90, .co2_percent = 10, .flue_gas_temperature_c = 150,
                      .draught_pa = 10, .max_draught_pa = 20};
     const verification s = verify(stove);
+    // Named as the report names the segment, with the load and the state, each said once.
     bool floor_warned = false;
-    for (const std::string& w : s.warnings) {
+    for (std::size_t i = 0; i < s.warnings.size(); ++i) {
+        const std::string& w = s.warnings[i];
         EXPECT_EQ(w.find("composizione"), std::string::npos) << w;
-        floor_warned = floor_warned || (w.starts_with("Carico minimo, chimney[0]") && w.find("minimi") != std::string::npos);
+        EXPECT_TRUE(w.starts_with("Carico nominale, tiraggio m") || w.starts_with("Carico minimo, tiraggio m")) << w;
+        EXPECT_EQ(std::count(s.warnings.begin(), s.warnings.end(), w), 1) << w;
+        floor_warned = floor_warned || (w.starts_with("Carico minimo, tiraggio minimo, camino, tratto 1: velocità ") &&
+                                        w.find("minimi") != std::string::npos);
     }
     EXPECT_TRUE(floor_warned);
     EXPECT_LT(s.lowest.minimum.segments.back().reynolds, 2300);
