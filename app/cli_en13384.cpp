@@ -1,7 +1,6 @@
 #include "app/cli_en13384.h"
 
 #include "archives/archive_files.h"
-#include "calc/report_rtf.h"
 #include "charts/profile_charts.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
@@ -47,10 +46,11 @@ const char* const EN13384_HELP =
     "              le avvertenze e le righe della relazione\n"
     "              (con --size: i margini di ogni prova a ciascun carico e le verifiche\n"
     "              che non passano)\n"
-    "  --rtf FILE  salva anche la relazione in formato RTF, solo testo: una nota in\n"
-    "              fondo dice che i grafici dei profili sono nella stampa e nel PDF\n"
-    "  --pdf FILE  scrive anche la relazione in PDF, come verrebbe stampata: dopo il\n"
-    "              testo i quattro grafici dei profili, ciascuno su una pagina\n"
+    "  --rtf FILE  salva anche la relazione in formato RTF, testo e tabelle: una nota\n"
+    "              dice dove la stampa e il PDF hanno i grafici dei profili\n"
+    "  --pdf FILE  scrive anche la relazione in PDF, come verrebbe stampata: A4 con\n"
+    "              intestazione e numero di pagina, dopo le tabelle dei due carichi i\n"
+    "              quattro grafici dei profili, ciascuno su una pagina\n"
     "  --size      dimensiona: prova come camino ogni sezione non vuota dell'archivio\n"
     "              cannefumarie.dat (cercato come per report), con la sua misura, la sua\n"
     "              rugosita' e la sua resistenza termica al posto di quelle di ogni tratto\n"
@@ -226,25 +226,28 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
         std::cerr << e.what() << '\n';
         return CHECK_FAILED;
     }
-    report_document report;
+    // A product that does not fit the plant fails it as a failed check does.
+    const bool passed = v.passed() && v.designation.passed();
+    en13384::verification_report report{.calculation_date = en13384::today()};
     en13384::write_verification_report(report, p, v);
-    // The charts follow the text on paper; only the PDF needs them drawn.
+    // The charts go with the text on paper; only the PDF needs them drawn.
     const std::vector<profile_chart> charts = o.pdf.empty() ? std::vector<profile_chart>{} : profile_charts(p, v);
-    report_document rtf_report = report;
-    en13384::add_charts_note(rtf_report);
-    if (!write_report_files({.printed = report, .charts = charts, .rtf = rtf_report}, o.rtf, o.pdf, rendering))
+    const report_files files{
+        .rtf = [&] { return en13384::report_rtf(report); },
+        .pdf = [&] { return rendering->en13384_report_pdf(report, charts); }};
+    if (!write_report_files(files, o.rtf, o.pdf))
         return BAD_USAGE;
     std::string out;
     if (o.json) {
-        const json result = en13384::verification_json(p, v, report);
-        out = result.dump(2) + "\n";
+        out = en13384::verification_json(p, v, report).dump(2) + "\n";
     } else {
-        out = utf8_lines(report);
+        for (const std::string& line : en13384::report_lines(report))
+            out += line + "\n";
     }
     if (!write_out(out))
         return BAD_USAGE;
     tell_designation_failures(v.designation);
-    return v.passed() && v.designation.passed() ? DONE : CHECK_FAILED;
+    return passed ? DONE : CHECK_FAILED;
 }
 
 } // namespace

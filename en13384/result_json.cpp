@@ -175,26 +175,23 @@ ordered_json sizing_json(const sizing_result& result, const archive_tables& arch
             {"designation_kept", {{"connector", kept(p.designation.connector)}, {"chimney", kept(p.designation.chimney)}}}};
 }
 
-ordered_json verification_json(const plant& p, const verification& v, const report_document& report)
+ordered_json verification_json(const plant& p, const verification& v, const verification_report& report)
 {
-    ordered_json lines = ordered_json::array();
-    for (const report_line& line : report.lines)
-        lines.push_back(cp1252_to_utf8(line.text));
     return {
         {"project", project_json(with_defaults(p))},
         {"fuel", fuel_used_json(p.fuel)},
-        {"passed", v.passed()},
+        {"passed", v.passed() && v.designation.passed()},
         {"results", {{"nominal", load_result_json(v.nominal, p.pressure)}, {"lowest", load_result_json(v.lowest, p.pressure)}}},
         {"designation", designations_json(v.designation)},
         {"warnings", v.warnings},
-        {"report", lines},
+        {"report", report_lines(report)},
     };
 }
 
 ordered_json verdict_json(const verification& v)
 {
     return {
-        {"passed", v.passed()},
+        {"passed", v.passed() && v.designation.passed()},
         {"results", {{"nominal", {{"checks", checks_json(v.nominal)}}}, {"lowest", {{"checks", checks_json(v.lowest)}}}}},
         {"designation", designations_json(v.designation)},
         {"warnings", v.warnings},

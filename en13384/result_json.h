@@ -6,14 +6,16 @@
 #pragma once
 
 #include "archives/archive_tables.h"
-#include "calc/report.h"
+#include "en13384/report.h"
 #include "en13384/sizing.h"
 
 #include <nlohmann/json.hpp>
 
 namespace en13384 {
 
-nlohmann::ordered_json verification_json(const plant& p, const verification& v, const report_document& report);
+// "passed" is the plant's verdict: every check of the method and every
+// product's designation check.
+nlohmann::ordered_json verification_json(const plant& p, const verification& v, const verification_report& report);
 
 // Only the verdicts, each check's two sides, the designation checks and the
 // warnings: what an edit shows at once. The same keys as in the verification's JSON.

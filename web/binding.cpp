@@ -64,7 +64,7 @@ std::string verify(const std::string& project)
     return answered([&] {
         const en13384::plant p = en13384::parse_project(project);
         const en13384::verification v = en13384::verify(p);
-        report_document report;
+        en13384::verification_report report{.calculation_date = en13384::today()};
         en13384::write_verification_report(report, p, v);
         return en13384::verification_json(p, v, report).dump();
     });
