@@ -1,5 +1,6 @@
 #include "app/forms.h"
 
+#include "app/en13384_report_output.h"
 #include "app/main_menu.h"
 #include "app/program_state.h"
 #include "app/report_output.h"
@@ -40,10 +41,10 @@ std::unique_ptr<main_menu> create_forms(program_state& state, form_set& forms)
     // The EN 13384-1 report is printed and written as PDF as every report, its profile charts after the text.
     forms.verification = new verification_window(
         state.archives,
-        {.print = [](const report_document& report,
-                     profile_chart_list charts) { print_report_on_default_printer(report, charts); },
-         .write_pdf = [](const report_document& report, profile_chart_list charts,
-                         const std::filesystem::path& file) { write_report_pdf(report, charts, file); }},
+        {.print = [](const en13384::verification_report& report,
+                     profile_chart_list charts) { print_en13384_report_on_default_printer(report, charts); },
+         .write_pdf = [](const en13384::verification_report& report, profile_chart_list charts,
+                         const std::filesystem::path& file) { write_en13384_report_pdf(report, charts, file); }},
         menu.get());
     return menu;
 }

@@ -383,7 +383,7 @@ std::string value_text(quantity q, double value)
     if (q == quantity::wet_operation)
         return value != 0 ? "sì" : "no";
     const quantity_info& info = info_of(q);
-    return comma_text(value, 0, info.decimals) + (*info.unit != 0 ? " " + std::string(info.unit) : "");
+    return comma_text(value, info.decimals) + (*info.unit != 0 ? " " + std::string(info.unit) : "");
 }
 
 std::string suggestion_text(const suggestion& s, pressure_mode mode)
@@ -393,7 +393,7 @@ std::string suggestion_text(const suggestion& s, pressure_mode mode)
     const auto margins = [mode](const probe& p) {
         const bool negative = mode == pressure_mode::negative;
         const auto both = [](double nominal, double lowest) {
-            return comma_text(nominal, 0, 1) + "/" + comma_text(lowest, 0, 1);
+            return comma_text(nominal, 1) + "/" + comma_text(lowest, 1);
         };
         return std::string(negative ? "P_Z-P_Ze " : "P_ZOe-P_ZO ") + both(p.nominal.pressure_pa, p.lowest.pressure_pa) +
                " Pa, " + (negative ? "P_Zemax-P_Zmax " : "P_ZOmin-P_ZOemin ") +
@@ -411,7 +411,7 @@ std::string suggestion_text(const suggestion& s, pressure_mode mode)
     if (s.found) {
         std::string text = name + ": da " + from + " a " + value_text(s.what, s.found->value);
         if (s.what == quantity::chimney_insulation)
-            text += " di spessore (1/Λ + " + comma_text(s.added_resistance_m2k_w, 0, 3) + " m²K/W)";
+            text += " di spessore (1/Λ + " + comma_text(s.added_resistance_m2k_w, 3) + " m²K/W)";
         return text + "; margini " + margins(*s.found);
     }
     if (s.reserve) {

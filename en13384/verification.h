@@ -121,6 +121,8 @@ enum class warnings_wanted { yes, no };
 verification verify(const plant& p, warnings_wanted warnings = warnings_wanted::yes, flow_floors floors = {});
 
 const char* section_name(section_kind section); // the file's name: "connector"...
+// A segment as the report and its warnings name it: "camino, tratto 1".
+std::string segment_words(section_kind section, std::size_t index);
 
 // ψ of Colebrook (35) at a Reynolds number, for a roughness r in a duct of D_h.
 double friction_factor(double reynolds, double roughness_m, double diameter_m);

@@ -303,7 +303,7 @@ std::string check_climate_text(std::string_view file_bytes)
         if (k > lines && (!row.locality.empty() || row.altitude != 0 || row.winter_temperature != 0))
             return "row " + std::to_string(k) + " filled beyond the file's lines";
         for (const double value : {row.altitude, row.winter_temperature})
-            if (!std::isfinite(value))
+            if (std::isnan(value)) // an overflowing figure reads as infinite and shows as "*"
                 return "climate value shows as no number";
     }
     return {};

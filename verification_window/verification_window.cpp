@@ -1,7 +1,6 @@
 #include "verification_window/verification_window.h"
 
 #include "archives/archive_files.h"
-#include "calc/report_rtf.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "en13384/sizing.h"
@@ -368,9 +367,9 @@ bool verification_window::save_to(const std::filesystem::path& file)
     return true;
 }
 
-report_document verification_window::report() const
+en13384::verification_report verification_window::report() const
 {
-    report_document document;
+    en13384::verification_report document{.calculation_date = en13384::today()};
     en13384::write_verification_report(document, plant_, en13384::verify(plant_));
     return document;
 }
@@ -382,20 +381,19 @@ void verification_window::print_report()
 
 void verification_window::export_rtf()
 {
-    report_document document = report();
-    en13384::add_charts_note(document); // the RTF holds the text only
+    const en13384::verification_report document = report();
     const QString chosen = seams().save_file_name(
         {.parent = this, .title = QStringLiteral("Esporta RTF"), .filter = QStringLiteral("Documenti RTF (*.rtf)")});
     if (chosen.isEmpty())
         return;
     const std::filesystem::path file = with_extension(chosen, ".rtf");
     refuse_over_open_files(file, file_);
-    write_file_atomic(file, report_rtf(document));
+    write_file_atomic(file, en13384::report_rtf(document));
 }
 
 void verification_window::export_pdf()
 {
-    const report_document document = report();
+    const en13384::verification_report document = report();
     const QString chosen = seams().save_file_name(
         {.parent = this, .title = QStringLiteral("Esporta PDF"), .filter = QStringLiteral("Documenti PDF (*.pdf)")});
     if (chosen.isEmpty())

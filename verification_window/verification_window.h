@@ -6,9 +6,9 @@
 #pragma once
 
 #include "archives/archive_tables.h"
-#include "calc/report.h"
 #include "charts/profile_charts.h"
 #include "en13384/plant.h"
+#include "en13384/report.h"
 #include "platform/seams.h"
 #include "verification_window/plant_commands.h"
 
@@ -31,8 +31,9 @@ class verdict_pane;
 // file, each with the profile charts after the text.
 using profile_chart_list = std::span<const profile_chart>;
 struct report_outputs {
-    std::function<void(const report_document& report, profile_chart_list charts)> print;
-    std::function<void(const report_document& report, profile_chart_list charts, const std::filesystem::path& file)>
+    std::function<void(const en13384::verification_report& report, profile_chart_list charts)> print;
+    std::function<void(const en13384::verification_report& report, profile_chart_list charts,
+                       const std::filesystem::path& file)>
         write_pdf;
 };
 
@@ -72,7 +73,7 @@ private:
     void show_title();
     bool may_discard();
     bool save_to(const std::filesystem::path& file);
-    report_document report() const;
+    en13384::verification_report report() const;
     void remember_recent(const QString& file);
     void fill_recent_menu();
     void show_help();

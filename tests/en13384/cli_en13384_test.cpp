@@ -4,9 +4,12 @@
 #include "en13384/project_file.h"
 #include "en13384/suggestion.h"
 #include "command_output.h"
+#include "en13384/project_file.h"
 #include "pdf_pages.h"
+#include "plant_fixture.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "signed_report_pages.h"
 #include "temp_folder.h"
 
 #include <nlohmann/json.hpp>
@@ -70,9 +73,10 @@ TEST(en13384_cli, the_gas_example_passes_and_its_json_matches_its_text)
     const std::vector<std::string> lines = split_lines(text.out);
     ASSERT_GT(lines.size(), 40u);
     EXPECT_EQ(lines[0], "VERIFICA DEL CAMINO SECONDO UNI EN 13384-1");
-    EXPECT_NE(text.out.find("Combustibile : gas naturale H, rete tipica, coefficienti ricavati"), std::string::npos);
-    EXPECT_NE(text.out.find("tiraggio disponibile P_Z = "), std::string::npos);
-    EXPECT_EQ(lines.back(), "ESITO: il camino è verificato a entrambi i carichi.");
+    EXPECT_NE(text.out.find("\ngas naturale H, rete tipica, coefficienti ricavati"), std::string::npos);
+    EXPECT_NE(text.out.find("P_Z tiraggio disponibile"), std::string::npos);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ESITO: il camino è verificato a entrambi i carichi."), lines.end());
+    EXPECT_EQ(lines.back(), "Timbro e firma:");
 
     const command_result out = cli(folder, "--json " + shell_quoted(GAS));
     ASSERT_EQ(out.exit_code, 0) << out.err;
@@ -115,29 +119,43 @@ TEST(en13384_cli, the_positive_pressure_example_reports_its_own_keys)
     EXPECT_EQ(json::parse(out.out)["fuel"]["source"], "published");
 }
 
-TEST(en13384_cli, rtf_and_pdf_carry_the_report_lines_and_the_rtf_says_where_the_charts_are)
+TEST(en13384_cli, rtf_and_pdf_carry_the_report_and_the_rtf_says_where_the_charts_are)
 {
     temp_folder folder;
     const command_result r = cli(folder, "--rtf out.rtf --pdf out.pdf " + shell_quoted(GAS));
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    std::vector<std::string> rtf = unrtf_text((folder / "out.rtf").string());
-    for (std::string& line : rtf)
-        line = cp1252_to_utf8(line);
-    const std::vector<std::string> text = split_lines(r.out);
-    ASSERT_GT(rtf.size(), text.size() + 1);
-    EXPECT_EQ(std::vector<std::string>(rtf.begin(), rtf.begin() + std::ssize(text)), text);
-    // After the text, where the printed report has its charts, a blank line and the note.
-    EXPECT_EQ(rtf[text.size()], "");
-    std::string note;
-    for (std::size_t i = text.size() + 1; i < rtf.size(); ++i)
-        note += rtf[i] + " ";
-    EXPECT_EQ(note, "Nota: i grafici dei profili delle pressioni e delle temperature (carico nominale e carico minimo) "
-                    "non sono inclusi in questo file RTF; si trovano dopo il testo nella relazione stampata e in quella "
-                    "esportata in PDF. ");
+    const std::string html =
+        command_output("unrtf --html " + shell_quoted((folder / "out.rtf").string()) + " 2>/dev/null");
+    // The note stands where the printed report has its charts: after the last state's figures, before the checks.
+    const std::size_t last_state = html.find("CARICO MINIMO, TIRAGGIO MASSIMO");
+    const std::size_t note = html.find("Nota: i grafici dei profili delle pressioni e delle temperature");
+    const std::size_t checks = html.find("VERIFICHE");
+    ASSERT_NE(note, std::string::npos) << html;
+    EXPECT_LT(last_state, note);
+    EXPECT_LT(note, checks);
+    EXPECT_NE(html.find("<td>camino, tratto 2</td>"), std::string::npos);
     EXPECT_EQ(r.out.find("Nota: i grafici"), std::string::npos);
     const std::string pdf = command_output("pdftotext -layout " + shell_quoted((folder / "out.pdf").string()) + " -");
     EXPECT_NE(pdf.find("VERIFICA DEL CAMINO SECONDO UNI EN 13384-1"), std::string::npos);
     EXPECT_NE(pdf.find("ESITO: il camino è verificato a entrambi i carichi."), std::string::npos);
+}
+
+TEST(en13384_cli, the_pdf_of_each_example_and_of_a_long_plant_keeps_every_table_row_on_one_line_of_a_framed_page)
+{
+    temp_folder folder;
+    en13384::write_project(en13384_fixture::twelve_segment_plant(), folder / "lunga.json");
+    for (const std::string& project : {GAS, PELLETS, (folder / "lunga.json").string()}) {
+        const command_result r = cli(folder, "--pdf out.pdf " + shell_quoted(project));
+        ASSERT_NE(r.exit_code, 2) << r.err;
+        const en13384::plant p = en13384::read_project(project);
+        en13384::verification_report report{.calculation_date = en13384::today()};
+        en13384::write_verification_report(report, p, en13384::verify(p));
+        const std::vector<pdf_page> pages = pdf_pages((folder / "out.pdf").string());
+        ASSERT_GT(pages.size(), 4u) << project;
+        EXPECT_EQ(rows_not_on_one_line(report, pages), std::vector<std::string>{}) << project;
+        EXPECT_EQ(texts_not_shown(report, pages), std::vector<std::string>{}) << project;
+        expect_framed_pages(report, pages);
+    }
 }
 
 TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
@@ -464,21 +482,24 @@ TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
     }
 }
 
-TEST(en13384_cli, the_pdf_prints_the_four_profile_charts_after_the_text_each_on_a_landscape_page)
+TEST(en13384_cli, the_pdf_prints_the_four_profile_charts_after_the_figures_each_on_a_landscape_page)
 {
     temp_folder folder;
     const command_result r = cli(folder, "--pdf out.pdf " + shell_quoted(GAS));
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string file = (folder / "out.pdf").string();
     const std::vector<pdf_page> pages = pdf_pages(file);
-    ASSERT_GT(pages.size(), 4u);
-    const std::size_t text_pages = pages.size() - 4;
+    const auto first_chart = std::find_if(pages.begin(), pages.end(), [](const pdf_page& p) { return p.landscape; });
+    ASSERT_GT(pages.end() - first_chart, 4);
+    const std::size_t before = static_cast<std::size_t>(first_chart - pages.begin());
     EXPECT_NE(pages.front().text.find("VERIFICA DEL CAMINO SECONDO UNI EN 13384-1"), std::string::npos);
-    EXPECT_NE(pages[text_pages - 1].text.find("ESITO: il camino è verificato a entrambi i carichi."),
-              std::string::npos)
-        << pages[text_pages - 1].text;
-    for (std::size_t i = 0; i < text_pages; ++i)
+    EXPECT_NE(pages[before - 1].text.find("CARICO MINIMO, TIRAGGIO MASSIMO"), std::string::npos);
+    // After the charts, on portrait pages, the checks, the verdict and the signature.
+    for (std::size_t i = before + 4; i < pages.size(); ++i)
         EXPECT_FALSE(pages[i].landscape) << "page " << i + 1;
+    EXPECT_NE(pages[before + 4].text.find("VERIFICHE"), std::string::npos);
+    for (const char* words : {"ESITO: il camino è verificato a entrambi i carichi.", "Il progettista", "Timbro e firma"})
+        EXPECT_NE(pages.back().text.find(words), std::string::npos) << words << "\n" << pages.back().text;
 
     const std::pair<const char*, const char*> charts[] = {
         {"Profilo delle pressioni, carico nominale", "p [Pa]"},
@@ -487,7 +508,7 @@ TEST(en13384_cli, the_pdf_prints_the_four_profile_charts_after_the_text_each_on_
         {"Profilo delle temperature, carico minimo", "t [°C]"},
     };
     for (std::size_t i = 0; i < std::size(charts); ++i) {
-        const pdf_page& page = pages[text_pages + i];
+        const pdf_page& page = pages[before + i];
         EXPECT_TRUE(page.landscape) << charts[i].first;
         for (const char* words : {charts[i].first, charts[i].second, "H [m]", "Tiraggio minimo", "Tiraggio massimo"})
             EXPECT_NE(page.text.find(words), std::string::npos) << words << " not on the page of " << charts[i].first
@@ -659,11 +680,17 @@ TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check_and_a_bad_desi
         }
     }
 
-    // The JSON gives each section's checks with both sides; the method's own verdict stands beside them.
+    // The JSON gives each section's checks with both sides; the method's own
+    // checks all pass, yet the plant and its report do not.
     const command_result t200 = cli(folder, "--json t200.json");
     ASSERT_EQ(t200.exit_code, 1);
     const json j = json::parse(t200.out);
-    EXPECT_EQ(j["passed"], true);
+    EXPECT_EQ(j["passed"], false);
+    for (const char* load : {"nominal", "lowest"})
+        for (const char* check : {"pressure_ok", "max_pressure_ok", "temperature_ok"})
+            EXPECT_EQ(j["results"][load][check], true) << load << " " << check;
+    EXPECT_EQ(j["report"].back(), "Timbro e firma:");
+    EXPECT_NE(std::find(j["report"].begin(), j["report"].end(), "ESITO: il camino NON è verificato."), j["report"].end());
     EXPECT_TRUE(j["designation"]["connector"].is_null());
     const json& chimney = j["designation"]["chimney"];
     EXPECT_EQ(chimney["passed"], false);

@@ -60,11 +60,11 @@ protected:
         load_discontinuity_archive(*archives, archive_dir / "discontinuita.dat");
         load_climate_archive(*archives, archive_dir / "temp_invernali.txt");
         window = std::make_unique<verification_window>(
-            *archives, report_outputs{.print = [this](const report_document&, profile_chart_list charts) {
+            *archives, report_outputs{.print = [this](const en13384::verification_report&, profile_chart_list charts) {
                                           ++printed;
                                           printed_charts = charts.size();
                                       },
-                                      .write_pdf = [](const report_document&, profile_chart_list,
+                                      .write_pdf = [](const en13384::verification_report&, profile_chart_list,
                                                       const std::filesystem::path&) {}});
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
