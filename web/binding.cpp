@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -114,8 +115,11 @@ std::string use_sections(const std::string& project, int chimney_row, int connec
 {
     return answered([&] {
         const en13384::plant p = en13384::parse_project(project);
-        return json{{"project", en13384::project_json(en13384::with_sections(p, flue_archive(), chimney_row, connector_row))}}
-            .dump();
+        const std::optional<en13384::plant> used = en13384::with_sections(p, flue_archive(), chimney_row, connector_row);
+        // Only rows the sizing listed are offered, and each of those fits its shaft.
+        if (!used)
+            throw en13384::input_error("la sezione scelta non entra nel vano del camino");
+        return json{{"project", en13384::project_json(*used)}}.dump();
     });
 }
 
