@@ -6,6 +6,7 @@
 #include "calc/report.h"
 #include "charts/profile_charts.h"
 #include "charts/property_charts.h"
+#include "en13384/report.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,8 +43,11 @@ struct chart_to_draw {
 };
 
 struct cli_rendering {
-    // The report and its charts as a PDF file's bytes, as they would be printed.
-    std::function<std::string(const report_document& report, std::span<const profile_chart> charts)> report_pdf;
+    // The report as a PDF file's bytes, as it would be printed.
+    std::function<std::string(const report_document& report)> report_pdf;
+    // The EN 13384-1 report and its charts as a PDF file's bytes, as they would be printed.
+    std::function<std::string(const en13384::verification_report& report, std::span<const profile_chart> charts)>
+        en13384_report_pdf;
     // Draws charts as on a width x height screen, in a format ("svg", "png",
     // "pdf"), handing each file's bytes to save with the name of its chart.
     std::function<void(const std::vector<chart_to_draw>& charts, int width, int height, std::string_view format,
@@ -57,17 +61,14 @@ bool write_out(const std::string& text);
 // The report's lines as UTF-8 text, one a line.
 std::string utf8_lines(const report_document& report);
 
-// What the report's files hold: the PDF the printed text and its charts, the RTF its own text.
-struct report_contents {
-    const report_document& printed;
-    std::span<const profile_chart> charts;
-    const report_document& rtf;
+// How a report becomes its files' bytes: its RTF and its PDF.
+struct report_files {
+    std::function<std::string()> rtf, pdf;
 };
 
 // Writes the report as RTF and as PDF where a file is named, both or neither;
 // false, with the reason on standard error, when one cannot be written.
-bool write_report_files(const report_contents& contents, const std::string& rtf, const std::string& pdf,
-                        const cli_rendering* rendering);
+bool write_report_files(const report_files& files, const std::string& rtf, const std::string& pdf);
 
 // A format chart files can be written in: svg, png or pdf.
 bool is_chart_format(std::string_view format);

@@ -1,6 +1,5 @@
 #include "app/cli.h"
 
-#include "calc/report_rtf.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "platform/titled_error.h"
@@ -30,15 +29,14 @@ std::string utf8_lines(const report_document& report)
     return out;
 }
 
-bool write_report_files(const report_contents& contents, const std::string& rtf, const std::string& pdf,
-                        const cli_rendering* rendering)
+bool write_report_files(const report_files& files, const std::string& rtf, const std::string& pdf)
 {
     try {
         output_batch batch;
         if (!rtf.empty())
-            batch.add(rtf, report_rtf(contents.rtf));
+            batch.add(rtf, files.rtf());
         if (!pdf.empty())
-            batch.add(pdf, rendering->report_pdf(contents.printed, contents.charts));
+            batch.add(pdf, files.pdf());
         batch.commit();
     } catch (const titled_error& e) {
         std::cerr << e.what() << '\n';

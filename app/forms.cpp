@@ -1,5 +1,6 @@
 #include "app/forms.h"
 
+#include "app/en13384_report_output.h"
 #include "app/main_menu.h"
 #include "app/program_state.h"
 #include "app/report_output.h"
@@ -44,17 +45,17 @@ std::unique_ptr<main_menu> create_forms(program_state& state, form_set& forms)
     // on the printer chosen in the print dialog.
     forms.verification = new verification_window(
         state.archives,
-        {.print = [](const report_document& report, profile_chart_list charts, QWidget* parent) -> QString {
+        {.print = [](const en13384::verification_report& report, profile_chart_list charts, QWidget* parent) -> QString {
              const std::unique_ptr<QPrinter> printer = default_printer_for(QStringLiteral("testo"));
              if (!seams().print_dialog(*printer, parent))
                  return {};
              printer->setDocName(QString());
-             print_report(report, charts, *printer);
+             print_en13384_report(report, charts, *printer);
              check_printed(*printer);
              return printer->printerName();
          },
-         .write_pdf = [](const report_document& report, profile_chart_list charts,
-                         const std::filesystem::path& file) { write_report_pdf(report, charts, file); }},
+         .write_pdf = [](const en13384::verification_report& report, profile_chart_list charts,
+                         const std::filesystem::path& file) { write_en13384_report_pdf(report, charts, file); }},
         menu.get());
     return menu;
 }

@@ -1,7 +1,5 @@
 #include "app/report_output.h"
 
-#include "charts/painter_canvas.h"
-#include "platform/file_io.h"
 #include "platform/printing.h"
 #include "platform/titled_error.h"
 
@@ -22,8 +20,6 @@
 namespace {
 
 constexpr double PAGE_MARGIN_MM = 10;
-// Room for a chart's title above it, in lines of the title's font.
-constexpr double CHART_TITLE_LINES = 1.5;
 
 QTextCharFormat char_format(const text_style& style)
 {
@@ -35,41 +31,6 @@ QTextCharFormat char_format(const text_style& style)
     format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(style.italic);
     return format;
-}
-
-QFont chart_title_font()
-{
-    QFont font(REPORT_FONT);
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(TITLE_STYLE.size);
-    font.setBold(true);
-    return font;
-}
-
-// A chart on a landscape page of its own: its title centred at the top, the chart below
-// it as the chart window prints a page, over the page's width and the rest of its height.
-void print_chart_page(QPainter& painter, QPagedPaintDevice& device, const profile_chart& chart)
-{
-    device.setPageOrientation(QPageLayout::Landscape);
-    device.newPage();
-    const QFont title_font = chart_title_font();
-    const double title_height = QFontMetricsF(title_font, &device).height() * CHART_TITLE_LINES;
-    const page_setup page = printer_page(device.width(), static_cast<int>(device.height() - title_height));
-    chart_state state;
-    painter.save();
-    painter.translate((device.width() - page.page_width) / 2.0, title_height);
-    {
-        painter_canvas canvas(painter, page);
-        draw_chart(state, canvas, chart.draw, 0);
-    }
-    painter.restore();
-    painter.save();
-    painter.setFont(title_font);
-    painter.setPen(Qt::black);
-    // The drawing gives the title.
-    painter.drawText(QRectF(0, 0, device.width(), title_height), Qt::AlignHCenter | Qt::AlignTop,
-                     QString::fromStdString(state.title));
-    painter.restore();
 }
 
 } // namespace
@@ -96,7 +57,7 @@ void render_report(const report_document& report, QTextDocument& document)
     cursor.endEditBlock();
 }
 
-void print_report(const report_document& report, std::span<const profile_chart> charts, QPagedPaintDevice& device)
+void print_report(const report_document& report, QPagedPaintDevice& device)
 {
     device.setPageMargins(QMarginsF(PAGE_MARGIN_MM, PAGE_MARGIN_MM, PAGE_MARGIN_MM, PAGE_MARGIN_MM),
                           QPageLayout::Millimeter);
@@ -129,19 +90,17 @@ void print_report(const report_document& report, std::span<const profile_chart> 
             line.draw(&painter, QPointF(origin.x(), origin.y() - page_top));
         }
     }
-    for (const profile_chart& chart : charts)
-        print_chart_page(painter, device, chart);
 }
 
-void print_report_on_default_printer(const report_document& report, std::span<const profile_chart> charts)
+void print_on_default_printer(const page_drawing& draw)
 {
     const std::unique_ptr<QPrinter> printer = default_printer_for(QStringLiteral("testo"));
     printer->setDocName(QString());
-    print_report(report, charts, *printer);
+    draw(*printer);
     check_printed(*printer);
 }
 
-std::string report_pdf(const report_document& report, std::span<const profile_chart> charts)
+std::string pdf_bytes(const page_drawing& draw)
 {
     QByteArray pdf;
     {
@@ -149,13 +108,17 @@ std::string report_pdf(const report_document& report, std::span<const profile_ch
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        print_report(report, charts, writer);
+        draw(writer);
     }
     return pdf.toStdString();
 }
 
-void write_report_pdf(const report_document& report, std::span<const profile_chart> charts,
-                      const std::filesystem::path& file)
+void print_report_on_default_printer(const report_document& report)
 {
-    write_file_atomic(file, report_pdf(report, charts));
+    print_on_default_printer([&](QPagedPaintDevice& device) { print_report(report, device); });
+}
+
+std::string report_pdf(const report_document& report)
+{
+    return pdf_bytes([&](QPagedPaintDevice& device) { print_report(report, device); });
 }

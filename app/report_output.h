@@ -1,15 +1,12 @@
 // The report document drawn by Qt: the viewer's rich text, the printed pages
-// and the PDF file all come from the same rendering of the styled lines. A
-// report may carry charts, printed after its text, each on a page of its own.
+// and the PDF file all come from the same rendering of the styled lines.
 #pragma once
 
 #include "calc/report.h"
-#include "charts/profile_charts.h"
 
 #include <QString>
 
-#include <filesystem>
-#include <span>
+#include <functional>
 #include <string>
 
 class QPagedPaintDevice;
@@ -21,16 +18,20 @@ inline const QString REPORT_FONT = QStringLiteral("Courier New");
 void render_report(const report_document& report, QTextDocument& document);
 
 // Draws the whole report on a printer or PDF writer, pages broken where they
-// fill, lines longer than the page wrapped; then each chart on a page of its
-// own, under its title, as wide as the page.
-void print_report(const report_document& report, std::span<const profile_chart> charts, QPagedPaintDevice& device);
+// fill, lines longer than the page wrapped.
+void print_report(const report_document& report, QPagedPaintDevice& device);
 
-// Prints the report and its charts on the default printer as one job.
-void print_report_on_default_printer(const report_document& report, std::span<const profile_chart> charts);
+// Prints the report on the default printer as one job.
+void print_report_on_default_printer(const report_document& report);
 
-// The report and its charts as a PDF file's bytes, as they would be printed.
-std::string report_pdf(const report_document& report, std::span<const profile_chart> charts);
+// The report as a PDF file's bytes, as it would be printed.
+std::string report_pdf(const report_document& report);
 
-// Writes the report and its charts as a PDF file, as they would be printed; throws io_error.
-void write_report_pdf(const report_document& report, std::span<const profile_chart> charts,
-                      const std::filesystem::path& file);
+// What draws a document's pages on a printer or a PDF writer.
+using page_drawing = std::function<void(QPagedPaintDevice& device)>;
+
+// Draws a document on the default printer as one job; a failure is a titled_error.
+void print_on_default_printer(const page_drawing& draw);
+
+// A document drawn on the A4 pages of a PDF, as the file's bytes.
+std::string pdf_bytes(const page_drawing& draw);

@@ -82,7 +82,7 @@ void report_viewer::print_shown()
 
 void report_viewer::print_document(const report_document& text)
 {
-    print_report_on_default_printer(text, {});
+    print_report_on_default_printer(text);
 }
 
 void report_viewer::save_shown()

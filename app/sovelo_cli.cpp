@@ -207,7 +207,9 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
         return CALCULATION_STOPPED;
     }
 
-    if (!write_report_files({.printed = report, .charts = {}, .rtf = report}, o.rtf, o.pdf, rendering))
+    const report_files outputs{.rtf = [&] { return report_rtf(report); },
+                             .pdf = [&] { return rendering->report_pdf(report); }};
+    if (!write_report_files(outputs, o.rtf, o.pdf))
         return BAD_USAGE;
     const std::string out =
         o.json ? calculation_json(project, *archives, report, error).dump(2) + "\n" : utf8_lines(report);

@@ -2,6 +2,7 @@
 // started by sovelo-cli for what has to be drawn. The PDF comes from the
 // report viewer's own printing code, the chart files from the chart window's.
 #include "app/cli.h"
+#include "app/en13384_report_output.h"
 #include "app/report_output.h"
 #include "charts/chart_files.h"
 
@@ -30,10 +31,17 @@ void run_with_gui(const std::function<void()>& work)
     work();
 }
 
-std::string pdf_of_report(const report_document& report, std::span<const profile_chart> charts)
+std::string pdf_of_report(const report_document& report)
 {
     std::string pdf;
-    run_with_gui([&] { pdf = report_pdf(report, charts); });
+    run_with_gui([&] { pdf = report_pdf(report); });
+    return pdf;
+}
+
+std::string pdf_of_en13384_report(const en13384::verification_report& report, std::span<const profile_chart> charts)
+{
+    std::string pdf;
+    run_with_gui([&] { pdf = en13384_report_pdf(report, charts); });
     return pdf;
 }
 
@@ -53,6 +61,7 @@ void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height
 
 int main(int argc, char** argv)
 {
-    const cli_rendering rendering{.report_pdf = pdf_of_report, .draw_charts = draw_charts};
+    const cli_rendering rendering{
+        .report_pdf = pdf_of_report, .en13384_report_pdf = pdf_of_en13384_report, .draw_charts = draw_charts};
     return cli_main(argc, argv, &rendering);
 }

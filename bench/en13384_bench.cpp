@@ -25,8 +25,8 @@ BENCHMARK(en13384_verification)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// The report of a project whose notes hold 1 MB of words: its time grows with
-// the text, not with its square.
+// The report and its text lines for a project whose notes hold 1 MB of words:
+// its time grows with the text, not with its square.
 void en13384_report_with_long_notes(benchmark::State& state)
 {
     en13384::plant p =
@@ -37,9 +37,9 @@ void en13384_report_with_long_notes(benchmark::State& state)
     p.project.notes = notes;
     const en13384::verification v = en13384::verify(p);
     for (auto _ : state) {
-        report_document report;
+        en13384::verification_report report{.calculation_date = "17/12/2026"};
         en13384::write_verification_report(report, p, v);
-        benchmark::DoNotOptimize(report.lines.size());
+        benchmark::DoNotOptimize(en13384::report_lines(report).size());
     }
 }
 BENCHMARK(en13384_report_with_long_notes)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,13 @@
 // EN 13384-1 sizing of the natural-gas example over the default flue
 // archive: every row as the chimney with the connecting pipe kept, and every
-// connecting pipe x chimney pair.
+// connecting pipe x chimney pair. And a whole suggestion set: the reserve of
+// the pellet-stove example (air-supply duct, connecting pipe and chimney),
+// and what to change for the gas example with its chimney cut to 2.5 m,
+// the smallest archive row that passes among them.
 #include "archives/archive_files.h"
 #include "en13384/project_file.h"
 #include "en13384/sizing.h"
+#include "en13384/suggestion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,5 +32,22 @@ BENCHMARK_CAPTURE(en13384_sizing, all_pairs, en13384::connector_search::every_ro
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+void en13384_suggestions(benchmark::State& state, const char* example, double first_height_m)
+{
+    auto tables = std::make_unique<archive_tables>();
+    load_flue_archive(*tables, std::filesystem::path(SOVELO_ARCHIVE_DIR) / FLUE_ARCHIVE_FILE);
+    en13384::plant p = en13384::read_project(std::filesystem::path(SOVELO_EXAMPLES_DIR) / example);
+    if (first_height_m > 0)
+        p.chimney.front().length_m = p.chimney.front().height_m = first_height_m;
+    for (auto _ : state) {
+        const en13384::suggestion_set set = en13384::suggest(p, tables.get());
+        benchmark::DoNotOptimize(set.items.data());
+    }
+}
+BENCHMARK_CAPTURE(en13384_suggestions, reserve_of_the_pellet_stove, "pellet_stove_outdoor.json", 0.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(en13384_suggestions, gas_boiler_too_short, "gas_boiler_masonry.json", 1.0)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "charts/chart_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using en13384::draught_state, en13384::load_profile, en13384::load_result, en13384::plant, en13384::profile_line,
@@ -14,6 +15,9 @@ constexpr double LEGEND_ROW = 2.5;       // character heights
 constexpr double LEGEND_SAMPLE = 4;      // character widths of a line's sample
 constexpr double SAMPLE_DROP = 0.9;      // character heights below the top of its text
 constexpr double LEGEND_GAP = 2;         // character widths between two groups side by side
+// Above the plot, in character heights: the arrowhead and the height's caption over the highest number.
+constexpr double HEADROOM_ROWS = 4;
+constexpr double NUMBER_RISE = 1.05; // character widths a height's number stands above its tick
 
 struct curve {
     profile_line line;
@@ -128,6 +132,33 @@ void draw_legend(chart_state& chart, const std::vector<legend_group>& groups, co
     }
 }
 
+// The plot ends below the page's top, so the height's caption keeps its
+// place in the numbers' column instead of moving into the plot.
+void leave_headroom(chart_state& chart)
+{
+    chart.axis_length_y -= HEADROOM_ROWS * chart.page.char_height + NUMBER_RISE * chart.page.char_width;
+    chart.scale_y = chart.axis_length_y / (chart.y_max - chart.y_min);
+}
+
+// The height axis with round labels, the highest at or above the outlet and
+// the axis half a step beyond it, so every curve ends inside the plot.
+axis_limits height_axis(const chart_state& chart, double lo, double outlet)
+{
+    axis_limits y = readable_range(chart, chart_axis::vertical, lo, outlet);
+    for (int pass = 0; pass < 3; ++pass) {
+        const double labelled = y.step * chart.label_every_y;
+        const double top = y.lo + std::ceil((outlet - y.lo) / labelled) * labelled + 1.5 * y.step;
+        // The longer axis may need a longer step for its labels to stay apart.
+        const axis_limits wider = readable_range(chart, chart_axis::vertical, lo, top);
+        if (wider.step == y.step) {
+            y.hi = top;
+            break;
+        }
+        y = wider;
+    }
+    return y;
+}
+
 // The legend under the plot, axes around every curve with labels clear of
 // each other at this page's size; then the curves and the legend.
 void draw_profile(chart_state& chart, std::string_view x_caption, const std::vector<legend_group>& groups,
@@ -153,11 +184,13 @@ void draw_profile(chart_state& chart, std::string_view x_caption, const std::vec
     chart_layout(chart, 0, 0, 1, 1);
     chart.origin_y += legend.height;
     set_scales(chart, 0, 0, 1, 1);
+    leave_headroom(chart);
     const axis_limits x = readable_range(chart, chart_axis::horizontal, x_min, x_max);
-    const axis_limits y = readable_range(chart, chart_axis::vertical, y_min, y_max);
+    const axis_limits y = height_axis(chart, y_min, y_max);
     chart.step_x = x.step;
     chart.step_y = y.step;
     set_scales(chart, x.lo, y.lo, x.hi, y.hi);
+    leave_headroom(chart);
     set_pen(chart, BLACK_PEN);
     draw_axes(chart);
     for (const legend_group& group : groups)

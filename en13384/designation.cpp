@@ -341,16 +341,16 @@ const char* rule_key(designation_rule rule)
 std::string declared_side(const designation_check& c)
 {
     switch (c.rule) {
-    case designation_rule::temperature: return c.declared + " (" + comma_text(c.declared_value.value_or(0), 0, 0) + " °C)";
+    case designation_rule::temperature: return c.declared + " (" + comma_text(c.declared_value.value_or(0), 0) + " °C)";
     case designation_rule::pressure:
         return c.declared + (c.declared_value.value_or(0) > 0
-                                 ? " (fino a " + comma_text(*c.declared_value, 0, 0) + " Pa)"
+                                 ? " (fino a " + comma_text(*c.declared_value, 0) + " Pa)"
                                  : " (solo depressione)");
     case designation_rule::condensate: return c.declared + (c.declared == "W" ? " (a umido)" : " (solo a secco)");
     case designation_rule::corrosion:
         if (!c.declared_value)
             return c.declared + " (combustibili del produttore)";
-        return c.declared.starts_with('V') ? c.declared + " (classe " + comma_text(*c.declared_value, 0, 0) + ")"
+        return c.declared.starts_with('V') ? c.declared + " (classe " + comma_text(*c.declared_value, 0) + ")"
                                            : "classe " + c.declared;
     case designation_rule::soot_fire:
         return c.declared + (c.declared == "G" ? " (resistente)" : " (non resistente)");
@@ -362,7 +362,7 @@ std::string required_side(const designation_check& c)
 {
     std::string text = c.rule == designation_rule::corrosion ? "classe " + c.required : c.required;
     if (c.required_value && c.rule != designation_rule::corrosion)
-        text += " = " + comma_text(*c.required_value, 0, 1) +
+        text += " = " + comma_text(*c.required_value, 1) +
                 (c.rule == designation_rule::temperature ? " °C" : " Pa");
     return text + " (" + c.reason + ")";
 }

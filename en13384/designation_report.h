@@ -3,12 +3,11 @@
 // combustible material, and P_Zexcess where the designation gives it.
 #pragma once
 
-#include "calc/report.h"
-#include "en13384/verification.h"
+#include "en13384/report.h"
 
 namespace en13384 {
 
 // Writes nothing when the project gives no designation.
-void write_designation_report(report_document& report, const plant& p, const verification& v);
+void write_designation_report(verification_report& report, const plant& p, const verification& v);
 
 } // namespace en13384

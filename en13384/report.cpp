@@ -1,72 +1,55 @@
 #include "en13384/report.h"
 
+#include "calc/report.h"
 #include "en13384/designation_report.h"
 #include "en13384/wall.h"
+#include "platform/text.h"
 
 #include <algorithm>
-#include <string>
+#include <numeric>
+#include <tuple>
 
 namespace en13384 {
 
-namespace {
-
-// Writes UTF-8 lines in the document's Windows-1252.
-class writer {
-public:
-    explicit writer(report_document& report) : report_(report) {}
-
-    void title(const std::string& text)
-    {
-        set_style_title(report_);
-        line(text);
-        set_style_normal(report_);
-    }
-    void heading(const std::string& text)
-    {
-        line("");
-        set_style_heading(report_);
-        line(text);
-        set_style_normal(report_);
-    }
-    void line(const std::string& text) { append_line(report_, utf8_to_cp1252(text)); }
-
-    // A text of any length (a note, a warning) broken at blanks into lines
-    // the viewer shows whole, the later ones indented.
-    // Time linear in the text, however long: each line is cut from the text
-    // as it stands, never by copying what remains.
-    void wrapped(const std::string& text, std::size_t indent)
-    {
-        const ansi_string whole = utf8_to_cp1252(text);
-        std::string_view rest = whole;
-        std::string margin; // none on the first line
-        while (margin.size() + rest.size() > REPORT_LINE_SIZE) {
-            const std::size_t room = REPORT_LINE_SIZE - margin.size();
-            std::size_t cut = rest.substr(0, room + 1).rfind(' ');
-            if (cut == std::string_view::npos || margin.size() + cut <= indent)
-                cut = room;
-            append_line(report_, margin + std::string(rest.substr(0, cut)));
-            rest.remove_prefix(std::min(rest.size(), cut + (cut < rest.size() && rest[cut] == ' ' ? 1 : 0)));
-            margin.assign(indent, ' ');
-        }
-        append_line(report_, margin + std::string(rest));
-    }
-
-private:
-    report_document& report_;
-};
-
-std::string num(double value, int width, int decimals)
+std::string user_text(std::string_view text)
 {
-    return fixed_text(value, width, decimals);
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '_', LITERAL_UNDERSCORE);
+    return out;
 }
 
-std::string padded(const std::string& text, std::size_t width)
+void add_heading(verification_report& report, std::string text)
 {
-    // Columns count characters, not UTF-8 bytes.
-    std::size_t shown = 0;
-    for (const char c : text)
-        shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return text + std::string(width > shown ? width - shown : 0, ' ');
+    report.blocks.push_back({.kind = block_kind::heading, .text = std::move(text)});
+}
+
+void add_paragraph(verification_report& report, std::string text)
+{
+    report.blocks.push_back({.kind = block_kind::paragraph, .text = std::move(text)});
+}
+
+void add_table(verification_report& report, report_table table)
+{
+    report.blocks.push_back({.kind = block_kind::table, .table = std::move(table)});
+}
+
+std::string today()
+{
+    return current_report_date_time().substr(0, 10);
+}
+
+std::string figure(double value, int decimals)
+{
+    return comma_text(value, decimals);
+}
+
+namespace {
+
+const char* const NO_FIGURE = "—";
+
+std::string yes_no(bool value)
+{
+    return value ? "sì" : "no";
 }
 
 const char* source_text(fuel_source source)
@@ -79,57 +62,121 @@ const char* source_text(fuel_source source)
     return "";
 }
 
-std::string yes_no(bool value)
+void write_sheet(verification_report& r, const plant& p)
 {
-    return value ? "sì" : "no";
-}
-
-void write_sheet(writer& w, const plant& p)
-{
-    w.title("VERIFICA DEL CAMINO SECONDO UNI EN 13384-1");
+    r.blocks.push_back({.kind = block_kind::title, .text = "VERIFICA DEL CAMINO SECONDO UNI EN 13384-1"});
     const project_sheet& s = p.project;
     const std::pair<const char*, const std::string*> fields[] = {
         {"Progetto", &s.title}, {"Committente", &s.client}, {"Indirizzo", &s.address},
         {"Progettista", &s.designer}, {"Data", &s.date}, {"Note", &s.notes}};
     for (const auto& [label, value] : fields)
         if (!value->empty())
-            w.wrapped(padded(label, 13) + ": " + *value, 15);
-    w.line("Metodo       : UNI EN 13384-1, camino per un solo apparecchio");
-    w.wrapped("Combustibile : " + p.fuel.row.name + ", " + source_text(p.fuel.source), 15);
+            add_paragraph(r, std::string(label) + ": " + user_text(*value));
+    add_paragraph(r, "Metodo: UNI EN 13384-1:2019 (EN 13384-1:2015+A1:2019), camino per un solo apparecchio");
 }
 
-void write_site(writer& w, const plant& p)
+void write_site(verification_report& r, const plant& p)
 {
     const site_data& s = p.site;
-    w.heading("DATI DEL SITO");
+    add_heading(r, "DATI DEL SITO");
+    report_table t;
+    const auto row = [&](std::string label, std::string value) { t.rows.push_back({std::move(label), std::move(value)}); };
     if (!s.locality.empty())
-        w.wrapped("Località                                  : " + s.locality, 44);
-    w.line("Quota z                                   : " + num(s.altitude_m, 8, 0) + " m");
-    w.line("Funzionamento                             : " + std::string(s.wet ? "a umido" : "a secco"));
-    w.line("Camino                                    : " +
-           std::string(p.pressure == pressure_mode::negative ? "in depressione" : "in pressione"));
-    w.line("Temperatura dell'aria T_L, tiraggio minimo : " + num(s.air_temperature_min_draught_c, 6, 1) + " °C");
-    w.line("Temperatura dell'aria T_L, tiraggio massimo: " + num(s.air_temperature_max_draught_c, 6, 1) + " °C");
+        row("Località", s.locality);
+    row("Quota z", figure(s.altitude_m, 0) + " m");
+    row("Funzionamento", s.wet ? "a umido" : "a secco");
+    row("Camino", p.pressure == pressure_mode::negative ? "in depressione" : "in pressione");
+    row("Temperatura dell'aria T_L, tiraggio minimo", figure(s.air_temperature_min_draught_c, 1) + " °C");
+    row("Temperatura dell'aria T_L, tiraggio massimo", figure(s.air_temperature_max_draught_c, 1) + " °C");
     if (s.outdoor_wall_temperature_c)
-        w.line("Temperatura esterna allo sbocco T_uo       : " + num(*s.outdoor_wall_temperature_c, 6, 1) + " °C");
-    w.line("Entro 20 km dal mare: " + yes_no(s.coastal) + "; sbocco in posizione sfavorevole: " +
-           yes_no(s.adverse_outlet) + "; intercapedine ventilata: " + yes_no(s.ventilated_gap) +
-           "; impianto sorvegliato: " + yes_no(s.supervised));
+        row("Temperatura esterna allo sbocco T_uo", figure(*s.outdoor_wall_temperature_c, 1) + " °C");
+    row("Entro 20 km dal mare", yes_no(s.coastal));
+    row("Sbocco in posizione sfavorevole", yes_no(s.adverse_outlet));
+    row("Intercapedine ventilata", yes_no(s.ventilated_gap));
+    row("Impianto sorvegliato", yes_no(s.supervised));
     if (p.chimney_pressure_class_pa)
-        w.line("Classe di pressione del camino P_Zexcess : " + num(*p.chimney_pressure_class_pa, 8, 0) + " Pa");
+        row("Classe di pressione del camino P_Zexcess", figure(*p.chimney_pressure_class_pa, 0) + " Pa");
+    t.alignment = "ll";
+    add_table(r, std::move(t));
 }
 
-void write_appliance(writer& w, const plant& p, const verification& v)
+void write_fuel(verification_report& r, const plant& p, const verification& v)
 {
-    w.heading("APPARECCHIO                                      carico nominale   carico minimo");
+    const fuel_row& f = p.fuel.row;
+    add_heading(r, "COMBUSTIBILE");
+    add_paragraph(r, user_text(f.name) + ", " + source_text(p.fuel.source) + ".");
+    const std::tuple<const char*, double, int, const char*> coefficients[] = {
+        {"f_m1", f.f_m1, 3, "g·%/(kW·s)"}, {"f_m2", f.f_m2, 4, "g/(kW·s)"}, {"f_m3", f.f_m3, 4, "g/(kW·s)"},
+        {"f_w", f.f_w, 1, "%"},            {"f_r1", f.f_r1, 5, "1/%"},      {"f_r2", f.f_r2, 5, "1/%"},
+        {"f_c0", f.f_c0, 2, ""},           {"f_c1", f.f_c1, 4, ""},         {"f_c2", f.f_c2, 7, ""},
+        {"f_c3", f.f_c3, 5, ""},           {"ΔT_sp", f.dew_point_rise_k, 1, "K"}};
+    report_table t{.header = {{"coefficiente", "valore", "unità", "coefficiente", "valore", "unità"}}};
+    const std::size_t half = (std::size(coefficients) + 1) / 2;
+    for (std::size_t i = 0; i < half; ++i) {
+        std::vector<std::string> row;
+        for (const std::size_t at : {i, i + half}) {
+            if (at >= std::size(coefficients)) {
+                row.resize(row.size() + 3);
+                continue;
+            }
+            const auto& [symbol, value, decimals, unit] = coefficients[at];
+            row.insert(row.end(), {symbol, figure(value, decimals), unit});
+        }
+        t.rows.push_back(std::move(row));
+    }
+    t.alignment = "lrllrl";
+    add_table(r, std::move(t));
+
+    report_table loads{.header = {{"carico", "σ(CO₂)", "σ(H₂O)", "R", "c_p a T_W", "T_sp tir. min.", "T_sp tir. max."},
+                                  {"", "%", "%", "J/(kg·K)", "J/(kg·K)", "°C", "°C"}}};
+    for (const auto& [result, name] : {std::pair{&v.nominal, "nominale"}, {&v.lowest, "minimo"}}) {
+        const appliance_load& a = result->appliance;
+        loads.rows.push_back({name, figure(a.co2_percent, 2), figure(water_vapour_percent(f, a.co2_percent), 2),
+                              figure(flue_gas_constant(f, a.co2_percent), 1),
+                              figure(flue_gas_specific_heat(f, a.co2_percent, a.flue_gas_temperature_c), 1),
+                              figure(result->minimum.t_sp_c, 1), figure(result->maximum.t_sp_c, 1)});
+    }
+    add_table(r, std::move(loads));
+    add_paragraph(r, "T_sp: punto di rugiada dell'acqua dei fumi, con ΔT_sp, alla pressione dell'aria p_L di ciascuno "
+                     "stato; c_p alla temperatura dei fumi T_W del carico.");
+}
+
+// Which figures of the lowest load the method supplied: none when the project gives them all.
+std::vector<std::string> lowest_defaults(const plant& p)
+{
+    const load_data l = p.lowest.value_or(load_data{});
+    const bool input_known = l.heat_output_kw && l.efficiency_percent;
+    std::vector<std::string> used;
+    if (!input_known && !l.flue_gas_mass_flow_g_s)
+        used.emplace_back("portata dei fumi pari a un terzo di quella nominale");
+    if (!input_known && !l.combustion_air_mass_flow_g_s)
+        used.emplace_back("portata dell'aria comburente pari a un terzo di quella nominale");
+    if (!l.flue_gas_temperature_c)
+        used.emplace_back("temperatura dei fumi T_W pari a 2/3 di quella nominale in °C (5.5.3)");
+    if (!l.co2_percent)
+        used.emplace_back("tenore di CO₂ come al carico nominale");
+    const bool negative = p.pressure == pressure_mode::negative;
+    if (negative ? !l.draught_pa && !l.max_draught_pa : !l.pressure_pa && !l.min_pressure_pa)
+        used.emplace_back(negative ? "tiraggi dell'apparecchio come al carico nominale"
+                                   : "pressioni dell'apparecchio come al carico nominale");
+    return used;
+}
+
+void write_appliance(verification_report& r, const plant& p, const verification& v)
+{
+    add_heading(r, "APPARECCHIO");
     const appliance_load& n = v.nominal.appliance;
     const appliance_load& l = v.lowest.appliance;
-    const auto row = [&](const char* label, double nominal, double lowest, int decimals, const char* unit) {
-        w.line(padded(label, 48) + num(nominal, 12, decimals) + num(lowest, 16, decimals) + "  " + unit);
+    report_table t{.header = {{"grandezza", "carico nominale", "carico minimo", "unità"}}};
+    // A lowest load without its heat input has no output or input to show.
+    const bool lowest_input = l.heat_input_kw > 0;
+    const auto row = [&](const char* label, double nominal, double lowest, int decimals, const char* unit,
+                         bool lowest_known = true) {
+        t.rows.push_back({label, figure(nominal, decimals), lowest_known ? figure(lowest, decimals) : NO_FIGURE, unit});
     };
-    row("Potenza utile Q", n.heat_output_kw, l.heat_output_kw, 2, "kW");
-    row("Portata termica Q_F", n.heat_input_kw, l.heat_input_kw, 2, "kW");
-    row("Tenore di CO2 (secco)", n.co2_percent, l.co2_percent, 2, "%");
+    row("Potenza utile Q", n.heat_output_kw, l.heat_output_kw, 2, "kW", lowest_input);
+    row("Portata termica Q_F", n.heat_input_kw, l.heat_input_kw, 2, "kW", lowest_input);
+    row("Tenore di CO₂ (secco)", n.co2_percent, l.co2_percent, 2, "%");
     row("Temperatura dei fumi T_W", n.flue_gas_temperature_c, l.flue_gas_temperature_c, 1, "°C");
     row("Portata dei fumi", n.flue_gas_mass_flow_g_s, l.flue_gas_mass_flow_g_s, 3, "g/s");
     row("Portata dell'aria comburente", n.combustion_air_mass_flow_g_s, l.combustion_air_mass_flow_g_s, 3, "g/s");
@@ -140,70 +187,165 @@ void write_appliance(writer& w, const plant& p, const verification& v)
         row("Pressione massima all'uscita P_WO", n.pressure_pa, l.pressure_pa, 1, "Pa");
         row("Pressione minima all'uscita P_WOmin", n.min_pressure_pa, l.min_pressure_pa, 1, "Pa");
     }
-    if (l.heat_input_kw == 0)
-        w.line("Carico minimo: portate pari a un terzo di quelle nominali, T_W pari a 2/3 di quella nominale.");
+    t.alignment = "lrrl";
+    add_table(r, std::move(t));
+    const std::vector<std::string> defaults = lowest_defaults(p);
+    if (defaults.empty())
+        return;
+    std::string note = p.lowest ? "Carico minimo in parte non dichiarato" : "Carico minimo non dichiarato";
+    note += ": il calcolo usa i valori predefiniti del metodo, ";
+    for (std::size_t i = 0; i < defaults.size(); ++i)
+        note += (i == 0 ? "" : i + 1 == defaults.size() ? " e " : ", ") + defaults[i];
+    add_paragraph(r, note + (lowest_input ? "." : "; potenza e portata termica non sono note (—)."));
 }
 
-std::string section_label(section_kind section, std::size_t index)
-{
-    const char* name = section == section_kind::air_supply ? "aria" : section == section_kind::connector ? "canale"
-                                                                                                        : "camino";
-    return padded(name + std::string(" ") + std::to_string(index + 1), 10);
-}
+struct section_of_plant {
+    section_kind kind;
+    const std::vector<segment>* segments;
+};
 
-void write_segment_inputs(writer& w, const plant& p)
+std::vector<section_of_plant> sections_of(const plant& p)
 {
-    w.heading("TRATTI");
-    w.line("tratto         L m     H m  D_h mm   r mm  1/Lambda m²K/W  D_ha mm  loc.c. risc. non r. est.  zeta  1/Lambda_o");
-    const auto rows = [&](section_kind kind, const std::vector<segment>& segments) {
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            const segment& s = segments[i];
-            const cross_section c = section_of(s);
-            double zeta = 0;
-            for (const double z : s.zetas)
-                zeta += z;
-            const bool has_gap = std::any_of(s.wall.begin(), s.wall.end(),
-                                             [](const wall_layer& l) { return std::holds_alternative<air_gap_layer>(l); });
-            w.line(section_label(kind, i) + num(s.length_m, 8, 2) + num(s.height_m, 8, 2) +
-                   num(c.hydraulic_diameter_m * 1000, 8, 0) + num(s.roughness_m * 1000, 7, 2) +
-                   num(wall_resistance(s, 100), 12, 4) + (has_gap ? "(*)" : "   ") +
-                   num(c.outer_diameter_m * 1000, 9, 0) + num(s.zones.boiler_room, 8, 2) + num(s.zones.heated, 6, 2) +
-                   num(s.zones.unheated, 7, 2) + num(s.zones.outside, 5, 2) + num(zeta, 6, 2) +
-                   num(s.roof_insulation_m2k_w, 12, 3));
-        }
-    };
+    std::vector<section_of_plant> out;
     if (const auto* duct = std::get_if<std::vector<segment>>(&p.supply))
-        rows(section_kind::air_supply, *duct);
-    rows(section_kind::connector, p.connector);
-    rows(section_kind::chimney, p.chimney);
-    w.line("(*) con intercapedine d'aria chiusa: valore a 100 °C; il calcolo usa la temperatura dei fumi (tabella B.6).");
-    if (const double* fixed = std::get_if<double>(&p.supply))
-        w.line("Resistenza dell'adduzione d'aria P_B fissata: " + num(*fixed, 0, 1) + " Pa");
-    else if (std::holds_alternative<std::monostate>(p.supply))
-        w.line("Adduzione d'aria senza resistenza (P_B = 0).");
+        out.push_back({section_kind::air_supply, duct});
+    out.push_back({section_kind::connector, &p.connector});
+    out.push_back({section_kind::chimney, &p.chimney});
+    return out;
 }
 
-void write_state(writer& w, const state_figures& s, const std::string& load_name)
+bool has_air_gap(const segment& s)
 {
-    const bool minimum = s.state == draught_state::minimum;
-    w.heading(load_name + ", " + (minimum ? "TIRAGGIO MINIMO (verifica di pressione)"
-                                          : "TIRAGGIO MASSIMO (verifiche di tiraggio massimo e di temperatura)"));
-    w.line("T_L " + num(s.t_l_c, 0, 1) + " °C, T_uo " + num(s.t_uo_c, 0, 1) + " °C, p_L " + num(s.air_pressure_pa, 0, 0) +
-           " Pa, densità dell'aria " + num(s.air_density_kg_m3, 0, 4) + " kg/m³, S_H " + num(s.s_h, 0, 1) + ", S_E " +
-           num(s.s_e, 0, 1));
-    w.line("tratto      T_e °C  T_m °C  T_o °C  T_u °C  rho kg/m³  w m/s        Re  k W/m²K   P_H Pa   P_R Pa   P_G Pa");
+    return std::any_of(s.wall.begin(), s.wall.end(),
+                       [](const wall_layer& l) { return std::holds_alternative<air_gap_layer>(l); });
+}
+
+// The wall's reference value: air gaps at 100 °C.
+constexpr double GAP_REFERENCE_C = 100;
+
+void write_segment_inputs(verification_report& r, const plant& p)
+{
+    add_heading(r, "TRATTI");
+    report_table t{.header = {{"tratto", "L", "H", "D_h", "D_ha", "r", "1/Λ", "Σζ", "1/Λ_o"},
+                              {"", "m", "m", "mm", "mm", "mm", "m²K/W", "", "m²K/W"}}};
+    report_table zones{.header = {{"tratto", "locale caldaia", "riscaldato", "non riscaldato", "esterno"},
+                                  {"", "%", "%", "%", "%"}}};
+    bool any_gap = false;
+    std::string totals;
+    for (const auto& [kind, segments] : sections_of(p)) {
+        double length = 0, height = 0;
+        for (std::size_t i = 0; i < segments->size(); ++i) {
+            const segment& s = (*segments)[i];
+            const cross_section c = section_of(s);
+            const double zeta = std::accumulate(s.zetas.begin(), s.zetas.end(), 0.0);
+            const bool gap = has_air_gap(s);
+            any_gap = any_gap || gap;
+            const std::string name = segment_words(kind, i);
+            t.rows.push_back({name, figure(s.length_m, 2), figure(s.height_m, 2), figure(c.hydraulic_diameter_m * 1000, 0),
+                              kind == section_kind::air_supply ? NO_FIGURE : figure(c.outer_diameter_m * 1000, 0),
+                              figure(s.roughness_m * 1000, 2),
+                              kind == section_kind::air_supply ? NO_FIGURE
+                                                               : figure(wall_resistance(s, GAP_REFERENCE_C), 4) +
+                                                                     (gap ? " (*)" : ""),
+                              figure(zeta, 2), figure(s.roof_insulation_m2k_w, 3)});
+            if (kind != section_kind::air_supply)
+                zones.rows.push_back({name, figure(s.zones.boiler_room * 100, 0), figure(s.zones.heated * 100, 0),
+                                      figure(s.zones.unheated * 100, 0), figure(s.zones.outside * 100, 0)});
+            length += s.length_m;
+            height += s.height_m;
+        }
+        const char* section = kind == section_kind::air_supply ? "adduzione d'aria"
+                              : kind == section_kind::connector ? "canale da fumo"
+                                                                : "camino";
+        totals += (totals.empty() ? "Totali: " : "; ") + std::string(section) + " lunghezza " + figure(length, 2) +
+                  " m, altezza " + figure(height, 2) + " m";
+    }
+    add_table(r, std::move(t));
+    add_paragraph(r, totals + ".");
+    if (any_gap)
+        add_paragraph(r, "(*) Con intercapedine d'aria chiusa: 1/Λ a " + figure(GAP_REFERENCE_C, 0) +
+                             " °C. Il calcolo prende la resistenza dell'intercapedine (tabella B.6) alla temperatura "
+                             "media dei fumi T_m di ogni tratto e, per k_ob allo sbocco, alla temperatura della parete "
+                             "interna T_iob.");
+    if (const double* fixed = std::get_if<double>(&p.supply))
+        add_paragraph(r, "Resistenza dell'adduzione d'aria P_B fissata: " + figure(*fixed, 1) + " Pa.");
+    else if (std::holds_alternative<std::monostate>(p.supply))
+        add_paragraph(r, "Adduzione d'aria senza resistenza (P_B = 0).");
+    add_paragraph(r, "Ambiente attorno ai tratti del canale da fumo e del camino, in quote della lunghezza:");
+    add_table(r, std::move(zones));
+}
+
+std::string layer_kind(const wall_layer& l)
+{
+    if (std::holds_alternative<conducting_layer>(l))
+        return "materiale";
+    if (std::holds_alternative<resistance_layer>(l))
+        return "resistenza dichiarata";
+    return "intercapedine d'aria chiusa";
+}
+
+void write_walls(verification_report& r, const plant& p)
+{
+    add_heading(r, "PARETI, DALL'INTERNO ALL'ESTERNO");
+    report_table t{.header = {{"tratto", "strato", "tipo", "spessore", "λ", "R", "1/Λ"},
+                              {"", "", "", "mm", "W/(m·K)", "m²K/W", "m²K/W"}},
+                   .alignment = "lrl"};
+    for (const auto& [kind, segments] : sections_of(p)) {
+        if (kind == section_kind::air_supply)
+            continue;
+        for (std::size_t i = 0; i < segments->size(); ++i) {
+            const segment& s = (*segments)[i];
+            const std::string name = segment_words(kind, i);
+            if (s.wall.empty())
+                t.rows.push_back({name, "—", "senza parete", NO_FIGURE, NO_FIGURE, NO_FIGURE, figure(0, 4)});
+            for (std::size_t n = 0; n < s.wall.size(); ++n) {
+                const wall_layer& l = s.wall[n];
+                std::vector<std::string> row = {name, std::to_string(n + 1), layer_kind(l)};
+                if (const auto* c = std::get_if<conducting_layer>(&l))
+                    row.insert(row.end(), {figure(c->thickness_m * 1000, 1), figure(c->conductivity_w_mk, 3), NO_FIGURE});
+                else if (const auto* d = std::get_if<resistance_layer>(&l))
+                    row.insert(row.end(), {figure(d->thickness_m * 1000, 1), NO_FIGURE, figure(d->resistance_m2k_w, 3)});
+                else
+                    row.insert(row.end(), {figure(std::get<air_gap_layer>(l).width_m * 1000, 1), NO_FIGURE, "tab. B.6"});
+                // 1/Λ closes the segment's last layer.
+                row.push_back(n + 1 == s.wall.size() ? figure(wall_resistance(s, GAP_REFERENCE_C), 4) : "");
+                t.rows.push_back(std::move(row));
+            }
+        }
+    }
+    add_table(r, std::move(t));
+    add_paragraph(r, "1/Λ: resistenza termica della parete riferita al diametro idraulico interno D_h, somma degli "
+                     "strati; R dichiarata riferita al diametro interno dello strato.");
+}
+
+std::string state_title(const state_figures& s, const std::string& load_name)
+{
+    return load_name + (s.state == draught_state::minimum
+                            ? ", TIRAGGIO MINIMO (verifica di pressione)"
+                            : ", TIRAGGIO MASSIMO (verifiche di tiraggio massimo e di temperatura)");
+}
+
+void write_state(verification_report& r, const state_figures& s, const std::string& load_name)
+{
+    add_heading(r, state_title(s, load_name));
+    add_paragraph(r, "T_L " + figure(s.t_l_c, 1) + " °C, T_uo " + figure(s.t_uo_c, 1) + " °C, p_L " +
+                         figure(s.air_pressure_pa, 0) + " Pa, densità dell'aria ρ_L " + figure(s.air_density_kg_m3, 4) +
+                         " kg/m³, S_H " + figure(s.s_h, 1) + ", S_E " + figure(s.s_e, 1));
+    report_table t{.header = {{"tratto", "T_e", "T_m", "T_o", "T_u", "ρ", "w", "Re", "k", "P_H", "P_R", "P_G"},
+                              {"", "°C", "°C", "°C", "°C", "kg/m³", "m/s", "", "W/(m²K)", "Pa", "Pa", "Pa"}}};
     for (const segment_figures& f : s.segments)
-        w.line(section_label(f.section, f.index) + num(f.t_in_c, 8, 1) + num(f.t_mean_c, 8, 1) + num(f.t_out_c, 8, 1) +
-               num(f.t_surrounding_c, 8, 1) + num(f.density_kg_m3, 11, 4) + num(f.velocity_m_s, 7, 2) +
-               num(f.reynolds, 10, 0) + num(f.k_w_m2k, 9, 3) + num(f.p_h_pa, 9, 2) + num(f.p_r_pa, 9, 2) +
-               num(f.p_g_pa, 9, 2));
-    w.line("Tiraggio teorico del camino P_H " + num(s.p_h_pa, 0, 2) + " Pa, resistenza del camino P_R " +
-           num(s.p_r_pa, 0, 2) + " Pa, pressione del vento P_L " + num(s.p_l_pa, 0, 0) + " Pa");
-    w.line("Canale da fumo P_HV " + num(s.p_hv_pa, 0, 2) + " Pa, P_RV " + num(s.p_rv_pa, 0, 2) + " Pa, P_FV " +
-           num(s.p_fv_pa, 0, 2) + " Pa; adduzione d'aria P_B " + num(s.p_b_pa, 0, 2) + " Pa");
-    w.line("Fumi allo sbocco T_ob " + num(s.t_ob_c, 0, 1) + " °C, parete interna allo sbocco T_iob " + num(s.t_iob_c, 0, 1) +
-           " °C, punto di rugiada T_sp " + num(s.t_sp_c, 0, 1) + " °C");
-    w.line("Velocità media nel camino " + num(s.velocity_m_s, 0, 2) + " m/s");
+        t.rows.push_back({segment_words(f.section, f.index), figure(f.t_in_c, 1), figure(f.t_mean_c, 1),
+                          figure(f.t_out_c, 1), figure(f.t_surrounding_c, 1), figure(f.density_kg_m3, 4),
+                          figure(f.velocity_m_s, 2), figure(f.reynolds, 0), figure(f.k_w_m2k, 3), figure(f.p_h_pa, 2),
+                          figure(f.p_r_pa, 2), figure(f.p_g_pa, 2)});
+    add_table(r, std::move(t));
+    add_paragraph(r, "Tiraggio teorico del camino P_H " + figure(s.p_h_pa, 2) + " Pa, resistenza del camino P_R " +
+                         figure(s.p_r_pa, 2) + " Pa, pressione del vento P_L " + figure(s.p_l_pa, 0) + " Pa.");
+    add_paragraph(r, "Canale da fumo P_HV " + figure(s.p_hv_pa, 2) + " Pa, P_RV " + figure(s.p_rv_pa, 2) + " Pa, P_FV " +
+                         figure(s.p_fv_pa, 2) + " Pa; adduzione d'aria P_B " + figure(s.p_b_pa, 2) + " Pa.");
+    add_paragraph(r, "Fumi allo sbocco T_ob " + figure(s.t_ob_c, 1) + " °C, parete interna allo sbocco T_iob " +
+                         figure(s.t_iob_c, 1) + " °C, punto di rugiada T_sp " + figure(s.t_sp_c, 1) +
+                         " °C; velocità media nel camino " + figure(s.velocity_m_s, 2) + " m/s.");
 }
 
 const char* check_words(const std::string& symbol)
@@ -227,56 +369,81 @@ const char* check_words(const std::string& symbol)
     return "";
 }
 
-void write_checks(writer& w, const load_result& r, const std::string& load_name)
+const char* check_name(const check_result& c)
 {
-    w.heading("VERIFICHE, " + load_name);
-    for (const check_result& c : r.checks) {
-        const bool temperature = c.kind == check_kind::temperature;
-        const char* unit = temperature ? " °C" : " Pa";
-        const char* name = c.kind == check_kind::pressure ? "Pressione"
-                           : temperature                  ? "Temperatura"
-                           : c.at_least                   ? "Pressione minima"
-                                                          : "Tiraggio massimo";
-        w.line(padded(name, 17) + ": " + check_words(c.left_symbol) + " " + c.left_symbol + " = " + num(c.left, 0, 2) +
-               unit);
-        w.line(std::string(19, ' ') + (c.at_least ? ">= " : "<= ") + check_words(c.right_symbol) + " " +
-               c.right_symbol + " = " + num(c.right, 0, 2) + unit + ": " + (c.ok ? "verificata" : "NON verificata"));
-    }
+    return c.kind == check_kind::pressure      ? "pressione"
+           : c.kind == check_kind::temperature ? "temperatura"
+           : c.at_least                        ? "pressione minima"
+                                               : "tiraggio massimo";
+}
+
+void write_checks(verification_report& r, const verification& v)
+{
+    add_heading(r, "VERIFICHE");
+    report_table t{.header = {{"carico", "verifica", "condizione", "valore", "", "limite", "unità", "esito"}},
+                   .alignment = "lllrcrll"};
+    std::vector<std::string> symbols;
+    for (const auto& [result, name] : {std::pair{&v.nominal, "nominale"}, {&v.lowest, "minimo"}})
+        for (const check_result& c : result->checks) {
+            const char* relation = c.at_least ? "≥" : "≤";
+            t.rows.push_back({name, check_name(c), c.left_symbol + " " + relation + " " + c.right_symbol,
+                              figure(c.left, 2), relation, figure(c.right, 2),
+                              c.kind == check_kind::temperature ? "°C" : "Pa", c.ok ? "verificata" : "NON verificata"});
+            for (const std::string* symbol : {&c.left_symbol, &c.right_symbol})
+                if (std::find(symbols.begin(), symbols.end(), *symbol) == symbols.end())
+                    symbols.push_back(*symbol);
+        }
+    add_table(r, std::move(t));
+    std::string legend;
+    for (const std::string& symbol : symbols)
+        legend += (legend.empty() ? "" : "; ") + symbol + " " + check_words(symbol);
+    add_paragraph(r, legend + ".");
+}
+
+void write_warnings(verification_report& r, const verification& v)
+{
+    if (v.warnings.empty())
+        return;
+    add_heading(r, "AVVERTENZE");
+    for (const std::string& warning : v.warnings)
+        add_paragraph(r, "– " + warning);
+}
+
+void write_verdict(verification_report& r, const verification& v)
+{
+    // A product that does not fit the plant fails it as a failed check does.
+    add_heading(r, v.passed() && v.designation.passed() ? "ESITO: il camino è verificato a entrambi i carichi."
+                              : "ESITO: il camino NON è verificato.");
+}
+
+void write_signature(verification_report& r, const plant& p)
+{
+    const std::string& date = p.project.date.empty() ? r.calculation_date : p.project.date;
+    r.blocks.push_back({.kind = block_kind::signature, .text = user_text(p.project.designer), .detail = user_text(date)});
 }
 
 } // namespace
 
-void write_verification_report(report_document& report, const plant& p, const verification& v)
+void write_verification_report(verification_report& report, const plant& p, const verification& v)
 {
-    writer w(report);
-    write_sheet(w, p);
-    write_site(w, p);
-    write_appliance(w, p, v);
-    write_segment_inputs(w, p);
+    report.title = user_text(p.project.title);
+    report.client = user_text(p.project.client);
+    write_sheet(report, p);
+    write_site(report, p);
+    write_fuel(report, p, v);
+    write_appliance(report, p, v);
+    write_segment_inputs(report, p);
+    write_walls(report, p);
     for (const auto& [result, name] : {std::pair{&v.nominal, "CARICO NOMINALE"}, {&v.lowest, "CARICO MINIMO"}}) {
-        write_state(w, result->minimum, name);
-        write_state(w, result->maximum, name);
+        write_state(report, result->minimum, name);
+        write_state(report, result->maximum, name);
     }
-    write_checks(w, v.nominal, "carico nominale");
-    write_checks(w, v.lowest, "carico minimo");
+    report.blocks.push_back({.kind = block_kind::charts});
+    write_checks(report, v);
     write_designation_report(report, p, v);
-    if (!v.warnings.empty()) {
-        w.heading("AVVERTENZE");
-        for (const std::string& warning : v.warnings)
-            w.wrapped("- " + warning, 2);
-    }
-    w.heading(v.passed() ? "ESITO: il camino è verificato a entrambi i carichi."
-                         : "ESITO: il camino NON è verificato.");
-}
-
-void add_charts_note(report_document& report)
-{
-    writer w(report);
-    w.line("");
-    w.wrapped("Nota: i grafici dei profili delle pressioni e delle temperature (carico nominale e carico minimo) "
-              "non sono inclusi in questo file RTF; si trovano dopo il testo nella relazione stampata e in quella "
-              "esportata in PDF.",
-              0);
+    write_warnings(report, v);
+    write_verdict(report, v);
+    write_signature(report, p);
 }
 
 } // namespace en13384

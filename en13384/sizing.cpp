@@ -2,8 +2,10 @@
 
 #include "calc/sizing.h"
 #include "en13384/wall.h"
+#include "platform/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -26,29 +28,49 @@ segment with_flue_row(segment s, const archive_tables& archives, int row_number)
 
 namespace {
 
-void replace_section(std::vector<segment>& segments, const archive_tables& archives, int row)
+// The outside of a liner, or the opening of a shaft: a diameter, or two sides.
+using outline = std::variant<double, std::array<double, 2>>;
+
+outline grown(const outline& o, double thickness)
 {
-    for (segment& s : segments)
-        s = with_flue_row(std::move(s), archives, row);
+    if (const double* d = std::get_if<double>(&o))
+        return *d + 2 * thickness;
+    const auto [a, b] = std::get<std::array<double, 2>>(o);
+    return std::array{a + 2 * thickness, b + 2 * thickness};
+}
+
+bool fits_in(const outline& liner, const outline& opening)
+{
+    constexpr double CLEARANCE = 1e-9; // m: rounding, not a gap
+    const auto sides = [](const outline& o) {
+        if (const double* d = std::get_if<double>(&o))
+            return std::array{*d, *d};
+        auto s = std::get<std::array<double, 2>>(o);
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    const auto [la, lb] = sides(liner);
+    const auto [oa, ob] = sides(opening);
+    if (std::holds_alternative<double>(opening) && !std::holds_alternative<double>(liner))
+        return std::hypot(la, lb) <= oa + CLEARANCE; // a rectangle's corners touch a round opening
+    return la <= oa + CLEARANCE && lb <= ob + CLEARANCE;
+}
+
+std::optional<plant> with_section(plant p, std::vector<segment> plant::*section, const archive_tables& archives,
+                                  int row)
+{
+    for (segment& s : p.*section) {
+        std::optional<segment> changed = relined(std::move(s), archives, row);
+        if (!changed)
+            return std::nullopt;
+        s = std::move(*changed);
+    }
+    return p;
 }
 
 double area_of(const std::vector<segment>& segments)
 {
     return segments.empty() ? 0 : section_of(segments.front()).area_m2;
-}
-
-check_margins margins_of(const load_result& r)
-{
-    constexpr double NONE = std::numeric_limits<double>::infinity();
-    check_margins m{.pressure_pa = NONE, .max_pressure_pa = NONE, .temperature_k = NONE};
-    for (const check_result& c : r.checks) {
-        const double margin = c.at_least ? c.left - c.right : c.right - c.left;
-        double& kind = c.kind == check_kind::pressure       ? m.pressure_pa
-                       : c.kind == check_kind::max_pressure ? m.max_pressure_pa
-                                                            : m.temperature_k;
-        kind = std::min(kind, margin);
-    }
-    return m;
 }
 
 double least(const check_margins& m)
@@ -71,9 +93,57 @@ std::string designation_failure_of(const designation_verdicts& d)
     return text;
 }
 
-sizing_candidate try_pair(const plant& p, const archive_tables& archives, int chimney_row, int connector_row)
+// The outcome of a verification that ended.
+void take_verdicts(check_outcome& out, const verification& v)
 {
-    const plant candidate = with_sections(p, archives, chimney_row, connector_row);
+    out.nominal = margins_of(v.nominal);
+    out.lowest = margins_of(v.lowest);
+    out.designation_failure = designation_failure_of(v.designation);
+}
+
+// The slowest flow of the connecting pipe and the chimney at a load, when it
+// is below a floor: "velocità 0,12 m/s sotto il minimo di 0,5 m/s al carico
+// nominale"; empty otherwise.
+std::string floors_reached(const load_result& r, const char* load)
+{
+    double velocity = std::numeric_limits<double>::infinity();
+    double reynolds = velocity;
+    for (const state_figures* state : {&r.minimum, &r.maximum})
+        for (const segment_figures& f : state->segments)
+            if (f.section != section_kind::air_supply) {
+                velocity = std::min(velocity, f.velocity_m_s);
+                reynolds = std::min(reynolds, f.reynolds);
+            }
+    if (velocity < MIN_NU_VELOCITY)
+        return "velocità " + comma_text(velocity, 2) + " m/s sotto il minimo di 0,5 m/s" + load;
+    if (reynolds < MIN_REYNOLDS)
+        return "Re " + comma_text(reynolds, 0) + " sotto il minimo di 2300" + load;
+    return "";
+}
+
+// A passing plant whose flow runs below the floors decides on them when,
+// on the flow's own velocity and Re, a check fails or the calculation
+// cannot be made: why, or empty.
+std::string oversized_reason(const plant& candidate, const verification& v, pressure_mode mode)
+{
+    std::string reached = floors_reached(v.nominal, " al carico nominale");
+    if (reached.empty())
+        reached = floors_reached(v.lowest, " al carico minimo");
+    if (reached.empty())
+        return "";
+    const check_outcome bare = outcome_of(candidate, flow_floors{.velocity_m_s = 0, .reynolds = 0});
+    if (!bare.message.empty())
+        return reached + "; senza i minimi il calcolo non si può fare";
+    return bare.passes() ? "" : reached + "; senza i minimi non passa: " + failure_text(bare, mode);
+}
+
+double area_entering(const std::vector<segment>& segments)
+{
+    return segments.empty() ? 0 : section_of(segments.back()).area_m2;
+}
+
+sizing_candidate verified(const plant& candidate, int chimney_row, int connector_row)
+{
     sizing_candidate c;
     c.chimney_row = chimney_row;
     c.connector_row = connector_row;
@@ -81,13 +151,27 @@ sizing_candidate try_pair(const plant& p, const archive_tables& archives, int ch
     c.connector_area_m2 = connector_row == 0 ? 0 : area_of(candidate.connector);
     try {
         const verification v = verify(candidate, warnings_wanted::no);
-        c.nominal = margins_of(v.nominal);
-        c.lowest = margins_of(v.lowest);
-        c.designation_failure = designation_failure_of(v.designation);
+        take_verdicts(c, v);
+        if (c.passes())
+            c.oversized = oversized_reason(candidate, v, candidate.pressure);
     } catch (const titled_error& e) { // input_error or calculation_error: this pair cannot be calculated
         c.message = e.what();
     }
     return c;
+}
+
+// Empty when the pair is no candidate.
+std::optional<sizing_candidate> try_pair(const plant& p, const archive_tables& archives, int chimney_row,
+                                         int connector_row)
+{
+    const std::optional<plant> candidate = with_sections(p, archives, chimney_row, connector_row);
+    if (!candidate)
+        return std::nullopt;
+    // A row without sizes is tried, so that its calculation names what it lacks.
+    const double chimney_area = area_of(candidate->chimney);
+    if (chimney_area > 0 && area_entering(candidate->connector) > chimney_area)
+        return std::nullopt;
+    return verified(*candidate, chimney_row, connector_row);
 }
 
 auto size_order(const sizing_candidate& c)
@@ -117,22 +201,74 @@ std::vector<int> archive_rows(const archive_tables& archives)
 
 } // namespace
 
-bool sizing_candidate::passes() const
+std::optional<segment> relined(segment s, const archive_tables& archives, int row)
+{
+    if (s.wall.size() < 2)
+        return with_flue_row(std::move(s), archives, row);
+    std::vector<wall_layer> outside(s.wall.begin() + 1, s.wall.end());
+    const auto gap = std::find_if(outside.begin(), outside.end(),
+                                  [](const wall_layer& l) { return std::holds_alternative<air_gap_layer>(l); });
+    double inside_gap = 0; // the layers between the liner and the gap, which wrap the liner
+    for (auto l = outside.begin(); l != gap; ++l)
+        inside_gap += layer_thickness(*l);
+    const double old_outer_dh = section_of(s).hydraulic_diameter_m + 2 * (layer_thickness(s.wall[0]) + inside_gap);
+    const std::optional<double> outer_diameter = s.outer_diameter_m;
+    const outline old_liner = grown(s.size_m, layer_thickness(s.wall[0]) + inside_gap);
+    segment out = with_flue_row(std::move(s), archives, row);
+    const outline new_liner = grown(out.size_m, layer_thickness(out.wall[0]) + inside_gap);
+    if (gap != outside.end()) {
+        auto& width = std::get<air_gap_layer>(*gap).width_m;
+        if (!fits_in(new_liner, grown(old_liner, width)))
+            return std::nullopt;
+        const double new_outer_dh = section_of(out).hydraulic_diameter_m + 2 * (layer_thickness(out.wall[0]) + inside_gap);
+        width = std::max(0.0, width + (old_outer_dh - new_outer_dh) / 2);
+        out.outer_diameter_m = outer_diameter; // the shaft's outside is as it was
+    }
+    out.wall.insert(out.wall.end(), outside.begin(), outside.end());
+    return out;
+}
+
+check_outcome outcome_of(const plant& p, flow_floors floors)
+{
+    check_outcome out;
+    try {
+        take_verdicts(out, verify(p, warnings_wanted::no, floors));
+    } catch (const titled_error& e) { // input_error or calculation_error: this plant cannot be calculated
+        out.message = e.what();
+    }
+    return out;
+}
+
+check_margins margins_of(const load_result& r)
+{
+    constexpr double NONE = std::numeric_limits<double>::infinity();
+    check_margins m{.pressure_pa = NONE, .max_pressure_pa = NONE, .temperature_k = NONE};
+    for (const check_result& c : r.checks) {
+        const double margin = c.at_least ? c.left - c.right : c.right - c.left;
+        double& kind = c.kind == check_kind::pressure       ? m.pressure_pa
+                       : c.kind == check_kind::max_pressure ? m.max_pressure_pa
+                                                            : m.temperature_k;
+        kind = std::min(kind, margin);
+    }
+    return m;
+}
+
+bool check_outcome::passes() const
 {
     return message.empty() && worst_margin() >= 0 && designation_failure.empty();
 }
 
-double sizing_candidate::worst_margin() const
+double check_outcome::worst_margin() const
 {
     return std::min(least(nominal), least(lowest));
 }
 
-plant with_sections(const plant& p, const archive_tables& archives, int chimney_row, int connector_row)
+std::optional<plant> with_sections(const plant& p, const archive_tables& archives, int chimney_row,
+                                   int connector_row)
 {
-    plant out = p;
-    replace_section(out.chimney, archives, chimney_row);
-    if (connector_row != 0)
-        replace_section(out.connector, archives, connector_row);
+    std::optional<plant> out = with_section(p, &plant::chimney, archives, chimney_row);
+    if (out && connector_row != 0)
+        out = with_section(std::move(*out), &plant::connector, archives, connector_row);
     return out;
 }
 
@@ -147,17 +283,25 @@ sizing_result size_plant(const plant& p, const archive_tables& archives, connect
     std::vector<sizing_candidate>& all = result.candidates;
     all.reserve(rows.size() * connector_rows.size());
     for (const int chimney : rows)
-        for (const int connector : connector_rows)
-            all.push_back(try_pair(p, archives, chimney, connector));
+        for (const int connector : connector_rows) {
+            if (std::optional<sizing_candidate> c = try_pair(p, archives, chimney, connector))
+                all.push_back(std::move(*c));
+            else
+                ++result.excluded_count;
+        }
 
     const auto failing = std::partition(all.begin(), all.end(), [](const auto& c) { return c.passes(); });
+    const auto oversized = std::stable_partition(all.begin(), failing, [](const auto& c) { return c.oversized.empty(); });
     result.passing_count = static_cast<std::size_t>(failing - all.begin());
-    std::sort(all.begin(), failing, [](const auto& a, const auto& b) { return size_order(a) < size_order(b); });
+    result.sound_count = static_cast<std::size_t>(oversized - all.begin());
+    const auto smaller = [](const auto& a, const auto& b) { return size_order(a) < size_order(b); };
+    std::sort(all.begin(), oversized, smaller);
+    std::sort(oversized, failing, smaller);
     std::sort(failing, all.end(), closer);
     return result;
 }
 
-std::string failure_text(const sizing_candidate& c, pressure_mode mode)
+std::string failure_text(const check_outcome& c, pressure_mode mode)
 {
     if (!c.message.empty())
         return c.message;

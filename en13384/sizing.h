@@ -4,24 +4,36 @@
 // changed. Entry points: size_plant(), with_sections().
 //
 // A row replaces, in every segment of its section, the size, the roughness
-// and the whole wall: the row's thermal resistance is the 1/Λ of a complete
-// flue product (liner, insulation, casing), so the segment's own layers and
-// outer diameter go, and one declared layer of the row's resistance stands
-// in their place, relative to the inner D_h. Its thickness (half the
-// difference of the diameters of a round row, the wall thickness of a
-// rectangular one) gives D_ha. Length, rise, zones, ζ and 1/Λ_o stay.
+// and the wall: the row's thermal resistance is the 1/Λ of a flue product
+// (liner, insulation, casing), one declared layer relative to the inner D_h
+// whose thickness is half the difference of the diameters of a round row,
+// the wall thickness of a rectangular one. A segment of one layer is
+// replaced whole. A segment of more layers is a liner in a shaft (relining):
+// the row takes the place of the first layer, the layers outside it stay,
+// and the first air gap outside grows or shrinks by half the difference of
+// the liners' outer D_h, so the shaft stays as it is; a row whose outside
+// does not fit in the shaft's opening is no candidate. Length, rise, zones,
+// ζ and 1/Λ_o stay.
+//
+// A pair whose connecting pipe is wider (inner area) than the chimney it
+// enters is no candidate either. A passing candidate whose flue gas runs
+// below the method's floors (velocity 0.5 m/s, Re 2300) at either load, and
+// that fails or cannot be calculated on its flow's own velocity and Re, is
+// oversized: it passes on the floors' figures alone.
 //
 // Every row keeps the section's designation (an archive row has none): a
 // pair passes when the designations fit the plant too.
 //
 // Smallest: the chimney's inner area, then the connecting pipe's, then the
-// row numbers. Closest, when a pair fails: the least shortfall of its worst
-// check (Pa for pressures, K for the wall temperature, on one scale).
+// row numbers; the sound ones first, then the oversized ones. Closest, when
+// a pair fails: the least shortfall of its worst check (Pa for pressures, K
+// for the wall temperature, on one scale).
 #pragma once
 
 #include "archives/archive_tables.h"
 #include "en13384/verification.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,42 +52,63 @@ struct check_margins {
     double temperature_k = 0;
 };
 
-struct sizing_candidate {
-    int chimney_row = 0;
-    int connector_row = 0;          // 0: the project's own connecting pipe
-    double chimney_area_m2 = 0;
-    double connector_area_m2 = 0;   // 0 when the project's pipe is kept
+// The margins of a load's checks, the least of each kind.
+check_margins margins_of(const load_result& r);
+
+// How a plant fares: each check's margins at both loads and the failing
+// designation checks, or why the calculation stopped.
+struct check_outcome {
     check_margins nominal, lowest;
-    std::string message;            // why the calculation stopped (Italian, UTF-8); empty when it ended
+    std::string message;             // why the calculation stopped (Italian, UTF-8); empty when it ended
     std::string designation_failure; // the designations' checks that fail ("designazione del camino: ..."), or empty
     bool passes() const;
     // The least margin of any check at either load; negative: the worst shortfall.
     double worst_margin() const;
 };
 
+struct sizing_candidate : check_outcome {
+    int chimney_row = 0;
+    int connector_row = 0;          // 0: the project's own connecting pipe
+    double chimney_area_m2 = 0;
+    double connector_area_m2 = 0;   // 0 when the project's pipe is kept
+    std::string oversized;          // why the floors decide a check (Italian, UTF-8); empty for a sound one
+};
+
 struct sizing_result {
-    // The passing candidates, smallest first, then the failing ones, closest
-    // first; those whose calculation stopped last.
+    // The sound passing candidates, smallest first, then the oversized ones,
+    // smallest first, then the failing ones, closest first; those whose
+    // calculation stopped last.
     std::vector<sizing_candidate> candidates;
-    std::size_t passing_count = 0;
+    std::size_t passing_count = 0; // sound and oversized
+    std::size_t sound_count = 0;
+    std::size_t excluded_count = 0; // pairs not tried: a liner that does not fit, a pipe wider than its chimney
     connector_search connectors = connector_search::keep; // every_row only where the plant has a connecting pipe
     std::span<const sizing_candidate> passing() const { return {candidates.data(), passing_count}; }
     std::span<const sizing_candidate> failing() const { return std::span(candidates).subspan(passing_count); }
 };
 
-// A segment with the size, roughness and wall of a row of the flue archive.
+// A segment with the size, roughness and whole wall of a row of the flue archive.
 segment with_flue_row(segment s, const archive_tables& archives, int row);
 
+// A segment with a row of the flue archive as its liner (with_flue_row for a
+// wall of one layer); empty when the row does not fit in the shaft.
+std::optional<segment> relined(segment s, const archive_tables& archives, int row);
+
 // The plant with the archive's rows as its chimney and, when connector_row is
-// not 0, as its connecting pipe.
-plant with_sections(const plant& p, const archive_tables& archives, int chimney_row, int connector_row);
+// not 0, as its connecting pipe, each segment relined; empty when a row does
+// not fit in a segment's shaft.
+std::optional<plant> with_sections(const plant& p, const archive_tables& archives, int chimney_row,
+                                   int connector_row);
 
 sizing_result size_plant(const plant& p, const archive_tables& archives, connector_search connectors);
 
 // What fails, in Italian: the calculation's message, or each failing check
 // with its load ("pressione al carico minimo"), then the designations'
 // failing checks, joined by ", ".
-std::string failure_text(const sizing_candidate& c, pressure_mode mode);
+std::string failure_text(const check_outcome& c, pressure_mode mode);
+
+// A plant verified: its outcome (a calculation that stops is caught).
+check_outcome outcome_of(const plant& p, flow_floors floors = {});
 
 // That every row tried keeps the project's designations, then each of them
 // on a line of its own; empty when the project gives none.

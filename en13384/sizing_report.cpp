@@ -1,6 +1,9 @@
 #include "en13384/sizing_report.h"
 
+#include "calc/sizing.h"
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,7 +11,7 @@ namespace en13384 {
 
 namespace {
 
-// A table line of some 130 characters fits an A4 page across at this size.
+// A table line of some 130 characters before the verdict fits an A4 page across at this size.
 constexpr text_style TABLE_STYLE{7, BLACK, false, false};
 
 struct column {
@@ -20,15 +23,15 @@ struct column {
 std::vector<column> columns_of(pressure_mode mode, bool connectors)
 {
     const bool negative = mode == pressure_mode::negative;
-    std::vector<column> c = {{"cam.", 4, true}, {"camino", 31, false}, {"A cm²", 8, true}};
+    std::vector<column> c = {{"cam.", 4, true}, {"camino", 31, false}, {"mm", 10, false}};
     if (connectors) {
         c.push_back({"can.", 5, true});
         c.push_back({"canale da fumo", 31, false});
-        c.push_back({"A cm²", 8, true});
+        c.push_back({"mm", 10, false});
     }
-    c.push_back({negative ? "P_Z-P_Ze" : "P_ZOe-P_ZO", 11, true});
+    c.push_back({negative ? "P_Z-P_Ze" : "P_ZOe-P_ZO", 14, true});
     c.push_back({negative ? "P_Zemax-P_Zmax" : "P_ZOmin-P_ZOemin", 17, true});
-    c.push_back({"T_iob-T_ig", 11, true});
+    c.push_back({"T_iob-T_ig", 13, true});
     c.push_back({"esito", 0, false});
     return c;
 }
@@ -55,26 +58,31 @@ std::string row_name(const archive_tables& archives, int row)
     return cp1252_to_utf8(archives.flue_archive[row].name);
 }
 
-std::string least_of_loads(double nominal, double lowest)
+// The margins at the nominal and at the lowest load.
+std::string both_loads(double nominal, double lowest)
 {
-    return fixed_text(std::min(nominal, lowest), 0, 2);
+    return fixed_text(nominal, 0, 1) + "/" + fixed_text(lowest, 0, 1);
+}
+
+void add_section_cells(std::vector<std::string>& cells, const archive_tables& archives, int row)
+{
+    cells.push_back(std::to_string(row));
+    cells.push_back(row_name(archives, row));
+    cells.push_back(inner_size_text(archives, row));
 }
 
 std::vector<std::string> cells_of(const sizing_candidate& c, const plant& p, const archive_tables& archives,
                                   bool connectors)
 {
-    std::vector<std::string> cells = {std::to_string(c.chimney_row), row_name(archives, c.chimney_row),
-                                      fixed_text(c.chimney_area_m2 * 1e4, 0, 1)};
-    if (connectors) {
-        cells.push_back(std::to_string(c.connector_row));
-        cells.push_back(row_name(archives, c.connector_row));
-        cells.push_back(fixed_text(c.connector_area_m2 * 1e4, 0, 1));
-    }
+    std::vector<std::string> cells;
+    add_section_cells(cells, archives, c.chimney_row);
+    if (connectors)
+        add_section_cells(cells, archives, c.connector_row);
     const bool stopped = !c.message.empty();
-    cells.push_back(stopped ? "" : least_of_loads(c.nominal.pressure_pa, c.lowest.pressure_pa));
-    cells.push_back(stopped ? "" : least_of_loads(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa));
-    cells.push_back(stopped ? "" : least_of_loads(c.nominal.temperature_k, c.lowest.temperature_k));
-    cells.push_back(c.passes() ? "passa" : failure_text(c, p.pressure));
+    cells.push_back(stopped ? "" : both_loads(c.nominal.pressure_pa, c.lowest.pressure_pa));
+    cells.push_back(stopped ? "" : both_loads(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa));
+    cells.push_back(stopped ? "" : both_loads(c.nominal.temperature_k, c.lowest.temperature_k));
+    cells.push_back(verdict_text(c, p));
     return cells;
 }
 
@@ -83,13 +91,41 @@ std::string summary(const sizing_result& result, bool connectors)
     const std::size_t tried = result.candidates.size();
     std::string text = std::to_string(tried) + (connectors ? (tried == 1 ? " coppia provata" : " coppie provate")
                                                            : (tried == 1 ? " camino provato" : " camini provati"));
+    if (result.excluded_count > 0)
+        text += " (" + std::to_string(result.excluded_count) + (connectors ? " escluse" : " esclusi") +
+                ": camicia che non entra nella canna o canale da fumo più largo del camino)";
     if (result.passing_count == 0)
-        return text + ", nessuno passa: i più vicini, dal più vicino";
-    return text + ", " + std::to_string(result.passing_count) + (result.passing_count == 1 ? " passa" : " passano") +
-           ", dal più piccolo";
+        return text + ", " + NONE_PASSES_TEXT + ": le più vicine, dalla più vicina";
+    text += ", " + std::to_string(result.passing_count) + (result.passing_count == 1 ? " passa" : " passano");
+    const std::size_t oversized = result.passing_count - result.sound_count;
+    if (oversized > 0)
+        text += " (" + std::to_string(oversized) + " sovradimensionat" + (oversized == 1 ? "a" : "e") + ", in fondo)";
+    return text + ", dal più piccolo";
 }
 
 } // namespace
+
+std::string inner_size_text(const archive_tables& archives, int row)
+{
+    const flue_section_record& r = archives.flue_archive[row];
+    const auto mm = [](double v) { return fixed_text(v, 0, v == std::round(v) ? 0 : 1); };
+    if (shape_of_flue_row(row) == 0)
+        return "Ø " + mm(r.size_a);
+    return mm(r.size_a) + " x " + mm(r.size_b);
+}
+
+std::string verdict_text(const sizing_candidate& c, const plant& p)
+{
+    if (!c.passes())
+        return failure_text(c, p.pressure);
+    const std::string fits = designation_fits_text(p);
+    return c.oversized.empty() ? "passa" + fits : "sovradimensionato" + fits + ": " + c.oversized;
+}
+
+std::string designation_fits_text(const plant& p)
+{
+    return p.designation.chimney.empty() && p.designation.connector.empty() ? "" : " (designazione idonea)";
+}
 
 std::span<const sizing_candidate> shown_candidates(const sizing_result& result)
 {
@@ -109,8 +145,10 @@ void write_sizing_report(report_document& report, const plant& p, const sizing_r
     set_style_normal(report);
     line(summary(result, connectors));
     line(std::string("Ordine: area interna del camino") + (connectors ? ", poi del canale da fumo" : "") +
-         "; i più vicini: il minore scarto della verifica peggiore.");
-    line("Margini in Pa e K, il minore dei due carichi, positivi quando la verifica è soddisfatta; A area interna.");
+         "; i sovradimensionati (fumi sotto i minimi di velocità o di Re della norma) dopo gli altri;"
+         " i più vicini: il minore scarto della verifica peggiore.");
+    line("Margini in Pa e K, al carico nominale/minimo, positivi quando la verifica è soddisfatta;"
+         " mm misura interna.");
     for (const std::string& kept : kept_designations_text(p))
         line(kept);
     report.style = TABLE_STYLE;

@@ -15,19 +15,21 @@ namespace en13384 {
 
 namespace {
 
-constexpr double MIN_NU_VELOCITY = 0.5;  // m/s, floor of the velocity in Nu (5.8.3.2)
-constexpr double MIN_REYNOLDS = 2300;
 constexpr double MAX_NU_REYNOLDS = 1e7;
 constexpr double ALPHA_INSIDE = 8;   // α_a inside the building, W/(m²K)
 constexpr double ALPHA_OUTSIDE = 23; // α_a outside
 constexpr double AIR_SUPPLY_SAFETY = 1.2; // S_EB, both states
 constexpr double TEMPERATURE_TOLERANCE = 1e-6; // K
-constexpr int MAX_PASSES = 200;
 
-std::string number(double value, int decimals)
-{
-    return comma_text(value, 0, decimals);
-}
+// The states' own figures (5.7.1, 5.7.7, 5.7.8, 5.10.4).
+constexpr double HEAT_SAFETY_MIN_DRAUGHT = 0.5;        // S_H
+constexpr double FLOW_SAFETY_MIN_DRAUGHT = 1.5;        // S_E
+constexpr double FLOW_SAFETY_SUPERVISED = 1.2;         // S_E of a permanently supervised plant
+constexpr double WIND_ADVERSE_PA = 25, WIND_ADVERSE_COASTAL_PA = 40; // P_L
+constexpr double T_UO_WET_C = -15, T_UO_DRY_C = 0;     // T_uo at maximum draught
+constexpr double SHORT_VENTILATED_HEIGHT_M = 5;        // unheated height under which a ventilated gap keeps 15 °C
+constexpr double T_U_BOILER_ROOM_C = 15, T_U_HEATED_C = 20, T_U_UNHEATED_C = 0, T_U_SHELTERED_C = 15;
+constexpr int MAX_PASSES = 200;
 
 std::string place_of(section_kind section, std::size_t index)
 {
@@ -77,7 +79,7 @@ struct state_rules {
     double t_l_c, t_uo_c;
     double zone_c[4]; // boiler room, heated, unheated, outside
     double alpha_outside;
-    double s_h, s_e, wind_pa;
+    double s_h, s_e, wind_pa; // S_H, S_E, P_L
 };
 
 double unheated_height(const plant& p)
@@ -96,14 +98,28 @@ state_rules rules_of(const plant& p, draught_state state)
     const double alpha_outside = site.ventilated_gap ? ALPHA_INSIDE : ALPHA_OUTSIDE;
     if (state == draught_state::minimum) {
         const double t_l = site.air_temperature_min_draught_c;
-        const double wind = site.adverse_outlet ? (site.coastal ? 40 : 25) : 0;
-        return {state, t_l, t_l, {t_l, t_l, t_l, t_l}, alpha_outside, 0.5, site.supervised ? 1.2 : 1.5, wind};
+        return {.state = state,
+                .t_l_c = t_l,
+                .t_uo_c = t_l,
+                .zone_c = {t_l, t_l, t_l, t_l},
+                .alpha_outside = alpha_outside,
+                .s_h = HEAT_SAFETY_MIN_DRAUGHT,
+                .s_e = site.supervised ? FLOW_SAFETY_SUPERVISED : FLOW_SAFETY_MIN_DRAUGHT,
+                .wind_pa = site.adverse_outlet ? (site.coastal ? WIND_ADVERSE_COASTAL_PA : WIND_ADVERSE_PA) : 0};
     }
-    const bool short_ventilated = site.ventilated_gap && unheated_height(p) <= 5;
-    const double t_uo = site.outdoor_wall_temperature_c.value_or(short_ventilated ? 0 : site.wet ? -15 : 0);
-    const double unheated = short_ventilated ? 15 : 0;
-    const double outside = short_ventilated ? 15 : t_uo;
-    return {state, site.air_temperature_max_draught_c, t_uo, {15, 20, unheated, outside}, alpha_outside, 1.0, 1.0, 0};
+    const bool short_ventilated = site.ventilated_gap && unheated_height(p) <= SHORT_VENTILATED_HEIGHT_M;
+    const double t_uo = site.outdoor_wall_temperature_c.value_or(short_ventilated ? T_UO_DRY_C
+                                                                 : site.wet      ? T_UO_WET_C
+                                                                                 : T_UO_DRY_C);
+    return {.state = state,
+            .t_l_c = site.air_temperature_max_draught_c,
+            .t_uo_c = t_uo,
+            .zone_c = {T_U_BOILER_ROOM_C, T_U_HEATED_C, short_ventilated ? T_U_SHELTERED_C : T_U_UNHEATED_C,
+                       short_ventilated ? T_U_SHELTERED_C : t_uo},
+            .alpha_outside = alpha_outside,
+            .s_h = 1.0,
+            .s_e = 1.0,
+            .wind_pa = 0};
 }
 
 struct surrounding {
@@ -129,6 +145,7 @@ struct gas {
     double gas_constant;
     double air_pressure_pa;
     double air_density;
+    flow_floors floors;
 };
 
 // The inner heat transfer and its figures at one mean temperature.
@@ -150,11 +167,11 @@ flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t
     const double eta = air_viscosity(t_m_c);
     const double lambda = air_conductivity(t_m_c);
     if (!(f.cp > 0) || !(f.density > 0) || !(eta > 0) || !(lambda > 0))
-        stop(place.text(), "alla temperatura media di " + number(t_m_c, 1) +
+        stop(place.text(), "alla temperatura media di " + comma_text(t_m_c, 1) +
                         " °C le proprietà dei fumi (c_p, densità, viscosità, conducibilità) non sono positive");
     f.reynolds = f.velocity * c.hydraulic_diameter_m * f.density / eta;
-    f.nu_reynolds =
-        std::max(MIN_REYNOLDS, std::max(f.velocity, MIN_NU_VELOCITY) * c.hydraulic_diameter_m * f.density / eta);
+    f.nu_reynolds = std::max(g.floors.reynolds,
+                             std::max(f.velocity, g.floors.velocity_m_s) * c.hydraulic_diameter_m * f.density / eta);
     const double relative = s.roughness_m / (3.71 * c.hydraulic_diameter_m);
     f.x_rough = colebrook_x(f.nu_reynolds, relative, previous ? previous->x_rough : haaland_x(f.nu_reynolds, relative));
     f.x_smooth = colebrook_x(f.nu_reynolds, 0, previous ? previous->x_smooth : haaland_x(f.nu_reynolds, 0));
@@ -163,22 +180,26 @@ flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t
     f.prandtl = f.cp * eta / lambda;
     const double nusselt = std::pow(f.roughness_ratio, 0.67) * 0.0214 * (std::pow(f.nu_reynolds, 0.8) - 100) *
                            std::pow(f.prandtl, 0.4) * length_term;
+    if (!(nusselt > 0)) // only below the floors, where Nu's formula ends
+        stop(place.text(), "Re " + comma_text(f.nu_reynolds, 0) + " troppo basso per il numero di Nusselt");
     f.alpha_i = nusselt * lambda / c.hydraulic_diameter_m;
     return f;
 }
 
 void warn_about(const flow_at& f, const segment_place& where, std::vector<std::string>& warnings)
 {
-    const auto warn = [&](const std::string& text) { warnings.push_back(where.text() + ": " + text); };
+    const auto warn = [&](const std::string& text) {
+        warnings.push_back(segment_words(where.section, where.index) + ": " + text);
+    };
     if (f.reynolds < MIN_REYNOLDS || f.velocity < MIN_NU_VELOCITY)
-        warn("velocità " + number(f.velocity, 2) + " m/s, Re " + number(f.reynolds, 0) +
+        warn("velocità " + comma_text(f.velocity, 2) + " m/s, Re " + comma_text(f.reynolds, 0) +
              ": il calcolo usa i minimi della norma (0,5 m/s, Re 2300)");
     if (f.nu_reynolds >= MAX_NU_REYNOLDS)
-        warn("Re " + number(f.nu_reynolds, 0) + " oltre 10^7, fuori dal campo di Nu");
+        warn("Re " + comma_text(f.nu_reynolds, 0) + " oltre 10⁷, fuori dal campo di Nu");
     if (f.prandtl <= 0.6 || f.prandtl >= 1.5)
-        warn("Pr " + number(f.prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
+        warn("Pr " + comma_text(f.prandtl, 3) + " fuori dal campo 0,6…1,5 di Nu");
     if (f.roughness_ratio >= 3)
-        warn("psi/psi_liscio " + number(f.roughness_ratio, 2) + " non inferiore a 3");
+        warn("ψ/ψ_liscio " + comma_text(f.roughness_ratio, 2) + " non inferiore a 3");
 }
 
 // The inner wall between gas at t_gas_c and surroundings at t_u_c through a
@@ -254,7 +275,7 @@ section_run run_section(std::span<const segment> segments, section_kind kind, co
             warn_about(f, place, *warnings);
         const double t_o = u.t_c + (t_e - u.t_c) * std::exp(-big_k);
         // The loss takes ψ at the real Re (floored), which is Nu's own unless the velocity floor lifted it.
-        const double loss_reynolds = std::max(MIN_REYNOLDS, f.reynolds);
+        const double loss_reynolds = std::max(g.floors.reynolds, f.reynolds);
         const double psi = loss_reynolds == f.nu_reynolds
                                ? 1 / (f.x_rough * f.x_rough)
                                : friction_factor(loss_reynolds, s.roughness_m, c.hydraulic_diameter_m);
@@ -327,7 +348,7 @@ double outlet_wall_temperature(const segment& s, const flow_at& f, double t_ob_c
     }
 }
 
-state_figures run_state(const plant& p, const appliance_load& load, draught_state state,
+state_figures run_state(const plant& p, const appliance_load& load, draught_state state, flow_floors floors,
                         std::vector<std::string>* warnings)
 {
     const state_rules rules = rules_of(p, state);
@@ -343,7 +364,7 @@ state_figures run_state(const plant& p, const appliance_load& load, draught_stat
 
     const fuel_row& fuel = p.fuel.row;
     const gas g{fuel, load.co2_percent, load.flue_gas_mass_flow_g_s / 1000, flue_gas_constant(fuel, load.co2_percent),
-                out.air_pressure_pa, out.air_density_kg_m3};
+                out.air_pressure_pa, out.air_density_kg_m3, floors};
     if (!(g.gas_constant > 0))
         stop("fuel", "la costante dei gas dei fumi R non è positiva");
 
@@ -419,20 +440,22 @@ void add_checks(const plant& p, load_result& r)
 }
 
 // warnings: null when nobody reads them.
-load_result run_load(const plant& p, const appliance_load& load, const std::string& load_name,
+load_result run_load(const plant& p, const appliance_load& load, const std::string& load_name, flow_floors floors,
                      std::vector<std::string>* warnings)
 {
-    std::vector<std::string> found;
-    std::vector<std::string>* finding = warnings == nullptr ? nullptr : &found;
+    std::vector<std::string> at_minimum, at_maximum;
+    const bool wanted = warnings != nullptr;
     load_result r;
     r.appliance = load;
-    r.minimum = run_state(p, load, draught_state::minimum, finding);
-    r.maximum = run_state(p, load, draught_state::maximum, finding);
+    r.minimum = run_state(p, load, draught_state::minimum, floors, wanted ? &at_minimum : nullptr);
+    r.maximum = run_state(p, load, draught_state::maximum, floors, wanted ? &at_maximum : nullptr);
     add_checks(p, r);
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    for (const std::string& w : found)
-        warnings->push_back(load_name + ", " + w);
+    // Each said once, with the load and the state it belongs to, in the order of the flue.
+    for (const auto& [found, state] : {std::pair{&at_minimum, ", tiraggio minimo, "}, {&at_maximum, ", tiraggio massimo, "}})
+        for (const std::string& w : *found)
+            if (const std::string said = load_name + state + w;
+                std::find(warnings->begin(), warnings->end(), said) == warnings->end())
+                warnings->push_back(said);
     return r;
 }
 
@@ -486,6 +509,14 @@ double friction_factor(double reynolds, double roughness_m, double diameter_m)
     const double relative = roughness_m / (3.71 * diameter_m);
     const double x = colebrook_x(reynolds, relative, haaland_x(reynolds, relative));
     return 1 / (x * x);
+}
+
+std::string segment_words(section_kind section, std::size_t index)
+{
+    const char* name = section == section_kind::air_supply ? "adduzione d'aria"
+                       : section == section_kind::connector ? "canale da fumo"
+                                                            : "camino";
+    return std::string(name) + ", tratto " + std::to_string(index + 1);
 }
 
 const char* section_name(section_kind section)
@@ -571,7 +602,7 @@ plant with_defaults(const plant& p)
     return filled;
 }
 
-verification verify(const plant& p, warnings_wanted warnings)
+verification verify(const plant& p, warnings_wanted warnings, flow_floors floors)
 {
     check_plant(p);
     verification v;
@@ -580,10 +611,10 @@ verification verify(const plant& p, warnings_wanted warnings)
         v.warnings.push_back("I coefficienti del combustibile \"" + p.fuel.row.name +
                              "\" sono ricavati dalla sua composizione, non pubblicati nella tabella B.1.");
     if (wanted && p.fuel.source == fuel_source::derived && p.fuel.row.dew_point_rise_k == 0)
-        v.warnings.push_back("L'innalzamento del punto di rugiada DT_sp = 0 K non è un valore pubblicato.");
+        v.warnings.push_back("L'innalzamento del punto di rugiada ΔT_sp = 0 K non è un valore pubblicato.");
     std::vector<std::string>* found = wanted ? &v.warnings : nullptr;
-    v.nominal = run_load(p, resolve_nominal(p), "Carico nominale", found);
-    v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", found);
+    v.nominal = run_load(p, resolve_nominal(p), "Carico nominale", floors, found);
+    v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", floors, found);
     require_finite(v.nominal, "Carico nominale");
     require_finite(v.lowest, "Carico minimo");
     v.designation = designation_verdicts_of(p, v);

@@ -27,6 +27,18 @@ void check_values(const plant& p);
 // lacks (the stop message of a partly entered plant).
 void check_plant(const plant& p);
 
+// The floors of the flow in the heat transfer (5.8.3.2) and the friction:
+// below them the calculation takes these values.
+inline constexpr double MIN_NU_VELOCITY = 0.5; // m/s
+inline constexpr double MIN_REYNOLDS = 2300;
+
+// The floors of the flue gas's flow a verification takes: the method's, or
+// none ({0, 0}) to see whether they decide a result.
+struct flow_floors {
+    double velocity_m_s = MIN_NU_VELOCITY;
+    double reynolds = MIN_REYNOLDS;
+};
+
 enum class draught_state { minimum, maximum };
 enum class section_kind { air_supply, connector, chimney };
 
@@ -106,9 +118,11 @@ enum class warnings_wanted { yes, no };
 // Checks the plant (input_error), then calculates; a step that cannot be
 // carried out throws calculation_error with the quantity and the segment.
 // Without warnings (a search over many plants) the warnings stay empty.
-verification verify(const plant& p, warnings_wanted warnings = warnings_wanted::yes);
+verification verify(const plant& p, warnings_wanted warnings = warnings_wanted::yes, flow_floors floors = {});
 
 const char* section_name(section_kind section); // the file's name: "connector"...
+// A segment as the report and its warnings name it: "camino, tratto 1".
+std::string segment_words(section_kind section, std::size_t index);
 
 // ψ of Colebrook (35) at a Reynolds number, for a roughness r in a duct of D_h.
 double friction_factor(double reynolds, double roughness_m, double diameter_m);

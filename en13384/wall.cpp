@@ -15,12 +15,7 @@ double wall_thickness(const segment& s)
 {
     double total = 0;
     for (const wall_layer& layer : s.wall)
-        total += std::visit([](const auto& l) {
-            if constexpr (requires { l.width_m; })
-                return l.width_m;
-            else
-                return l.thickness_m;
-        }, layer);
+        total += layer_thickness(layer);
     return total;
 }
 
@@ -46,6 +41,16 @@ double b6_at_row(std::size_t row, double width_cm)
 }
 
 } // namespace
+
+double layer_thickness(const wall_layer& layer)
+{
+    return std::visit([](const auto& l) {
+        if constexpr (requires { l.width_m; })
+            return l.width_m;
+        else
+            return l.thickness_m;
+    }, layer);
+}
 
 cross_section section_of(const segment& s)
 {

@@ -16,6 +16,9 @@ struct cross_section {
 
 cross_section section_of(const segment& s);
 
+// A layer's thickness, or an air gap's width, m.
+double layer_thickness(const wall_layer& layer);
+
 // Table B.6: resistance of a closed air gap, m²K/W, bilinear in the emitting
 // surface's temperature (clamped to 40…200 °C) and the width (clamped to 0…5 cm).
 double air_gap_resistance(double width_m, double surface_temperature_c);

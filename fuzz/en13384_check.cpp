@@ -1,7 +1,6 @@
 #include "fuzz/fuzz_checks.h"
 
 #include "calc/calculation_error.h"
-#include "calc/report_rtf.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 
@@ -20,9 +19,9 @@ en13384::plant figures_only(en13384::plant p)
     return p;
 }
 
-bool shows_a_non_number(const report_document& report)
+bool shows_a_non_number(const en13384::verification_report& report)
 {
-    return std::ranges::any_of(report.lines, [](const report_line& line) { return shows_unwritable_figure(line.text); });
+    return std::ranges::any_of(en13384::report_lines(report), shows_unwritable_figure);
 }
 
 // A key's place ("chimney[0].zones: ..."), or where the text stops being JSON; empty when it has one.
@@ -63,11 +62,11 @@ std::string check_en13384_project(std::string_view bytes)
     } catch (const std::exception& e) {
         return std::string("the verification threw something else: ") + e.what();
     }
-    report_document figures;
+    verification_report figures;
     write_verification_report(figures, figures_only(p), v);
     if (shows_a_non_number(figures))
         return "the report shows a value that is not a number";
-    report_document report;
+    verification_report report;
     write_verification_report(report, p, v);
     if (report_rtf(report).empty())
         return "empty RTF";

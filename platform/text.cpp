@@ -58,9 +58,9 @@ std::string fixed_text(double value, int width, int decimals)
     return right_aligned(digits, width);
 }
 
-std::string comma_text(double value, int width, int decimals)
+std::string comma_text(double value, int decimals)
 {
-    std::string text = fixed_text(value, width, decimals);
+    std::string text = fixed_text(value, 0, decimals);
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
 }

@@ -15,8 +15,9 @@ using ansi_string = std::string;
 // right-aligned in w characters, wider when the number needs more room.
 std::string fixed_text(double value, int width, int decimals);
 
-// fixed_text with a decimal comma, as Italian documents write numbers.
-std::string comma_text(double value, int width, int decimals);
+// fixed_text with a decimal comma and no padding, as the EN 13384-1 report
+// and its messages write numbers for Italian readers.
+std::string comma_text(double value, int decimals);
 
 // Right-aligns text in a field of width characters (never cuts).
 std::string right_aligned(std::string_view text, int width);

@@ -1,5 +1,6 @@
 #include "verification_window/sizing_dialog.h"
 
+#include "en13384/sizing_report.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"
@@ -31,6 +32,16 @@ QString margin_text(double nominal, double lowest)
     return fixed_figure(std::min(nominal, lowest), 1);
 }
 
+QString verdict_of(const en13384::sizing_candidate& c, const en13384::plant& p)
+{
+    const QString text = QString::fromStdString(en13384::verdict_text(c, p));
+    if (!c.passes())
+        return QStringLiteral("✘ ") + text;
+    if (!c.oversized.empty())
+        return QStringLiteral("⚠ ") + text;
+    return QStringLiteral("✔ supera ogni verifica") + QString::fromStdString(en13384::designation_fits_text(p));
+}
+
 } // namespace
 
 sizing_dialog::sizing_dialog(const en13384::plant& p, const archive_tables& archives, QWidget* parent)
@@ -45,10 +56,15 @@ sizing_dialog::sizing_dialog(const en13384::plant& p, const archive_tables& arch
     summary_label_ = named_control<QLabel>(this, "summary_label");
     summary_label_->setWordWrap(true);
     candidate_table_ = named_control<QTableWidget>(this, "candidate_table", 0, static_cast<int>(CANDIDATE_COLUMNS));
+    const bool negative = p.pressure == en13384::pressure_mode::negative;
     candidate_table_->setHorizontalHeaderLabels(
-        {QStringLiteral("Camino"), QStringLiteral("Canale da fumo"), QStringLiteral("P_Z − P_Ze [Pa]"),
-         QStringLiteral("P_Zemax − P_Zmax [Pa]"), QStringLiteral("T_iob − T_ig [K]"), QStringLiteral("Esito")});
-    candidate_table_->setToolTip(QStringLiteral("Margini: il minore dei due carichi; negativo dove la verifica non è soddisfatta."));
+        {QStringLiteral("Camino"), QStringLiteral("Canale da fumo"),
+         negative ? QStringLiteral("P_Z − P_Ze [Pa]") : QStringLiteral("P_ZOe − P_ZO [Pa]"),
+         negative ? QStringLiteral("P_Zemax − P_Zmax [Pa]") : QStringLiteral("P_ZOmin − P_ZOemin [Pa]"),
+         QStringLiteral("T_iob − T_ig [K]"), QStringLiteral("Esito")});
+    candidate_table_->setToolTip(QStringLiteral("Margini al carico nominale / minimo; negativi dove la verifica non è "
+                                                "soddisfatta. Sovradimensionate, in fondo: i fumi sotto i minimi di "
+                                                "velocità o di Re della norma."));
     candidate_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     candidate_table_->setSelectionMode(QAbstractItemView::SingleSelection);
     candidate_table_->verticalHeader()->hide();
@@ -128,7 +144,10 @@ QString sizing_dialog::row_name(int row) const
 {
     if (row == 0)
         return QStringLiteral("quello del progetto");
-    return QStringLiteral("%1: %2").arg(row).arg(QString::fromStdString(cp1252_to_utf8(archives_.flue_archive[row].name)));
+    return QStringLiteral("%1: %2 (%3 mm)")
+        .arg(row)
+        .arg(QString::fromStdString(cp1252_to_utf8(archives_.flue_archive[row].name)),
+             QString::fromStdString(en13384::inner_size_text(archives_, row)));
 }
 
 void sizing_dialog::fill_table()
@@ -139,8 +158,13 @@ void sizing_dialog::fill_table()
         passing > 0 ? QStringLiteral("%1 coppie provate: %2 superano ogni verifica, dalla più piccola.")
                           .arg(result_.candidates.size())
                           .arg(passing)
-                    : QStringLiteral("%1 coppie provate: nessuna supera ogni verifica. Le più vicine, con ciò che non è soddisfatto:")
-                          .arg(result_.candidates.size()));
+                    : QStringLiteral("%1 coppie provate: %2. Le più vicine, con ciò che non è soddisfatto:")
+                          .arg(result_.candidates.size())
+                          .arg(QString::fromUtf8(en13384::NONE_PASSES_TEXT)));
+    if (const std::size_t oversized = passing - result_.sound_count; oversized > 0)
+        summary_label_->setText(summary_label_->text() +
+                                QStringLiteral(" In fondo le %1 sovradimensionate: i fumi sotto i minimi della norma.")
+                                    .arg(oversized));
     // An archive row has no designation: each keeps the project's, as the label says.
     for (const std::string& kept : en13384::kept_designations_text(plant_))
         summary_label_->setText(summary_label_->text() + QStringLiteral("\n") + QString::fromStdString(kept).trimmed());
@@ -157,10 +181,7 @@ void sizing_dialog::fill_table()
         candidate_table_->setItem(r, PRESSURE, margin_cell(c.nominal.pressure_pa, c.lowest.pressure_pa));
         candidate_table_->setItem(r, MAX_PRESSURE, margin_cell(c.nominal.max_pressure_pa, c.lowest.max_pressure_pa));
         candidate_table_->setItem(r, TEMPERATURE, margin_cell(c.nominal.temperature_k, c.lowest.temperature_k));
-        candidate_table_->setItem(r, VERDICT,
-                                  read_only_cell(c.passes() ? QStringLiteral("✔ supera ogni verifica")
-                                                            : QStringLiteral("✘ ") + QString::fromStdString(en13384::failure_text(
-                                                                                         c, plant_.pressure))));
+        candidate_table_->setItem(r, VERDICT, read_only_cell(verdict_of(c, plant_)));
     }
     if (shown > 0)
         candidate_table_->selectRow(0);

@@ -1,7 +1,6 @@
 #include "verification_window/verification_window.h"
 
 #include "archives/archive_files.h"
-#include "calc/report_rtf.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "en13384/sizing.h"
@@ -13,6 +12,7 @@
 #include "verification_window/plant_pages.h"
 #include "verification_window/profile_pane.h"
 #include "verification_window/sizing_dialog.h"
+#include "verification_window/suggestion_dialog.h"
 #include "verification_window/verdict_pane.h"
 #include "verification_window/window_geometry.h"
 
@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -93,6 +94,11 @@ verification_window::verification_window(const archive_tables& archives, report_
     profiles_ = new profile_pane(nullptr);
     auto* sizing_button = named_control<QPushButton>(nullptr, "sizing_button", QStringLiteral("&Dimensiona…"));
     sizing_button->setToolTip(QStringLiteral("Cerca nell'archivio delle canne fumarie le sezioni che superano ogni verifica."));
+    // No mnemonic: each of its letters already opens a menu, a page or a button
+    // of this window (Alt+M "Modifica"); Ctrl+M and the "Calcolo" menu reach it.
+    auto* suggestion_button = named_control<QPushButton>(nullptr, "suggestion_button", QStringLiteral("Cosa cambiare…"));
+    suggestion_button->setToolTip(QStringLiteral("La minima modifica di una grandezza che fa superare ogni verifica, "
+                                                 "o quanto ciascuna può cambiare."));
     // The charts get a page of their own: beside the verdicts they were too small to read.
     auto* results_tabs = named_control<QTabWidget>(nullptr, "results_tabs");
     results_tabs->addTab(verdicts_, QStringLiteral("&Verifiche"));
@@ -102,7 +108,10 @@ verification_window::verification_window(const archive_tables& archives, report_
     results_layout->setContentsMargins(0, 0, 0, 0);
     results_layout->addWidget(verdict_label);
     results_layout->addWidget(results_tabs);
-    results_layout->addWidget(sizing_button);
+    auto* result_buttons = new QHBoxLayout;
+    result_buttons->addWidget(sizing_button);
+    result_buttons->addWidget(suggestion_button);
+    results_layout->addLayout(result_buttons);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(pages_);
     splitter->addWidget(results);
@@ -115,6 +124,7 @@ verification_window::verification_window(const archive_tables& archives, report_
     build_menus();
 
     connect(sizing_button, &QPushButton::clicked, this, [this] { guarded([this] { size_sections(); }); });
+    connect(suggestion_button, &QPushButton::clicked, this, [this] { guarded([this] { suggest_changes(); }); });
     connect(undo_stack_, &QUndoStack::cleanChanged, this, &verification_window::show_title);
     connect(qApp, &QApplication::focusChanged, this, [this] { ++visit_; });
     qApp->installEventFilter(this);
@@ -164,6 +174,8 @@ void verification_window::build_menus()
     QMenu* calculation = menuBar()->addMenu(QStringLiteral("&Calcolo"));
     on(add_action(calculation, "sizing_action", QStringLiteral("&Dimensiona…"), QKeySequence(Qt::CTRL | Qt::Key_D)),
        &verification_window::size_sections);
+    on(add_action(calculation, "suggestion_action", QStringLiteral("Cosa ca&mbiare…"), QKeySequence(Qt::CTRL | Qt::Key_M)),
+       &verification_window::suggest_changes);
     fill_recent_menu();
 }
 
@@ -370,9 +382,9 @@ bool verification_window::save_to(const std::filesystem::path& file)
     return true;
 }
 
-report_document verification_window::report() const
+en13384::verification_report verification_window::report() const
 {
-    report_document document;
+    en13384::verification_report document{.calculation_date = en13384::today()};
     en13384::write_verification_report(document, plant_, en13384::verify(plant_));
     return document;
 }
@@ -394,8 +406,7 @@ QString verification_window::proposed_name(const char* extension) const
 
 void verification_window::export_rtf()
 {
-    report_document document = report();
-    en13384::add_charts_note(document); // the RTF holds the text only
+    const en13384::verification_report document = report();
     const QString chosen = seams().save_file_name(
         {.parent = this, .title = QStringLiteral("Esporta RTF"), .filter = QStringLiteral("Documenti RTF (*.rtf)"),
          .proposed_name = proposed_name(".rtf")});
@@ -403,12 +414,12 @@ void verification_window::export_rtf()
         return;
     const std::filesystem::path file = with_extension(chosen, ".rtf");
     refuse_over_open_files(file, file_);
-    write_file_atomic(file, report_rtf(document));
+    write_file_atomic(file, en13384::report_rtf(document));
 }
 
 void verification_window::export_pdf()
 {
-    const report_document document = report();
+    const en13384::verification_report document = report();
     const QString chosen = seams().save_file_name(
         {.parent = this, .title = QStringLiteral("Esporta PDF"), .filter = QStringLiteral("Documenti PDF (*.pdf)"),
          .proposed_name = proposed_name(".pdf")});
@@ -426,7 +437,17 @@ void verification_window::size_sections()
         return;
     const en13384::sizing_candidate& c = *dialog.chosen();
     change(QStringLiteral("Sezioni dal dimensionamento"), QString(),
-           en13384::with_sections(plant_, archives_, c.chimney_row, c.connector_row));
+           en13384::with_sections(plant_, archives_, c.chimney_row, c.connector_row).value());
+}
+
+void verification_window::suggest_changes()
+{
+    suggestion_dialog dialog(plant_, archives_, this);
+    if (seams().show_modal(dialog) != QDialog::Accepted || dialog.chosen() == nullptr)
+        return;
+    const en13384::suggestion& s = *dialog.chosen();
+    change(QStringLiteral("Modifica proposta: %1").arg(QString::fromUtf8(en13384::info_of(s.what).name)), QString(),
+           en13384::applied(plant_, s.what, s.found->value, &archives_).value());
 }
 
 void verification_window::remember_recent(const QString& file)

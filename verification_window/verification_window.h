@@ -6,9 +6,9 @@
 #pragma once
 
 #include "archives/archive_tables.h"
-#include "calc/report.h"
 #include "charts/profile_charts.h"
 #include "en13384/plant.h"
+#include "en13384/report.h"
 #include "platform/seams.h"
 #include "verification_window/plant_commands.h"
 
@@ -32,8 +32,9 @@ class verdict_pane;
 // printer and gives its name, empty when the user cancels.
 using profile_chart_list = std::span<const profile_chart>;
 struct report_outputs {
-    std::function<QString(const report_document& report, profile_chart_list charts, QWidget* parent)> print;
-    std::function<void(const report_document& report, profile_chart_list charts, const std::filesystem::path& file)>
+    std::function<QString(const en13384::verification_report& report, profile_chart_list charts, QWidget* parent)> print;
+    std::function<void(const en13384::verification_report& report, profile_chart_list charts,
+                       const std::filesystem::path& file)>
         write_pdf;
 };
 
@@ -55,6 +56,7 @@ public:
     void export_rtf();
     void export_pdf();
     void size_sections();
+    void suggest_changes();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -72,7 +74,7 @@ private:
     void show_title();
     bool may_discard();
     bool save_to(const std::filesystem::path& file);
-    report_document report() const;
+    en13384::verification_report report() const;
     void remember_recent(const QString& file);
     void fill_recent_menu();
     void show_help();

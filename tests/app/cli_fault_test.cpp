@@ -21,7 +21,8 @@ namespace {
 template <class Error>
 cli_rendering throwing(const std::string& text)
 {
-    return {.report_pdf = [text](const report_document&, std::span<const profile_chart>) -> std::string { throw Error(text); },
+    return {.report_pdf = [text](const report_document&) -> std::string { throw Error(text); },
+            .en13384_report_pdf = [text](auto&&...) -> std::string { throw Error(text); },
             .draw_charts = [text](auto&&...) { throw Error(text); }};
 }
 

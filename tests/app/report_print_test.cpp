@@ -1,3 +1,4 @@
+#include "app/en13384_report_output.h"
 #include "app/report_output.h"
 #include "app/report_viewer.h"
 #include "en13384/project_file.h"
@@ -6,7 +7,9 @@
 #include "command_output.h"
 #include "cups_pdf.h"
 #include "form_child.h"
+#include "../en13384/plant_fixture.h"
 #include "pdf_pages.h"
+#include "signed_report_pages.h"
 #include "temp_folder.h"
 
 #include <QPushButton>
@@ -69,41 +72,53 @@ TEST(printing, a_report_goes_to_the_default_printer_as_one_job_with_its_pages)
     EXPECT_NE(second_page.find("Pze>Pz verifica positiva"), std::string::npos) << second_page;
 }
 
-TEST(printing, a_report_with_charts_prints_them_after_its_text_as_its_pdf_file_has_them)
+TEST(printing, the_en13384_report_prints_as_its_pdf_file_has_it_with_every_table_row_on_one_line)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << NO_CUPS;
     const fs::path folder = cups_pdf_folder();
-    const std::set<fs::path> before = pdf_files(folder);
+    const fs::path examples = SOVELO_EXAMPLES_DIR;
+    const en13384::plant plants[] = {en13384::read_project(examples / "gas_boiler_masonry.json"),
+                                     en13384::read_project(examples / "pellet_stove_outdoor.json"),
+                                     en13384_fixture::twelve_segment_plant()};
+    for (const en13384::plant& p : plants) {
+        const std::set<fs::path> before = pdf_files(folder);
+        const en13384::verification v = en13384::verify(p);
+        // The date of every page's footer finds our job among the printed files.
+        en13384::verification_report report{.calculation_date = print_token()};
+        en13384::write_verification_report(report, p, v);
+        const std::vector<profile_chart> charts = profile_charts(p, v);
+        temp_folder files;
+        write_en13384_report_pdf(report, charts, files / "report.pdf");
+        print_en13384_report_on_default_printer(report, charts);
 
-    const std::string token = print_token();
-    const en13384::plant p = en13384::read_project(fs::path(SOVELO_EXAMPLES_DIR) / "gas_boiler_masonry.json");
-    const en13384::verification v = en13384::verify(p);
-    report_document report;
-    add_report_line(report, "data:" + token);
-    en13384::write_verification_report(report, p, v);
-    const std::vector<profile_chart> charts = profile_charts(p, v);
-    temp_folder files;
-    write_report_pdf(report, charts, files / "report.pdf");
-    print_report_on_default_printer(report, charts);
+        const std::vector<printed_pdf> ours = wait_for_printed(folder, before, report.calculation_date);
+        ASSERT_EQ(ours.size(), 1u) << "no PDF with the report in " << folder;
+        const std::vector<pdf_page> printed = pdf_pages(ours[0].file.string());
+        fs::remove(ours[0].file);
+        const std::vector<pdf_page> written = pdf_pages((files / "report.pdf").string());
 
-    const std::vector<printed_pdf> ours = wait_for_printed(folder, before, token);
-    ASSERT_EQ(ours.size(), 1u) << "no PDF with the report in " << folder;
-    const std::vector<pdf_page> printed = pdf_pages(ours[0].file.string());
-    fs::remove(ours[0].file);
-    const std::vector<pdf_page> written = pdf_pages((files / "report.pdf").string());
-
-    ASSERT_EQ(printed.size(), written.size());
-    ASSERT_GT(printed.size(), charts.size());
-    const std::size_t text_pages = printed.size() - charts.size();
-    EXPECT_NE(printed[text_pages - 1].text.find("ESITO:"), std::string::npos) << printed[text_pages - 1].text;
-    const char* const titles[] = {"Profilo delle pressioni, carico nominale", "Profilo delle temperature, carico nominale",
-                                  "Profilo delle pressioni, carico minimo", "Profilo delle temperature, carico minimo"};
-    // The printer turns the landscape pages onto its paper: their texts stay.
-    for (std::size_t i = 0; i < std::size(titles); ++i) {
-        const pdf_page& page = printed[text_pages + i];
-        for (const char* words : {titles[i], "H [m]", "Tiraggio minimo"})
-            EXPECT_NE(page.text.find(words), std::string::npos) << words << " not on the page of " << titles[i]
-                                                                << ":\n" << page.text;
+        ASSERT_EQ(printed.size(), written.size());
+        EXPECT_EQ(rows_not_on_one_line(report, written), std::vector<std::string>{}) << p.project.title;
+        EXPECT_EQ(texts_not_shown(report, printed, reading::latin_1), std::vector<std::string>{}) << p.project.title;
+        EXPECT_EQ(rows_not_on_one_line(report, printed, reading::latin_1), std::vector<std::string>{})
+            << p.project.title;
+        expect_framed_pages(report, written);
+        expect_framed_pages(report, printed);
+        const char* const titles[] = {"Profilo delle pressioni, carico nominale",
+                                      "Profilo delle temperature, carico nominale",
+                                      "Profilo delle pressioni, carico minimo", "Profilo delle temperature, carico minimo"};
+        // The printer turns the landscape pages onto its paper: their texts stay, in the written file's order.
+        std::size_t chart = 0;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            if (written[i].landscape) {
+                ASSERT_LT(chart, std::size(titles));
+                for (const char* words : {titles[chart], "H [m]", "Tiraggio minimo"})
+                    EXPECT_NE(printed[i].text.find(words), std::string::npos)
+                        << words << " not on the page of " << titles[chart] << ":\n" << printed[i].text;
+                ++chart;
+            }
+        EXPECT_EQ(chart, std::size(titles));
+        EXPECT_NE(printed.back().text.find("Timbro e firma"), std::string::npos) << printed.back().text;
     }
 }

@@ -271,6 +271,22 @@ TEST(profile_charts, texts_stay_on_the_page_and_axis_numbers_clear_of_each_other
             }
             ASSERT_GE(across.size(), 3u);
             ASSERT_GE(up.size(), 3u);
+            const auto overlap = [&](const canvas_text& a, const canvas_text& b) {
+                const int height = static_cast<int>(std::ceil(page.page.char_height));
+                return a.at.x < b.at.x + cells_of(b.text) * cw && b.at.x < a.at.x + cells_of(a.text) * cw &&
+                       a.at.y < b.at.y + height && b.at.y < a.at.y + height;
+            };
+            // The units' captions cover no number of either axis, and stand a blank apart from those beside them.
+            for (const char* caption : {c.name.starts_with("pressure") ? " p [Pa]" : " t [°C]", " H [m]"}) {
+                const canvas_text* shown = d.text(caption);
+                ASSERT_NE(shown, nullptr) << caption;
+                canvas_text widened = *shown;
+                widened.at.x -= cw;
+                widened.text += " ";
+                for (const std::vector<canvas_text>* numbers : {&across, &up})
+                    for (const canvas_text& number : *numbers)
+                        EXPECT_FALSE(overlap(widened, number)) << caption << " covers " << number.text;
+            }
             std::sort(across.begin(), across.end(), [](const canvas_text& a, const canvas_text& b) { return a.at.x < b.at.x; });
             for (std::size_t i = 1; i < across.size(); ++i)
                 EXPECT_GE(across[i].at.x, across[i - 1].at.x + (cells_of(across[i - 1].text) + 1) * cw)
@@ -279,4 +295,55 @@ TEST(profile_charts, texts_stay_on_the_page_and_axis_numbers_clear_of_each_other
             for (std::size_t i = 1; i < up.size(); ++i)
                 EXPECT_GE(up[i].at.y, up[i - 1].at.y + line) << up[i - 1].text << " and " << up[i].text;
         }
+}
+
+TEST(profile_charts, curves_stay_inside_the_plot_under_the_captions_and_the_height_axis_reaches_the_outlet)
+{
+    const struct {
+        const char* name;
+        plant p;
+    } plants[] = {{"gas boiler", en13384_fixture::gas_boiler()},
+                  {"twelve segments", en13384_fixture::twelve_segment_plant()}};
+    const struct {
+        const char* name;
+        page_setup page;
+    } pages[] = {{"the screen", screen_page(1024, 768)}, {"the window's chart", view_sized(360, 520)},
+                 {"a wide, low chart", view_sized(900, 320)}, {"the report's page", printer_page(4760, 3200)}};
+    for (const auto& [plant_name, p] : plants) {
+        const charts_of charts(p);
+        // The outlet: the connecting pipe's and the chimney's rises above the appliance.
+        double outlet = 0;
+        for (const auto* section : {&p.connector, &p.chimney})
+            for (const segment& s : *section)
+                outlet += s.height_m;
+        for (const auto& [page_name, page] : pages)
+            for (const profile_chart& c : charts.charts) {
+                SCOPED_TRACE(std::string(plant_name) + ", " + page_name + ", " + c.name);
+                const drawn_profile d(c.draw, page);
+                const canvas_point low = d.at(d.chart.x_min, d.chart.y_min);
+                const canvas_point high = d.at(d.chart.x_max, d.chart.y_max);
+                // The highest number of the height axis stands at or above the outlet.
+                double top_number = -1e9;
+                for (const canvas_text& t : d.canvas.texts())
+                    if (is_number(t.text) && t.at.x < low.x)
+                        top_number = std::max(top_number, std::strtod(t.text.c_str(), nullptr));
+                EXPECT_GE(top_number, outlet);
+                // The height's caption stays in the numbers' column above them, out of the plot where the curves run.
+                const canvas_text* caption = d.text(" H [m]");
+                ASSERT_NE(caption, nullptr);
+                EXPECT_LE(caption->at.x + cells_of(caption->text) * static_cast<int>(page.char_width), low.x);
+                // Room above the plot for the axis' arrowhead: the plot ends below the page's top.
+                EXPECT_GT(high.y, 0);
+                for (rgb_colour colour : {GREEN, RED, BLUE, OLIVE, DARK_RED, MAGENTA}) {
+                    const std::vector<canvas_segment> curve = d.segments_in(colour);
+                    for (std::size_t i = 0; i + 1 < curve.size(); ++i) // the last is the legend's sample
+                        for (const canvas_point point : {curve[i].from, curve[i].to}) {
+                            EXPECT_GE(point.x, low.x);
+                            EXPECT_LE(point.x, high.x);
+                            EXPECT_LE(point.y, low.y);
+                            EXPECT_GE(point.y, high.y);
+                        }
+                }
+            }
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "charts/chart_files.h"
 #include "charts/recording_canvas.h"
+#include "charts/svg_canvas.h"
 
 #include <QColor>
 #include <QPoint>
@@ -28,7 +29,8 @@ inline QString colour_name(rgb_colour c)
     return QColor(c.red, c.green, c.blue).name();
 }
 
-// Lines and texts of an SVG written by Qt: polylines inside groups that carry the stroke colour.
+// Lines and texts of an SVG: polylines with their own stroke colour or inside
+// groups that carry it (as Qt writes them).
 inline svg_drawing read_svg(const QByteArray& svg)
 {
     svg_drawing out;
@@ -46,6 +48,7 @@ inline svg_drawing read_svg(const QByteArray& svg)
         } else if (xml.name() == QLatin1String("title")) {
             out.title = xml.readElementText();
         } else if (xml.name() == QLatin1String("polyline")) {
+            const QString stroke = a.hasAttribute("stroke") ? a.value("stroke").toString() : strokes.back();
             std::vector<QPoint> points;
             for (const QString& pair : a.value("points").toString().split(' ', Qt::SkipEmptyParts)) {
                 const QStringList xy = pair.split(',');
@@ -53,7 +56,7 @@ inline svg_drawing read_svg(const QByteArray& svg)
             }
             for (std::size_t i = 1; i < points.size(); ++i)
                 out.segments.emplace_back(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(),
-                                          strokes.back());
+                                          stroke);
         } else if (xml.name() == QLatin1String("text")) {
             const int x = qRound(a.value("x").toDouble());
             const int y = qRound(a.value("y").toDouble());
@@ -65,8 +68,12 @@ inline svg_drawing read_svg(const QByteArray& svg)
     return out;
 }
 
+// Qt's SVG generator places texts by their baseline; the core's own writer hangs them from their top.
+enum class svg_writer { qt, core };
+
 // The chart drawn as an SVG file holds the lines and texts the recording device keeps.
-inline void expect_svg_as_recorded(const chart_procedure& definition, std::uint8_t fuel_index, QSize screen)
+inline void expect_svg_as_recorded(const chart_procedure& definition, std::uint8_t fuel_index, QSize screen,
+                                   svg_writer writer = svg_writer::qt)
 {
     recording_canvas canvas(screen_page(screen.width(), screen.height()));
     chart_state chart;
@@ -75,7 +82,12 @@ inline void expect_svg_as_recorded(const chart_procedure& definition, std::uint8
     for (const canvas_segment& s : canvas.segments())
         recorded.emplace_back(s.from.x, s.from.y, s.to.x, s.to.y, colour_name(s.colour));
 
-    const svg_drawing svg = read_svg(chart_file(definition, fuel_index, screen, chart_format::svg));
+    // The core's writer draws with the first fuel: the profile charts take none.
+    ASSERT_TRUE(writer == svg_writer::qt || fuel_index == 0);
+    const svg_drawing svg =
+        read_svg(writer == svg_writer::qt
+                     ? chart_file(definition, fuel_index, screen, chart_format::svg)
+                     : QByteArray::fromStdString(chart_svg(definition, screen.width(), screen.height()).svg));
     EXPECT_EQ(svg.title, QString::fromStdString(chart.title));
     std::vector<segment_key> drawn = svg.segments;
     std::sort(recorded.begin(), recorded.end());
@@ -85,8 +97,12 @@ inline void expect_svg_as_recorded(const chart_procedure& definition, std::uint8
     // Texts at the same x, each one font ascent below its recorded top, in the same colour.
     ASSERT_EQ(svg.texts.size(), canvas.texts().size());
     const int ascent = std::get<1>(svg.texts[0]) - canvas.texts()[0].at.y;
-    EXPECT_GT(ascent, 5);
-    EXPECT_LT(ascent, 15);
+    if (writer == svg_writer::qt) {
+        EXPECT_GT(ascent, 5);
+        EXPECT_LT(ascent, 15);
+    } else {
+        EXPECT_EQ(ascent, 0);
+    }
     for (std::size_t i = 0; i < svg.texts.size(); ++i) {
         const canvas_text& t = canvas.texts()[i];
         EXPECT_EQ(std::get<0>(svg.texts[i]), t.at.x) << t.text;

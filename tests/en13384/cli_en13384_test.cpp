@@ -1,10 +1,15 @@
 // sovelo-cli en13384 as a script meets it: text, JSON, RTF and PDF of the
 // shipped examples, sizing over the default archive, and the exit codes.
 #include "archives/archive_files.h"
+#include "en13384/project_file.h"
+#include "en13384/suggestion.h"
 #include "command_output.h"
+#include "en13384/project_file.h"
 #include "pdf_pages.h"
+#include "plant_fixture.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "signed_report_pages.h"
 #include "temp_folder.h"
 
 #include <nlohmann/json.hpp>
@@ -68,9 +73,10 @@ TEST(en13384_cli, the_gas_example_passes_and_its_json_matches_its_text)
     const std::vector<std::string> lines = split_lines(text.out);
     ASSERT_GT(lines.size(), 40u);
     EXPECT_EQ(lines[0], "VERIFICA DEL CAMINO SECONDO UNI EN 13384-1");
-    EXPECT_NE(text.out.find("Combustibile : gas naturale H, rete tipica, coefficienti ricavati"), std::string::npos);
-    EXPECT_NE(text.out.find("tiraggio disponibile P_Z = "), std::string::npos);
-    EXPECT_EQ(lines.back(), "ESITO: il camino è verificato a entrambi i carichi.");
+    EXPECT_NE(text.out.find("\ngas naturale H, rete tipica, coefficienti ricavati"), std::string::npos);
+    EXPECT_NE(text.out.find("P_Z tiraggio disponibile"), std::string::npos);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ESITO: il camino è verificato a entrambi i carichi."), lines.end());
+    EXPECT_EQ(lines.back(), "Timbro e firma:");
 
     const command_result out = cli(folder, "--json " + shell_quoted(GAS));
     ASSERT_EQ(out.exit_code, 0) << out.err;
@@ -113,29 +119,43 @@ TEST(en13384_cli, the_positive_pressure_example_reports_its_own_keys)
     EXPECT_EQ(json::parse(out.out)["fuel"]["source"], "published");
 }
 
-TEST(en13384_cli, rtf_and_pdf_carry_the_report_lines_and_the_rtf_says_where_the_charts_are)
+TEST(en13384_cli, rtf_and_pdf_carry_the_report_and_the_rtf_says_where_the_charts_are)
 {
     temp_folder folder;
     const command_result r = cli(folder, "--rtf out.rtf --pdf out.pdf " + shell_quoted(GAS));
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    std::vector<std::string> rtf = unrtf_text((folder / "out.rtf").string());
-    for (std::string& line : rtf)
-        line = cp1252_to_utf8(line);
-    const std::vector<std::string> text = split_lines(r.out);
-    ASSERT_GT(rtf.size(), text.size() + 1);
-    EXPECT_EQ(std::vector<std::string>(rtf.begin(), rtf.begin() + std::ssize(text)), text);
-    // After the text, where the printed report has its charts, a blank line and the note.
-    EXPECT_EQ(rtf[text.size()], "");
-    std::string note;
-    for (std::size_t i = text.size() + 1; i < rtf.size(); ++i)
-        note += rtf[i] + " ";
-    EXPECT_EQ(note, "Nota: i grafici dei profili delle pressioni e delle temperature (carico nominale e carico minimo) "
-                    "non sono inclusi in questo file RTF; si trovano dopo il testo nella relazione stampata e in quella "
-                    "esportata in PDF. ");
+    const std::string html =
+        command_output("unrtf --html " + shell_quoted((folder / "out.rtf").string()) + " 2>/dev/null");
+    // The note stands where the printed report has its charts: after the last state's figures, before the checks.
+    const std::size_t last_state = html.find("CARICO MINIMO, TIRAGGIO MASSIMO");
+    const std::size_t note = html.find("Nota: i grafici dei profili delle pressioni e delle temperature");
+    const std::size_t checks = html.find("VERIFICHE");
+    ASSERT_NE(note, std::string::npos) << html;
+    EXPECT_LT(last_state, note);
+    EXPECT_LT(note, checks);
+    EXPECT_NE(html.find("<td>camino, tratto 2</td>"), std::string::npos);
     EXPECT_EQ(r.out.find("Nota: i grafici"), std::string::npos);
     const std::string pdf = command_output("pdftotext -layout " + shell_quoted((folder / "out.pdf").string()) + " -");
     EXPECT_NE(pdf.find("VERIFICA DEL CAMINO SECONDO UNI EN 13384-1"), std::string::npos);
     EXPECT_NE(pdf.find("ESITO: il camino è verificato a entrambi i carichi."), std::string::npos);
+}
+
+TEST(en13384_cli, the_pdf_of_each_example_and_of_a_long_plant_keeps_every_table_row_on_one_line_of_a_framed_page)
+{
+    temp_folder folder;
+    en13384::write_project(en13384_fixture::twelve_segment_plant(), folder / "lunga.json");
+    for (const std::string& project : {GAS, PELLETS, (folder / "lunga.json").string()}) {
+        const command_result r = cli(folder, "--pdf out.pdf " + shell_quoted(project));
+        ASSERT_NE(r.exit_code, 2) << r.err;
+        const en13384::plant p = en13384::read_project(project);
+        en13384::verification_report report{.calculation_date = en13384::today()};
+        en13384::write_verification_report(report, p, en13384::verify(p));
+        const std::vector<pdf_page> pages = pdf_pages((folder / "out.pdf").string());
+        ASSERT_GT(pages.size(), 4u) << project;
+        EXPECT_EQ(rows_not_on_one_line(report, pages), std::vector<std::string>{}) << project;
+        EXPECT_EQ(texts_not_shown(report, pages), std::vector<std::string>{}) << project;
+        expect_framed_pages(report, pages);
+    }
 }
 
 TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
@@ -176,8 +196,13 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         {"--rtf", 2, "", "manca il nome del file dopo --rtf"},
         {"a.json b.json", 2, "", "un solo file di progetto"},
         {"--help", 0, "Uso: sovelo-cli en13384", ""},
-        {"--size stops.json", 1, "nessuno passa", "connector[0]: alla temperatura media di"},
-        {"--size partial.json", 1, "nessuno passa", "nominal.heat_output_kw: manca la potenza utile"},
+        {"--size stops.json", 1, "nessuna coppia supera ogni verifica", "connector[0]: alla temperatura media di"},
+        {"--size partial.json", 1, "nessuna coppia supera ogni verifica", "nominal.heat_output_kw: manca la potenza utile"},
+        {"--size --every-pair " + shell_quoted(GAS), 2, "", "--every-pair vale solo con --size --json"},
+        {"--suggest --size " + shell_quoted(GAS), 2, "", "--suggest vale solo con --json"},
+        {"--suggest stops.json", 1, "", "connector[0]: alla temperatura media di"},
+        {"--suggest fails.json", 1, "Cosa cambiare", ""},
+        {"--suggest " + shell_quoted(GAS), 0, "Riserva", ""},
         {"--size invalid.json", 2, "", "invalid.json: chimney[1].zones"},
         {"--all-connectors " + shell_quoted(GAS), 2, "", "--all-connectors vale solo con --size"},
         {"--size --rtf out.rtf " + shell_quoted(GAS), 2, "", "--rtf e --pdf non valgono con --size"},
@@ -200,7 +225,7 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
     }
 }
 
-TEST(en13384_cli, size_lists_the_passing_chimneys_of_the_archive_smallest_first)
+TEST(en13384_cli, size_relines_the_example_s_shaft_and_lists_the_passing_liners_smallest_first)
 {
     temp_folder folder;
     with_default_archive(folder);
@@ -219,9 +244,15 @@ TEST(en13384_cli, size_lists_the_passing_chimneys_of_the_archive_smallest_first)
     const json& passing = j["passing"];
     ASSERT_GT(passing.size(), 0u);
     ASSERT_EQ(rows.size(), passing.size());
-    EXPECT_EQ(lines[1], std::to_string(j["candidates_tried"].get<int>()) + " camini provati, " +
+    EXPECT_EQ(lines[1], std::to_string(j["candidates_tried"].get<int>()) + " camini provati (" +
+                            std::to_string(j["candidates_excluded"].get<int>()) +
+                            " esclusi: camicia che non entra nella canna o canale da fumo più largo del camino), " +
                             std::to_string(passing.size()) + " passano, dal più piccolo");
-    EXPECT_EQ(j["candidates_tried"], passing.size() + j["failing"].size());
+    EXPECT_EQ(j["failing"].size(), 10u); // the closest
+    const command_result every = cli(folder, "--size --json --every-pair " + shell_quoted(GAS));
+    const json all = json::parse(every.out);
+    EXPECT_EQ(all["candidates_tried"], passing.size() + all["failing"].size());
+    EXPECT_EQ(all["failing"][9], j["failing"][9]);
     for (std::size_t i = 0; i < passing.size(); ++i) {
         EXPECT_EQ(rows[i].substr(0, 4), right_aligned(std::to_string(passing[i]["chimney"]["row"].get<int>()), 4));
         EXPECT_TRUE(rows[i].ends_with(" passa")) << rows[i];
@@ -231,8 +262,9 @@ TEST(en13384_cli, size_lists_the_passing_chimneys_of_the_archive_smallest_first)
         }
     }
 
-    // The smallest, written by hand into the project as one declared wall
-    // layer, verifies with the margins the sizing gave it.
+    // The smallest, written by hand into the project as the liner in the
+    // Ø 200 mm opening of the shaft (air gap and brick kept), verifies with
+    // the margins the sizing gave it.
     const json& first = passing[0];
     auto archive = std::make_unique<archive_tables>();
     load_flue_archive(*archive, folder / FLUE_ARCHIVE_FILE);
@@ -242,8 +274,9 @@ TEST(en13384_cli, size_lists_the_passing_chimneys_of_the_archive_smallest_first)
     for (json& segment : project["chimney"]) {
         segment["diameter_m"] = row.size_a / 1000;
         segment["roughness_m"] = row.roughness / 1e6;
-        segment["wall"] = json::array({{{"thickness_m", (row.size_b - row.size_a) / 2000},
-                                        {"resistance_m2k_w", row.thermal_resistance}}});
+        segment["wall"][0] = {{"thickness_m", (row.size_b - row.size_a) / 2000},
+                              {"resistance_m2k_w", row.thermal_resistance}};
+        segment["wall"][1] = {{"air_gap_m", (0.2 - row.size_b / 1000) / 2}};
     }
     folder.write("smallest.json", project.dump());
     const command_result verified = cli(folder, "--json smallest.json");
@@ -272,7 +305,8 @@ TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
     EXPECT_EQ(text.err, "");
     const std::vector<std::string> lines = split_lines(text.out);
     ASSERT_GT(lines.size(), 4u);
-    EXPECT_TRUE(lines[1].ends_with(" coppie provate, nessuno passa: i più vicini, dal più vicino")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(" nessuna coppia supera ogni verifica: le più vicine, dalla più vicina"))
+        << lines[1];
     EXPECT_NE(lines[4].find("canale da fumo"), std::string::npos) << lines[4];
     const std::vector<std::string> rows = table_rows(text.out);
     ASSERT_EQ(rows.size(), 10u);
@@ -283,9 +317,11 @@ TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
     ASSERT_EQ(out.exit_code, 1) << out.err;
     const json j = json::parse(out.out);
     EXPECT_EQ(j["connector_search"], "every_row");
-    const auto chimneys = static_cast<std::size_t>(std::sqrt(j["candidates_tried"].get<double>()));
-    EXPECT_EQ(chimneys * chimneys, j["candidates_tried"].get<std::size_t>()); // every pair
+    const std::size_t pairs = j["candidates_tried"].get<std::size_t>() + j["candidates_excluded"].get<std::size_t>();
+    const auto chimneys = static_cast<std::size_t>(std::sqrt(static_cast<double>(pairs)));
+    EXPECT_EQ(chimneys * chimneys, pairs); // every pair, tried or excluded
     EXPECT_TRUE(j["passing"].empty());
+    EXPECT_EQ(j["failing"].size(), 10u);
     // Closest first: the shortfall of the worst check grows down the list.
     double shortfall = 0;
     for (std::size_t i = 0; i < 10; ++i) {
@@ -301,21 +337,169 @@ TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
     }
 }
 
-TEST(en13384_cli, the_pdf_prints_the_four_profile_charts_after_the_text_each_on_a_landscape_page)
+// The example with its chimney of one layer, a factory-made flue replaced
+// whole: at 24 kW the rows up to DN120 pass on their own flow, the next ones
+// fail, and from DN450 up they pass only on the method's floors, the gas
+// crawling at a tenth of 0.5 m/s.
+TEST(en13384_cli, size_lists_the_oversized_after_the_sound_and_no_pipe_wider_than_its_chimney)
+{
+    temp_folder folder;
+    with_default_archive(folder);
+    json project = read_json(GAS);
+    for (json& segment : project["chimney"])
+        segment["wall"] = json::array({segment["wall"][0]});
+    folder.write("one_layer.json", project.dump());
+
+    const command_result text = cli(folder, "--size one_layer.json");
+    ASSERT_EQ(text.exit_code, 0) << text.err;
+    const std::vector<std::string> rows = table_rows(text.out);
+    const json j = json::parse(cli(folder, "--size --json one_layer.json").out);
+    const json& passing = j["passing"];
+    ASSERT_EQ(rows.size(), passing.size());
+    const auto sound = static_cast<std::size_t>(j["candidates_passing"].get<int>() - j["candidates_oversized"].get<int>());
+    ASSERT_GT(sound, 0u);
+    ASSERT_LT(sound, passing.size());
+    for (std::size_t i = 0; i < passing.size(); ++i) {
+        const json& size = passing[i]["chimney"]["inner_size"];
+        const bool round = size.contains("diameter_mm");
+        const double smallest = round ? size["diameter_mm"].get<double>()
+                                      : std::min(size["sides_mm"][0].get<double>(), size["sides_mm"][1].get<double>());
+        if (i < sound) {
+            EXPECT_TRUE(round && smallest >= 100 && smallest <= 120) << rows[i];
+            EXPECT_TRUE(passing[i]["oversized"].is_null());
+            EXPECT_TRUE(rows[i].ends_with(" passa")) << rows[i];
+        } else {
+            EXPECT_GE(smallest, round ? 450 : 400) << rows[i];
+            EXPECT_NE(rows[i].find(" sovradimensionato: velocità "), std::string::npos) << rows[i];
+            EXPECT_NE(passing[i]["oversized"].get<std::string>().find("senza i minimi non passa"), std::string::npos);
+        }
+    }
+
+    const command_result pairs = cli(folder, "--size --all-connectors --json one_layer.json");
+    ASSERT_EQ(pairs.exit_code, 0) << pairs.err;
+    EXPECT_LT(pairs.out.size(), 1'000'000u);
+    EXPECT_EQ(split_lines(pairs.out).size(), 1u); // compact
+    const json every = json::parse(cli(folder, "--size --all-connectors --json --every-pair one_layer.json").out);
+    EXPECT_GT(every["candidates_excluded"].get<int>(), 0);
+    for (const char* list : {"passing", "failing"})
+        for (const json& c : every[list])
+            if (c["chimney"]["inner_area_m2"].get<double>() > 0) {
+                EXPECT_LE(c["connector"]["inner_area_m2"].get<double>(), c["chimney"]["inner_area_m2"].get<double>())
+                    << c.dump();
+            }
+}
+
+// Failing plants of each kind, made from the gas example, and the example
+// itself, which passes: every value --suggest gives, put into the project,
+// passes in the verification, and one step nearer the project's own value
+// does not (for a reserve: the last value that passes, and one step beyond
+// fails).
+TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
+{
+    temp_folder folder;
+    with_default_archive(folder);
+    auto archives = std::make_unique<archive_tables>();
+    load_flue_archive(*archives, folder / FLUE_ARCHIVE_FILE);
+    const json example = read_json(GAS);
+    struct plant_case {
+        const char* name;
+        std::function<void(json&)> change;
+        const char* must_find; // the quantity that must have a value
+    } cases[] = {
+        {"too_short", [](json& p) { p["chimney"][0]["length_m"] = p["chimney"][0]["height_m"] = 1.0; },
+         "chimney_height"},
+        {"too_narrow",
+         [](json& p) {
+             for (json& s : p["chimney"])
+                 s["diameter_m"] = 0.05;
+         },
+         "chimney_size"},
+        {"too_cold", // a bare steel flue, no shaft: the outlet's wall is below 0 °C at the lowest load
+         [](json& p) {
+             for (json& s : p["chimney"])
+                 s["wall"] = json::array({s["wall"][0]});
+         },
+         "chimney_insulation"},
+        {"dry", [](json& p) { p["site"]["wet"] = false; }, "wet_operation"},
+        {"passes", [](json&) {}, ""},
+    };
+    const auto quantity_of = [](const std::string& key) {
+        for (int q = 0;; ++q)
+            if (en13384::info_of(static_cast<en13384::quantity>(q)).key == key)
+                return static_cast<en13384::quantity>(q);
+    };
+    for (const plant_case& c : cases) {
+        json project = example;
+        c.change(project);
+        const std::string file = std::string(c.name) + ".json";
+        folder.write(file, project.dump());
+        const en13384::plant p = en13384::read_project(folder / file);
+        const command_result r = cli(folder, "--suggest --json " + file);
+        const bool passes = *c.must_find == 0;
+        ASSERT_EQ(r.exit_code, passes ? 0 : 1) << c.name << "\n" << r.err;
+        const json j = json::parse(r.out);
+        EXPECT_EQ(j["passes"], passes);
+        ASSERT_FALSE(j["suggestions"].empty());
+        // Verified by the command itself, as the user would: passes or not.
+        const auto verdict = [&](en13384::quantity q, double value) {
+            const std::optional<en13384::plant> changed = en13384::applied(p, q, value, archives.get());
+            if (!changed)
+                return 1; // a liner that does not fit fails
+            en13384::write_project(*changed, folder / "applied.json");
+            return cli(folder, "applied.json").exit_code;
+        };
+        bool found_wanted = passes;
+        for (const json& s : j["suggestions"]) {
+            const en13384::quantity q = quantity_of(s["quantity"]);
+            const double step = s["step"], current = s["current"];
+            const std::string what = std::string(c.name) + " " + s["quantity"].get<std::string>();
+            if (!passes) {
+                EXPECT_TRUE(s["found"].is_null() != s["closest"].is_null() || s["closest"].is_null()) << what;
+                if (s["found"].is_null())
+                    continue;
+                found_wanted = found_wanted || s["quantity"] == c.must_find;
+                const double value = s["found"]["value"];
+                EXPECT_EQ(verdict(q, value), 0) << what << " " << value;
+                if (q == en13384::quantity::chimney_row) { // the next smaller row that fits
+                    if (!s["step_less"].is_null()) {
+                        EXPECT_EQ(verdict(q, s["step_less"]), 1) << what << " " << s["step_less"];
+                    }
+                    continue;
+                }
+                const double toward = value > current ? -step : step;
+                EXPECT_EQ(verdict(q, value + toward), 1) << what << " " << value + toward;
+                continue;
+            }
+            for (const auto& [side, beyond] : {std::pair{"lowest_passing", -step}, {"highest_passing", step}}) {
+                if (s[side].is_null())
+                    continue;
+                const double value = s[side]["value"];
+                EXPECT_EQ(verdict(q, value), 0) << what << " " << side << " " << value;
+                EXPECT_EQ(verdict(q, value + beyond), 1) << what << " " << side << " " << value + beyond;
+            }
+        }
+        EXPECT_TRUE(found_wanted) << c.name << ": " << r.out;
+    }
+}
+
+TEST(en13384_cli, the_pdf_prints_the_four_profile_charts_after_the_figures_each_on_a_landscape_page)
 {
     temp_folder folder;
     const command_result r = cli(folder, "--pdf out.pdf " + shell_quoted(GAS));
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string file = (folder / "out.pdf").string();
     const std::vector<pdf_page> pages = pdf_pages(file);
-    ASSERT_GT(pages.size(), 4u);
-    const std::size_t text_pages = pages.size() - 4;
+    const auto first_chart = std::find_if(pages.begin(), pages.end(), [](const pdf_page& p) { return p.landscape; });
+    ASSERT_GT(pages.end() - first_chart, 4);
+    const std::size_t before = static_cast<std::size_t>(first_chart - pages.begin());
     EXPECT_NE(pages.front().text.find("VERIFICA DEL CAMINO SECONDO UNI EN 13384-1"), std::string::npos);
-    EXPECT_NE(pages[text_pages - 1].text.find("ESITO: il camino è verificato a entrambi i carichi."),
-              std::string::npos)
-        << pages[text_pages - 1].text;
-    for (std::size_t i = 0; i < text_pages; ++i)
+    EXPECT_NE(pages[before - 1].text.find("CARICO MINIMO, TIRAGGIO MASSIMO"), std::string::npos);
+    // After the charts, on portrait pages, the checks, the verdict and the signature.
+    for (std::size_t i = before + 4; i < pages.size(); ++i)
         EXPECT_FALSE(pages[i].landscape) << "page " << i + 1;
+    EXPECT_NE(pages[before + 4].text.find("VERIFICHE"), std::string::npos);
+    for (const char* words : {"ESITO: il camino è verificato a entrambi i carichi.", "Il progettista", "Timbro e firma"})
+        EXPECT_NE(pages.back().text.find(words), std::string::npos) << words << "\n" << pages.back().text;
 
     const std::pair<const char*, const char*> charts[] = {
         {"Profilo delle pressioni, carico nominale", "p [Pa]"},
@@ -324,7 +508,7 @@ TEST(en13384_cli, the_pdf_prints_the_four_profile_charts_after_the_text_each_on_
         {"Profilo delle temperature, carico minimo", "t [°C]"},
     };
     for (std::size_t i = 0; i < std::size(charts); ++i) {
-        const pdf_page& page = pages[text_pages + i];
+        const pdf_page& page = pages[before + i];
         EXPECT_TRUE(page.landscape) << charts[i].first;
         for (const char* words : {charts[i].first, charts[i].second, "H [m]", "Tiraggio minimo", "Tiraggio massimo"})
             EXPECT_NE(page.text.find(words), std::string::npos) << words << " not on the page of " << charts[i].first
@@ -496,11 +680,17 @@ TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check_and_a_bad_desi
         }
     }
 
-    // The JSON gives each section's checks with both sides; the method's own verdict stands beside them.
+    // The JSON gives each section's checks with both sides; the method's own
+    // checks all pass, yet the plant and its report do not.
     const command_result t200 = cli(folder, "--json t200.json");
     ASSERT_EQ(t200.exit_code, 1);
     const json j = json::parse(t200.out);
-    EXPECT_EQ(j["passed"], true);
+    EXPECT_EQ(j["passed"], false);
+    for (const char* load : {"nominal", "lowest"})
+        for (const char* check : {"pressure_ok", "max_pressure_ok", "temperature_ok"})
+            EXPECT_EQ(j["results"][load][check], true) << load << " " << check;
+    EXPECT_EQ(j["report"].back(), "Timbro e firma:");
+    EXPECT_NE(std::find(j["report"].begin(), j["report"].end(), "ESITO: il camino NON è verificato."), j["report"].end());
     EXPECT_TRUE(j["designation"]["connector"].is_null());
     const json& chimney = j["designation"]["chimney"];
     EXPECT_EQ(chimney["passed"], false);
@@ -539,4 +729,20 @@ TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check_and_a_bad_desi
     EXPECT_NE(sized.out.find("Ogni sezione provata mantiene la designazione del progetto"), std::string::npos);
     EXPECT_NE(sized.out.find("  camino: T200 N1 W 1 O(50)"), std::string::npos);
     EXPECT_NE(sized.out.find("designazione del camino: classe di temperatura"), std::string::npos);
+    // In JSON each candidate names the designations' failing checks beside the method's.
+    const command_result sized_json = cli(folder, "--size --json --every-pair t200.json");
+    EXPECT_EQ(sized_json.exit_code, 1) << sized_json.err;
+    const json sizing = json::parse(sized_json.out);
+    EXPECT_EQ(sizing["designation_kept"]["chimney"], "T200 N1 W 1 O(50)");
+    EXPECT_TRUE(sizing["designation_kept"]["connector"].is_null());
+    EXPECT_TRUE(sizing["passing"].empty());
+    int calculated = 0;
+    for (const json& c : sizing["failing"])
+        if (!c.contains("calculation_error")) {
+            ++calculated;
+            EXPECT_EQ(c["designation_fails"], "designazione del camino: classe di temperatura") << c.dump();
+            EXPECT_TRUE(c["what_fails"].get<std::string>().ends_with("designazione del camino: classe di temperatura"))
+                << c.dump();
+        }
+    EXPECT_GT(calculated, 0);
 }

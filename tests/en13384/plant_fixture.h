@@ -41,4 +41,24 @@ inline plant gas_boiler()
     return p;
 }
 
+// A long plant: twelve segments in the connecting pipe and twelve in the chimney.
+inline plant twelve_segment_plant()
+{
+    plant p = gas_boiler();
+    p.project.title = "Condominio con canna lunga";
+    p.project.client = "Amministrazione Via Lunga 12";
+    p.project.designer = "Ing. Prova";
+    p.project.date = "12/03/2024";
+    const segment pipe = p.connector.front();
+    segment inside = p.chimney.front();
+    inside.length_m = inside.height_m = 1.5;
+    const segment roof = p.chimney.back();
+    p.connector.assign(12, pipe);
+    for (std::size_t i = 0; i < p.connector.size(); ++i)
+        p.connector[i].height_m = i % 2 == 0 ? 0.5 : 0; // rises and runs
+    p.chimney.assign(11, inside);
+    p.chimney.push_back(roof);
+    return p;
+}
+
 } // namespace en13384_fixture

@@ -1,26 +1,39 @@
-// The verification report: what each kind of plant shows, in lines the
-// viewer, RTF and printer take as they are.
+// The verification report as a document: what each kind of plant shows, the
+// figures with a decimal comma, the walls layer by layer, the defaults of an
+// absent lowest load, footnotes only where they apply, and an RTF that an
+// independent reader gives back with its Greek letters and subscripts.
 #include "en13384/report.h"
 
+#include "command_output.h"
 #include "plant_fixture.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace en13384;
 using namespace en13384_fixture;
 
 namespace {
 
+verification_report report_of(const plant& p)
+{
+    verification_report report{.calculation_date = "17/12/2026"};
+    write_verification_report(report, p, verify(p));
+    return report;
+}
+
+// The text lines with each run of blanks as one: columns are matched by their words.
 std::string text_of(const plant& p)
 {
-    report_document report;
-    write_verification_report(report, p, verify(p));
     std::string text;
-    for (const report_line& line : report.lines) {
-        EXPECT_LE(line.text.size(), REPORT_LINE_SIZE) << line.text;
-        text += cp1252_to_utf8(line.text) + "\n";
+    for (const std::string& line : report_lines(report_of(p))) {
+        for (const char c : line)
+            if (c != ' ' || text.empty() || text.back() != ' ')
+                text += c;
+        text += "\n";
     }
-    EXPECT_EQ(report.lines.front().style, TITLE_STYLE);
     return text;
 }
 
@@ -42,44 +55,133 @@ plant failing_pellet_plant()
     return p;
 }
 
+plant without_air_gaps()
+{
+    plant p = gas_boiler();
+    for (segment& s : p.chimney)
+        s.wall = {conducting_layer{.thickness_m = 0.0004, .conductivity_w_mk = 17}};
+    return p;
+}
+
+plant with_full_lowest_load()
+{
+    plant p = gas_boiler();
+    p.lowest = load_data{.heat_output_kw = 9, .efficiency_percent = 91, .co2_percent = 6.5,
+                         .flue_gas_temperature_c = 105, .draught_pa = 2, .max_draught_pa = 30};
+    return p;
+}
+
 } // namespace
 
-TEST(en13384_report, each_plant_shows_its_method_fuel_checks_and_warnings)
+TEST(en13384_report, each_plant_shows_what_applies_to_it_and_nothing_else)
 {
     struct report_case {
         const char* name;
         plant p;
         std::vector<std::string> shown, absent;
     } cases[] = {
-        {"gas, negative pressure", gas_boiler(),
-         {"VERIFICA DEL CAMINO SECONDO UNI EN 13384-1\n", "Metodo       : UNI EN 13384-1",
+        {"gas, negative pressure, no lowest load", gas_boiler(),
+         {"VERIFICA DEL CAMINO SECONDO UNI EN 13384-1\n",
+          "Metodo: UNI EN 13384-1:2019 (EN 13384-1:2015+A1:2019)",
           "gas naturale H, rete tipica, coefficienti ricavati dalla composizione",
-          "tiraggio disponibile P_Z = ", "   >= tiraggio richiesto P_Ze = ", "tiraggio massimo ammesso P_Zemax",
-          "T_iob = ", "temperatura limite T_ig = ", "AVVERTENZE\n- I coefficienti del combustibile",
-          "Carico minimo: portate pari a un terzo", "camino 2 ", "canale 1 "},
-         {"P_ZO", "aria 1 "}},
+          "nominale pressione P_Z ≥ P_Ze", "P_Zemax tiraggio massimo ammesso", "T_ig temperatura limite",
+          "AVVERTENZE\n– I coefficienti del combustibile",
+          // 1.5 m of pipe rising 1 m; 8 + 1.5 m of chimney
+          "Totali: canale da fumo lunghezza 1,50 m, altezza 1,00 m; camino lunghezza 9,50 m, altezza 9,50 m.",
+          "(*) Con intercapedine d'aria chiusa: 1/Λ a 100 °C.", "alla temperatura della parete interna T_iob",
+          "Carico minimo non dichiarato: il calcolo usa i valori predefiniti del metodo, portata dei fumi pari a un "
+          "terzo di quella nominale",
+          "temperatura dei fumi T_W pari a 2/3 di quella nominale", "camino, tratto 2 ", "canale da fumo, tratto 1 ",
+          "tratto locale caldaia riscaldato non riscaldato esterno\n"},
+         {"P_ZO", "adduzione d'aria, tratto", "Carico minimo in parte", "Potenza utile Q 0"}},
         {"positive pressure", positive_plant(),
-         {"sovrapressione all'ingresso del camino P_ZO = ", "   <= sovrapressione ammessa P_ZOe = ",
-          "classe di pressione del camino P_Zexcess = 200.00 Pa: verificata", "Pressione minima : pressione minima del camino P_ZOmin",
-          "Pressione massima all'uscita P_WO", "Classe di pressione del camino P_Zexcess"},
-         {"P_Ze ", "Tiraggio massimo :"}},
+         {"P_ZO ≤ P_ZOe", "P_ZO ≤ P_Zexcess", "200,00 Pa verificata", "P_ZOmin ≥ P_ZOemin",
+          "Pressione massima all'uscita P_WO", "Classe di pressione del camino P_Zexcess", "200 Pa"},
+         {"P_Ze ", "tiraggio massimo  "}},
         {"pellets failing", failing_pellet_plant(),
          {"pellet di legno, coefficienti pubblicati nella tabella B.1", "NON verificata",
           "ESITO: il camino NON è verificato."},
-         {"ricavati dalla sua composizione", "a entrambi i carichi"}},
+         {"ricavati dalla sua composizione", "a entrambi i carichi", "ΔT_sp = 0 K"}},
+        {"no air gap", without_air_gaps(), {"camino, tratto 1 8,00 8,00 130 131 1,00 0,0000 0,00"}, {"(*)", "intercapedine d'aria chiusa"}},
+        {"lowest load declared", with_full_lowest_load(),
+         {"Potenza utile Q 24,00 9,00 kW"},
+         {"Carico minimo non dichiarato", "Carico minimo in parte", "— kW"}},
     };
-    plant long_names = gas_boiler();
-    long_names.project.notes = std::string(300, 'x') + " " + std::string(40, 'y');
-    long_names.fuel.source = fuel_source::declared;
-    long_names.fuel.row.name = "cippato di pioppo " + std::string(150, 'z');
-    text_of(long_names); // every line within the viewer's width
     for (const report_case& c : cases) {
         const std::string text = text_of(c.p);
         for (const std::string& s : c.shown)
-            EXPECT_NE(text.find(s), std::string::npos) << c.name << ": " << s;
+            EXPECT_NE(text.find(s), std::string::npos) << c.name << ": " << s << "\n" << text;
         for (const std::string& s : c.absent)
             EXPECT_EQ(text.find(s), std::string::npos) << c.name << ": " << s;
     }
+}
+
+TEST(en13384_report, an_absent_lowest_load_shows_no_output_and_the_defaults_it_took)
+{
+    const std::string text = text_of(gas_boiler());
+    // 5.5.3: T_W of the lowest load is 2/3 of 140 °C; its heat output and input are not known.
+    for (const char* row : {"Potenza utile Q 24,00 — kW\n", "Portata termica Q_F 26,09 — kW\n",
+                            "Temperatura dei fumi T_W 140,0 93,3 °C\n", "Tenore di CO₂ (secco) 8,50 8,50 %\n"})
+        EXPECT_NE(text.find(row), std::string::npos) << row;
+}
+
+TEST(en13384_report, figures_have_a_decimal_comma_and_walls_show_every_layer)
+{
+    const verification_report report = report_of(gas_boiler());
+    std::vector<std::vector<std::string>> rows;
+    for (const report_block& b : report.blocks)
+        for (const std::vector<std::string>& row : b.table.rows) {
+            rows.push_back(row);
+            for (const std::string& cell : row)
+                EXPECT_EQ(cell.find_first_of("0123456789") != std::string::npos && cell.find('.') != std::string::npos &&
+                              cell != "tab. B.6",
+                          false)
+                    << cell;
+        }
+    // The chimney's wall from the inside: 0.4 mm of steel, a 20 mm air gap, 100 mm declared at 0.12 m²K/W.
+    const std::vector<std::vector<std::string>> layers = {
+        {"camino, tratto 1", "1", "materiale", "0,4", "17,000", "—", ""},
+        {"camino, tratto 1", "2", "intercapedine d'aria chiusa", "20,0", "—", "tab. B.6", ""},
+    };
+    for (const std::vector<std::string>& layer : layers)
+        EXPECT_NE(std::find(rows.begin(), rows.end(), layer), rows.end()) << layer[0] << " " << layer[1];
+    const auto declared = std::find_if(rows.begin(), rows.end(), [](const std::vector<std::string>& r) {
+        return r.size() == 7 && r[0] == "camino, tratto 1" && r[1] == "3";
+    });
+    ASSERT_NE(declared, rows.end());
+    EXPECT_EQ((std::vector<std::string>(declared->begin() + 2, declared->end() - 1)),
+              (std::vector<std::string>{"resistenza dichiarata", "100,0", "—", "0,120"}));
+    EXPECT_FALSE(declared->back().empty()); // 1/Λ closes the segment's layers
+
+    EXPECT_EQ(report.blocks.back().kind, block_kind::signature);
+    EXPECT_EQ(report.blocks.front().kind, block_kind::title);
+}
+
+TEST(en13384_report, the_rtf_gives_back_greek_letters_subscripts_tables_and_the_page_frame)
+{
+    plant p = gas_boiler();
+    p.project.title = "Casa_Rossi";
+    p.project.client = "Famiglia Rossi";
+    p.project.designer = "Ing. Bianchi";
+    const verification_report report = report_of(p);
+    temp_folder folder;
+    folder.write("relazione.rtf", report_rtf(report));
+    std::string html = command_output("unrtf --html " + shell_quoted((folder / "relazione.rtf").string()) +
+                                      " 2>/dev/null");
+    for (const std::string tag : {"<b>", "</b>"}) // the reader parts bold runs at each group
+        for (std::size_t at; (at = html.find(tag)) != std::string::npos;)
+            html.erase(at, tag.size());
+    for (const char* shown : {"1/&Lambda;<sub>o</sub>", "&Sigma;&zeta;", "&Delta;T<sub>sp</sub>", "&sigma;(H&#8322;O)",
+                              "T<sub>iob</sub> &ge; T<sub>ig</sub>", "Il progettista", "Ing. Bianchi",
+                              "Timbro e firma", "<td>camino, tratto 2</td>", "si trovano a questo punto"})
+        EXPECT_NE(html.find(shown), std::string::npos) << shown;
+    // The reader shows no page header or footer: they are read from the file itself.
+    const std::string rtf = folder.read("relazione.rtf");
+    for (const char* frame : {"{\\header\\pard\\plain\\f0\\fs18 Casa_Rossi {\\u8212?} Committente: Famiglia Rossi",
+                              "{\\footer", "Pagina {\\field{\\*\\fldinst PAGE}", "{\\*\\fldinst NUMPAGES}",
+                              "calcolo del 17/12/2026", "\\paperw11906\\paperh16838\\margl1134\\margr1134"})
+        EXPECT_NE(rtf.find(frame), std::string::npos) << frame;
+    EXPECT_EQ(rtf.find("Casa{\\sub"), std::string::npos); // the user's underscore is no subscript
 }
 
 // The report states each check with its verdict, the clearance and where P_Zexcess came from.
@@ -96,19 +198,17 @@ TEST(en13384_report, the_designations_are_stated_with_each_check_the_clearance_a
     p.designation = {.connector = "T250 P1 D V3 G(20)", .chimney = "EN 1856-1 T120 P1 D V3-L50100 O(75)"};
     const std::string text = text_of(p);
     for (const char* shown : {
-             "\nDESIGNAZIONE DEI PRODOTTI (UNI EN 1443)\nCanale da fumo: T250 P1 D V3 G(20)\n",
-             "\n  classe di temperatura           : dichiarata T250 (250 °C)\n"
-             "                                    richiesta T_W = 140,0 °C (carico nominale): idonea\n",
-             "\n  Distanza dai materiali combustibili da rispettare: 20 mm\n  Esito: il prodotto è idoneo all'impianto.\n",
+             "\nDESIGNAZIONE DEI PRODOTTI (UNI EN 1443)\nCanale da fumo: T250 P1 D V3 G(20)\n"
+             "requisito dichiarata richiesta esito\n"
+             "classe di temperatura T250 (250 °C) T_W = 140,0 °C (carico nominale) idonea\n",
+             "\nDistanza dai materiali combustibili da rispettare: 20 mm\nEsito: il prodotto è idoneo all'impianto.\n",
              "\nCamino: EN 1856-1 T120 P1 D V3-L50100 O(75)\n",
-             "\n  classe di temperatura           : dichiarata T120 (120 °C)\n"
-             "                                    richiesta T_W = 140,0 °C (carico nominale): NON idonea\n",
-             "\n  resistenza alla corrosione      : dichiarata V3 (classe 3)\n"
-             "                                    richiesta classe 3 (pellet di legno): idonea\n",
-             "\n  resistenza al fuoco di fuliggine: dichiarata O (non resistente)\n"
-             "                                    richiesta G (pellet di legno): NON idonea\n",
-             "\n  Distanza dai materiali combustibili da rispettare: 75 mm\n  Esito: il prodotto NON è idoneo all'impianto.\n",
-             "\nP_Zexcess = 200 Pa, dalla classe di pressione P1 del camino: il progetto non ne indica una.\n"})
+             "\nclasse di temperatura T120 (120 °C) T_W = 140,0 °C (carico nominale) NON idonea\n",
+             "\nresistenza alla corrosione V3 (classe 3) classe 3 (pellet di legno) idonea\n",
+             "\nresistenza al fuoco di fuliggine O (non resistente) G (pellet di legno) NON idonea\n",
+             "\nDistanza dai materiali combustibili da rispettare: 75 mm\nEsito: il prodotto NON è idoneo all'impianto.\n",
+             "\nP_Zexcess = 200 Pa, dalla classe di pressione P1 del camino: il progetto non ne indica una.\n",
+             "\nESITO: il camino NON è verificato.\n"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     p.chimney_pressure_class_pa = 150;
     EXPECT_EQ(text_of(p).find("P_Zexcess = 200 Pa"), std::string::npos);

@@ -1,5 +1,7 @@
 // Sizing over a small flue archive whose rows' fates are plain from their
-// build, for the fixture's gas boiler (wet operation, so T_ig = 0 °C).
+// build, for the fixture's gas boiler (wet operation, so T_ig = 0 °C): with
+// a chimney of one layer, replaced whole, and as the fixture has it, a liner
+// in a shaft, relined.
 #include "en13384/sizing.h"
 #include "en13384/sizing_report.h"
 #include "en13384/wall.h"
@@ -37,11 +39,14 @@ archive_tables small_archive()
     return a;
 }
 
+// The chimney of one layer, so that a row replaces its wall whole.
 plant wet_boiler()
 {
     plant p = gas_boiler();
     p.site.wet = true;
     p.nominal.max_draught_pa = 60;
+    for (segment& s : p.chimney)
+        s.wall.resize(1);
     return p;
 }
 
@@ -55,7 +60,7 @@ std::vector<int> chimney_rows(std::span<const sizing_candidate> candidates)
 
 } // namespace
 
-TEST(en13384_sizing, a_row_replaces_size_roughness_and_the_whole_wall_and_keeps_the_rest)
+TEST(en13384_sizing, a_row_replaces_size_roughness_and_the_whole_wall_of_one_layer_and_keeps_the_rest)
 {
     const archive_tables archives = small_archive();
     plant p = wet_boiler();
@@ -68,7 +73,7 @@ TEST(en13384_sizing, a_row_replaces_size_roughness_and_the_whole_wall_and_keeps_
         {SQUARE_200, 0.200, 0.300, 0.04}, // D_ha = D_h + 2 x 50 mm
     };
     for (const row_case& c : cases) {
-        const plant sized = with_sections(p, archives, c.row, 0);
+        const plant sized = with_sections(p, archives, c.row, 0).value();
         ASSERT_EQ(sized.chimney.size(), 2u);
         for (std::size_t i = 0; i < 2; ++i) {
             const segment& s = sized.chimney[i];
@@ -87,27 +92,104 @@ TEST(en13384_sizing, a_row_replaces_size_roughness_and_the_whole_wall_and_keeps_
             EXPECT_EQ(s.roof_insulation_m2k_w, p.chimney[i].roof_insulation_m2k_w);
         }
         EXPECT_EQ(std::get<double>(sized.connector[0].size_m), 0.10); // the project's pipe stays
-        EXPECT_NEAR(section_of(with_sections(p, archives, c.row, c.row).connector[0]).outer_diameter_m,
+        EXPECT_NEAR(section_of(with_sections(p, archives, c.row, c.row)->connector[0]).outer_diameter_m,
                     c.outer_diameter_m, 1e-12);
     }
 }
 
-TEST(en13384_sizing, passing_chimneys_come_smallest_first_with_the_margins_of_their_verification)
+TEST(en13384_sizing, a_row_relines_a_shaft_keeping_the_layers_outside_and_the_gap_takes_up_the_difference)
+{
+    // The fixture's chimney: a Ø 130 liner of 0.4 mm, a 20 mm air gap and
+    // 100 mm of brick; the shaft's opening is Ø 130 + 2 x 20.4 = 170.8 mm.
+    archive_tables archives;
+    auto& flue = archives.flue_archive;
+    flue[1] = {.name = "DN100", .size_a = 100, .size_b = 110, .thermal_resistance = 0.2, .roughness = 500};
+    flue[2] = {.name = "DN150", .size_a = 150, .size_b = 170, .thermal_resistance = 0.3, .roughness = 500};
+    flue[3] = {.name = "DN150 largo", .size_a = 150, .size_b = 171, .thermal_resistance = 0.3, .roughness = 500};
+    flue[101] = {.name = "10x10", .size_a = 100, .size_b = 100, .wall_thickness = 10, .thermal_resistance = 0.2,
+                 .roughness = 500};
+    flue[102] = {.name = "10x10 spesso", .size_a = 100, .size_b = 100, .wall_thickness = 11,
+                 .thermal_resistance = 0.2, .roughness = 500};
+    const plant p = gas_boiler();
+    struct row_case {
+        int row;
+        std::optional<double> gap_m; // empty: the row does not fit
+    } cases[] = {
+        {1, 0.0304},    // (170.8 - 110) / 2
+        {2, 0.0004},    // (170.8 - 170) / 2
+        {3, {}},        // 171 mm outside
+        {101, 0.0254},  // (170.8 - 120) / 2, its corners 169.7 mm apart
+        {102, {}},      // 122 mm sides: corners 172.5 mm apart
+    };
+    for (const row_case& c : cases) {
+        const std::optional<plant> sized = with_sections(p, archives, c.row, 0);
+        ASSERT_EQ(sized.has_value(), c.gap_m.has_value()) << c.row;
+        if (!sized)
+            continue;
+        for (std::size_t i = 0; i < p.chimney.size(); ++i) {
+            const segment& s = sized->chimney[i];
+            ASSERT_EQ(s.wall.size(), 3u) << c.row;
+            EXPECT_DOUBLE_EQ(std::get<resistance_layer>(s.wall[0]).resistance_m2k_w, flue[c.row].thermal_resistance);
+            EXPECT_NEAR(std::get<air_gap_layer>(s.wall[1]).width_m, *c.gap_m, 1e-12) << c.row;
+            EXPECT_EQ(std::get<resistance_layer>(s.wall[2]).resistance_m2k_w, 0.12);
+            EXPECT_EQ(s.roughness_m, 0.0005);
+            // The shaft is as it was: 170.8 mm + 2 x 100 mm of brick (a square row's D_h taken for its sides).
+            EXPECT_NEAR(section_of(s).outer_diameter_m, 0.3708, 1e-12) << c.row;
+        }
+    }
+    // Sizing keeps to the rows that fit.
+    const sizing_result r = size_plant(p, archives, connector_search::keep);
+    EXPECT_EQ(r.candidates.size() + r.excluded_count, 5u);
+    EXPECT_EQ(r.excluded_count, 2u);
+}
+
+TEST(en13384_sizing, sound_chimneys_come_smallest_first_then_the_oversized_with_the_margins_of_their_verification)
 {
     const archive_tables archives = small_archive();
     const plant p = wet_boiler();
     const sizing_result r = size_plant(p, archives, connector_search::keep);
-    EXPECT_EQ(r.candidates.size(), 7u); // the empty rows are not tried
+    // The empty rows are not tried; DN60 is narrower than the Ø 100 pipe that enters it.
+    EXPECT_EQ(r.candidates.size(), 6u);
+    EXPECT_EQ(r.excluded_count, 1u);
     EXPECT_EQ(r.connectors, connector_search::keep);
-    EXPECT_EQ(chimney_rows(r.passing()), (std::vector<int>{ROUND_130, ROUND_150, SQUARE_200, ROUND_400}));
-    for (const sizing_candidate& c : r.passing()) {
-        EXPECT_EQ(c.connector_row, 0);
+    std::vector<int> rows = chimney_rows(r.passing());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<int>{ROUND_130, ROUND_150, ROUND_400, SQUARE_200}));
+    // At 24 kW a Ø 400 flue carries the gas at some 0.1 m/s, a fifth of the velocity floor.
+    ASSERT_LT(r.sound_count, r.passing_count);
+    EXPECT_EQ(r.passing().back().chimney_row, ROUND_400);
+    const auto by_area = [](const auto& a, const auto& b) { return a.chimney_area_m2 < b.chimney_area_m2; };
+    const auto sound = r.passing().first(r.sound_count);
+    const auto oversized = r.passing().subspan(r.sound_count);
+    EXPECT_TRUE(std::is_sorted(sound.begin(), sound.end(), by_area));
+    EXPECT_TRUE(std::is_sorted(oversized.begin(), oversized.end(), by_area));
+    // Oversized: below a floor, and failing (or not calculable) on the flow's own figures; sound: not both.
+    const flow_floors none{.velocity_m_s = 0, .reynolds = 0};
+    const auto fails_without_floors = [&](int row) {
+        try {
+            return !verify(with_sections(p, archives, row, 0).value(), warnings_wanted::no, none).passed();
+        } catch (const titled_error&) {
+            return true;
+        }
+    };
+    for (const sizing_candidate& c : sound) {
+        EXPECT_EQ(c.oversized, "") << c.chimney_row;
         EXPECT_GT(c.worst_margin(), 0);
         EXPECT_EQ(failure_text(c, p.pressure), "");
     }
+    for (const sizing_candidate& c : oversized) {
+        EXPECT_TRUE(c.oversized.starts_with("velocità ") || c.oversized.starts_with("Re ")) << c.oversized;
+        EXPECT_NE(c.oversized.find("senza i minimi"), std::string::npos) << c.oversized;
+        EXPECT_TRUE(fails_without_floors(c.chimney_row)) << c.chimney_row;
+    }
+    const auto o400 = std::find_if(oversized.begin(), oversized.end(), [](const auto& c) { return c.chimney_row == ROUND_400; });
+    ASSERT_NE(o400, oversized.end());
+    EXPECT_NE(o400->oversized.find("m/s sotto il minimo di 0,5 m/s al carico nominale"), std::string::npos)
+        << o400->oversized;
     // The margins are both sides of each check of that chimney's own verification.
     const sizing_candidate& first = r.passing()[0];
-    const verification v = verify(with_sections(p, archives, ROUND_130, 0));
+    ASSERT_EQ(first.chimney_row, ROUND_130);
+    const verification v = verify(with_sections(p, archives, ROUND_130, 0).value());
     const load_result& lowest = v.lowest;
     EXPECT_DOUBLE_EQ(first.lowest.pressure_pa, lowest.checks[0].left - lowest.checks[0].right); // P_Z − P_Ze
     EXPECT_DOUBLE_EQ(first.lowest.max_pressure_pa, lowest.checks[1].right - lowest.checks[1].left); // P_Zemax − P_Zmax
@@ -120,18 +202,24 @@ TEST(en13384_sizing, failing_chimneys_come_closest_first_with_what_fails_and_sto
     const archive_tables archives = small_archive();
     const plant p = wet_boiler();
     const sizing_result r = size_plant(p, archives, connector_search::keep);
-    EXPECT_EQ(chimney_rows(r.failing()), (std::vector<int>{BARE_130, NARROW, NO_SIZES}));
+    EXPECT_EQ(chimney_rows(r.failing()), (std::vector<int>{BARE_130, NO_SIZES}));
     const sizing_candidate& bare = r.failing()[0];
     EXPECT_LT(bare.nominal.temperature_k, 0);
     EXPECT_EQ(failure_text(bare, p.pressure), "temperatura al carico nominale, temperatura al carico minimo");
-    const sizing_candidate& narrow = r.failing()[1];
-    EXPECT_LT(narrow.worst_margin(), bare.worst_margin());
-    EXPECT_EQ(narrow.worst_margin(), narrow.nominal.pressure_pa);
-    EXPECT_EQ(failure_text(narrow, p.pressure), "pressione al carico nominale, pressione al carico minimo");
-    const sizing_candidate& stopped = r.failing()[2];
+    const sizing_candidate& stopped = r.failing()[1];
     EXPECT_FALSE(stopped.passes());
     EXPECT_EQ(failure_text(stopped, p.pressure), stopped.message);
     EXPECT_NE(stopped.message.find("chimney[0].diameter_m"), std::string::npos) << stopped.message;
+
+    // DN60 as both pipe and chimney: losses far above the draught.
+    const sizing_result pairs = size_plant(p, archives, connector_search::every_row);
+    const auto narrow = std::find_if(pairs.failing().begin(), pairs.failing().end(), [](const auto& c) {
+        return c.chimney_row == NARROW && c.connector_row == NARROW;
+    });
+    ASSERT_NE(narrow, pairs.failing().end());
+    EXPECT_LT(narrow->worst_margin(), bare.worst_margin());
+    EXPECT_EQ(narrow->worst_margin(), narrow->nominal.pressure_pa);
+    EXPECT_EQ(failure_text(*narrow, p.pressure), "pressione al carico nominale, pressione al carico minimo");
 
     plant positive = p;
     positive.pressure = pressure_mode::positive;
@@ -143,15 +231,24 @@ TEST(en13384_sizing, failing_chimneys_come_closest_first_with_what_fails_and_sto
               std::string::npos);
 }
 
-TEST(en13384_sizing, every_connector_row_meets_every_chimney_row)
+TEST(en13384_sizing, every_connector_row_meets_every_chimney_row_no_narrower_than_itself)
 {
     const archive_tables archives = small_archive();
     const sizing_result r = size_plant(wet_boiler(), archives, connector_search::every_row);
-    EXPECT_EQ(r.candidates.size(), 49u);
+    // Areas: DN60 < DN130 = DN130 nuda < DN150 < 20x20 < DN400; each chimney meets the pipes no wider
+    // (2 + 4 + 4 + 5 + 6 + 7), and the row without sizes, as a chimney, all 7.
+    EXPECT_EQ(r.candidates.size(), 35u);
+    EXPECT_EQ(r.excluded_count, 14u);
     EXPECT_EQ(r.connectors, connector_search::every_row);
-    EXPECT_TRUE(std::is_sorted(r.passing().begin(), r.passing().end(), [](const auto& a, const auto& b) {
+    for (const sizing_candidate& c : r.candidates)
+        if (c.chimney_row != NO_SIZES) {
+            EXPECT_LE(c.connector_area_m2, c.chimney_area_m2) << c.chimney_row << " " << c.connector_row;
+        }
+    const auto by_areas = [](const auto& a, const auto& b) {
         return std::tuple(a.chimney_area_m2, a.connector_area_m2) < std::tuple(b.chimney_area_m2, b.connector_area_m2);
-    }));
+    };
+    const auto sound = r.passing().first(r.sound_count);
+    EXPECT_TRUE(std::is_sorted(sound.begin(), sound.end(), by_areas));
     const auto narrow_pipe = std::find_if(r.candidates.begin(), r.candidates.end(),
                                           [](const auto& c) { return c.connector_row == NARROW; });
     ASSERT_NE(narrow_pipe, r.candidates.end());
@@ -179,14 +276,24 @@ TEST(en13384_sizing, every_row_keeps_the_sections_designations_and_passes_only_w
                                         "solo se la designazione è idonea:",
                                         "  camino: EN 1856-1 T200 N1 W V2 O(50)", "  canale da fumo: T200 N1 W 1 O(20)"}));
     EXPECT_TRUE(kept_designations_text(wet_boiler()).empty());
+    ASSERT_GT(fitting.sound_count, 0u);
+    EXPECT_EQ(fitting.passing()[0].designation_failure, "");
+    EXPECT_EQ(verdict_text(fitting.passing()[0], p), "passa (designazione idonea)");
+    EXPECT_EQ(verdict_text(without.passing()[0], wet_boiler()), "passa");
 
     p.designation.chimney = "T120 N1 D V2 O(50)"; // too cool, and dry only
     const sizing_result unfit = size_plant(p, archives, connector_search::keep);
     EXPECT_EQ(unfit.passing_count, 0u);
     const sizing_candidate& closest = unfit.failing()[0];
     EXPECT_GT(closest.worst_margin(), 0); // the method alone would pass it
-    EXPECT_EQ(failure_text(closest, p.pressure),
-              "designazione del camino: classe di temperatura, resistenza alla condensa");
+    const std::string unfit_text = "designazione del camino: classe di temperatura, resistenza alla condensa";
+    EXPECT_EQ(closest.designation_failure, unfit_text);
+    EXPECT_EQ(failure_text(closest, p.pressure), unfit_text);
+    EXPECT_EQ(verdict_text(closest, p), unfit_text);
+    // The plant verified alone, as the suggestions probe it, fails on them too.
+    const check_outcome own = outcome_of(p);
+    EXPECT_FALSE(own.passes());
+    EXPECT_EQ(own.designation_failure, unfit_text);
 
     report_document table;
     write_sizing_report(table, p, unfit, archives);
@@ -194,4 +301,5 @@ TEST(en13384_sizing, every_row_keeps_the_sections_designations_and_passes_only_w
     for (const report_line& line : table.lines)
         text += cp1252_to_utf8(line.text) + "\n";
     EXPECT_NE(text.find("\n  camino: T120 N1 D V2 O(50)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" " + unfit_text + "\n"), std::string::npos) << text;
 }

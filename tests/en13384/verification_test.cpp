@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 
@@ -63,6 +65,52 @@ TEST(en13384_verification, flue_gas_at_air_temperature_gives_the_hand_worked_fig
     EXPECT_DOUBLE_EQ(pressure.right, 3); // P_W, no pipe, no air supply
     EXPECT_FALSE(pressure.ok);
     EXPECT_FALSE(v.nominal.pressure_ok);
+}
+
+// A steel flue losing heat in the heated building, worked by hand (both states):
+// natural gas σCO2 8.5 %, 24 kW at 92 %, T_W 140 °C, a Ø130 chimney 10 m high
+// with one 0.5 mm steel wall (λ 17), ζ 1, at sea level, dry.
+//   ṁ = (3.665/8.5 + 0.0561)·26.087 = 12.7116 g/s; σH2O = 100/(1 + 50.9/8.5) + 1.1 = 15.410 %;
+//   R = 288·(0.996 + 0.00413·15.410 − 0.00356·0.8459·8.5) = 297.805 J/(kg·K).
+//   1/Λ = 0.13/(2·17)·ln(0.131/0.13) = 2.930e-5 m²K/W; D_ha 0.131 m; α_a 8.
+// Minimum draught (T_L = T_u = 15 °C, S_H 0.5, S_E 1.5), properties at T_m, iterated:
+//   T_m 89.416 °C: ρ = 97000/(297.805·362.566) = 0.89836; w = 12.7116e-3/(0.013273·0.89836) = 1.06603 m/s;
+//   η_A = 15e-6 + 47e-9·89.416 − 20e-12·89.416² = 19.043e-6; Re = 1.06603·0.13·0.89836/η_A = 6537.9;
+//   c_p 1096.29, λ_A = 0.0223 + 0.000065·89.416 = 0.028112, Pr = c_p·η_A/λ_A = 0.74261;
+//   ψ (r 1 mm) 0.043166, ψ/ψ_smooth from Colebrook; Nu = 23.859; α_i = Nu·λ_A/D_h = 5.1595;
+//   k = 1/(1/5.1595 + 0.5·(2.93e-5 + 0.13/(0.131·8))) = 3.9085; K = π·0.13·3.9085·10/(12.7116e-3·1096.29) = 1.14545;
+//   T_o = 15 + 125·e^−K = 54.760 °C; T_m = 15 + 125·(1 − e^−K)/K = 89.416 °C;
+//   P_H = 10·9.81·(97000/(288·288.15) − 0.89836) = 26.5351 Pa; P_R = 1.5·(0.043166·10/0.13 + 1)·0.89836·1.06603²/2 = 3.30813 Pa.
+// Maximum draught (T_L −15 °C, T_u 20 °C heated, S_H 1, S_E 1): T_m 98.409, α_i 5.1682, K 0.92135,
+//   T_ob = 67.758 °C; k_ob = 1/(1/5.1682 + 2.93e-5 + 0.13/(0.131·23)) = 4.2254 (outlet outdoors, α_ao 23);
+//   T_iob = 67.758 − (4.2254/5.1682)·(67.758 − 0) = 12.361 °C (dry: T_uo 0 °C).
+TEST(en13384_verification, a_flue_losing_heat_gives_the_hand_worked_figures)
+{
+    plant p = gas_boiler();
+    p.site.altitude_m = 0;
+    p.site.wet = false;
+    p.connector.clear();
+    segment chimney = round_segment(10, 10, 0.13);
+    chimney.wall = {conducting_layer{.thickness_m = 0.0005, .conductivity_w_mk = 17}};
+    chimney.zones = {.heated = 1};
+    chimney.zetas = {1.0};
+    p.chimney = {chimney};
+
+    const verification v = verify(p);
+    const state_figures& lo = v.nominal.minimum;
+    const segment_figures& f = chimney_segment(lo, 0);
+    EXPECT_NEAR(f.t_mean_c, 89.4161, 1e-3);
+    EXPECT_NEAR(f.t_out_c, 54.7601, 1e-3);
+    EXPECT_NEAR(f.density_kg_m3, 0.898364, 1e-5);
+    EXPECT_NEAR(f.velocity_m_s, 1.06603, 1e-4);
+    EXPECT_NEAR(f.reynolds, 6537.9, 0.5);
+    EXPECT_NEAR(f.k_w_m2k, 3.90846, 1e-3);
+    EXPECT_NEAR(lo.p_h_pa, 26.5351, 1e-3);
+    EXPECT_NEAR(lo.p_r_pa, 3.30813, 1e-3);
+    const state_figures& hi = v.nominal.maximum;
+    EXPECT_NEAR(chimney_segment(hi, 0).t_mean_c, 98.4090, 1e-3);
+    EXPECT_NEAR(hi.t_ob_c, 67.7577, 1e-3);
+    EXPECT_NEAR(hi.t_iob_c, 12.3612, 1e-3);
 }
 
 TEST(en13384_verification, each_state_takes_its_air_surroundings_and_factors)
@@ -278,17 +326,22 @@ TEST(en13384_verification, warnings_name_derived_rows_and_the_floors_that_decide
     const verification v = verify(gas);
     ASSERT_GE(v.warnings.size(), 2u);
     EXPECT_NE(v.warnings[0].find("ricavati dalla sua composizione"), std::string::npos);
-    EXPECT_NE(v.warnings[1].find("DT_sp = 0 K"), std::string::npos);
+    EXPECT_NE(v.warnings[1].find("ΔT_sp = 0 K"), std::string::npos);
 
     plant stove = gas_boiler();
     stove.fuel = *find_fuel("pellets");
     stove.nominal = {.heat_output_kw = 6, .efficiency_percent = 90, .co2_percent = 10, .flue_gas_temperature_c = 150,
                      .draught_pa = 10, .max_draught_pa = 20};
     const verification s = verify(stove);
+    // Named as the report names the segment, with the load and the state, each said once.
     bool floor_warned = false;
-    for (const std::string& w : s.warnings) {
+    for (std::size_t i = 0; i < s.warnings.size(); ++i) {
+        const std::string& w = s.warnings[i];
         EXPECT_EQ(w.find("composizione"), std::string::npos) << w;
-        floor_warned = floor_warned || (w.starts_with("Carico minimo, chimney[0]") && w.find("minimi") != std::string::npos);
+        EXPECT_TRUE(w.starts_with("Carico nominale, tiraggio m") || w.starts_with("Carico minimo, tiraggio m")) << w;
+        EXPECT_EQ(std::count(s.warnings.begin(), s.warnings.end(), w), 1) << w;
+        floor_warned = floor_warned || (w.starts_with("Carico minimo, tiraggio minimo, camino, tratto 1: velocità ") &&
+                                        w.find("minimi") != std::string::npos);
     }
     EXPECT_TRUE(floor_warned);
     EXPECT_LT(s.lowest.minimum.segments.back().reynolds, 2300);

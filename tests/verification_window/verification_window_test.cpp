@@ -4,6 +4,7 @@
 #include "en13384/report.h"
 #include "platform/text.h"
 #include "en13384/sizing.h"
+#include "en13384/sizing_report.h"
 #include "en13384/verification.h"
 #include "platform/file_io.h"
 #include "verification_window/field_text.h"
@@ -62,12 +63,12 @@ protected:
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((folder / "settings").string()));
         window = window_under_test(
-            *archives, report_outputs{.print = [this](const report_document&, profile_chart_list charts, QWidget*) {
+            *archives, report_outputs{.print = [this](const en13384::verification_report&, profile_chart_list charts, QWidget*) {
                                           ++printed;
                                           printed_charts = charts.size();
                                           return printer;
                                       },
-                                      .write_pdf = [](const report_document&, profile_chart_list,
+                                      .write_pdf = [](const en13384::verification_report&, profile_chart_list,
                                                       const std::filesystem::path&) {}});
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -472,11 +473,48 @@ TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as
     QTest::mouseClick(child<QPushButton>(*window, "sizing_button"), Qt::LeftButton);
     const int row = first_chimney.section(':', 0, 0).toInt();
     ASSERT_GT(row, 0);
-    const en13384::plant used = en13384::with_sections(en13384::read_project(EXAMPLE), *archives, row, 0);
+    const en13384::plant project = en13384::read_project(EXAMPLE);
+    const en13384::plant used = en13384::with_sections(project, *archives, row, 0).value();
     EXPECT_EQ(json_of(window->current_plant()), json_of(used));
+    // A liner in a masonry shaft: the row takes the liner's place, the air gap and the brick stay.
+    for (const en13384::segment& s : window->current_plant().chimney) {
+        ASSERT_EQ(s.wall.size(), 3u);
+        EXPECT_TRUE(std::holds_alternative<en13384::air_gap_layer>(s.wall[1]));
+        EXPECT_EQ(std::get<en13384::resistance_layer>(s.wall[2]).resistance_m2k_w, 0.16);
+    }
     EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
     trigger("undo_action");
     EXPECT_EQ(json_of(window->current_plant()), before);
+}
+
+TEST_F(verification_window_test, a_suggestion_used_goes_into_the_project_as_one_edit)
+{
+    open_example();
+    // Dry, the example's liner is too cold at the outlet; wet it passes.
+    auto* wet = child<QCheckBox>(*window, "wet_box");
+    show_page_of(wet);
+    QTest::mouseClick(wet, Qt::LeftButton);
+    ASSERT_FALSE(window->current_plant().site.wet);
+    const std::string dry = json_of(window->current_plant());
+    QString chosen;
+    script->show_modal = [&](QDialog& dialog) {
+        auto* table = child<QTableWidget>(dialog, "suggestion_table");
+        EXPECT_TRUE(child<QLabel>(dialog, "summary_label")->text().startsWith("Il camino non supera ogni verifica"));
+        int row = 0;
+        while (row < table->rowCount() && table->item(row, 0)->text() != "funzionamento a umido (camino W)")
+            ++row;
+        EXPECT_LT(row, table->rowCount());
+        table->selectRow(row);
+        chosen = table->item(row, 1)->text();
+        QTest::mouseClick(child<QPushButton>(dialog, "use_button"), Qt::LeftButton);
+        return dialog.result();
+    };
+    trigger("suggestion_action");
+    EXPECT_TRUE(chosen.startsWith("da no a sì")) << chosen.toStdString();
+    EXPECT_TRUE(window->current_plant().site.wet);
+    EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
+    trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), dry);
 }
 
 TEST_F(verification_window_test, undo_and_redo_keys_typed_in_a_field_or_a_cell_act_on_the_windows_edits)
@@ -552,6 +590,33 @@ TEST_F(verification_window_test, the_sizing_dialog_opens_showing_every_column_an
     };
     trigger("sizing_action");
     EXPECT_EQ(reopened, given);
+}
+
+TEST_F(verification_window_test, the_sizing_dialog_heads_the_margins_by_the_plants_pressure)
+{
+    const struct {
+        const char* example;
+        const char* pressure;
+        const char* max_pressure;
+    } cases[] = {
+        {"gas_boiler_masonry.json", "P_Z − P_Ze [Pa]", "P_Zemax − P_Zmax [Pa]"},
+        {"pellet_stove_outdoor.json", "P_ZOe − P_ZO [Pa]", "P_ZOmin − P_ZOemin [Pa]"}, // positive pressure
+    };
+    for (const auto& c : cases) {
+        window->open_file(QString::fromStdString((std::filesystem::path(SOVELO_EXAMPLES_DIR) / c.example).string()));
+        QStringList heads;
+        script->show_modal = [&](QDialog& dialog) {
+            auto* table = child<QTableWidget>(dialog, "candidate_table");
+            for (int i = 0; i < table->columnCount(); ++i)
+                heads << table->horizontalHeaderItem(i)->text();
+            dialog.reject();
+            return dialog.result();
+        };
+        trigger("sizing_action");
+        ASSERT_EQ(heads.size(), 6) << c.example;
+        EXPECT_EQ(heads[2], c.pressure);
+        EXPECT_EQ(heads[3], c.max_pressure);
+    }
 }
 
 TEST_F(verification_window_test, the_archive_choosers_find_a_row_by_a_typed_part_of_its_name_and_take_it_as_one_edit)
@@ -1027,8 +1092,26 @@ TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_besi
         const QString summary = child<QLabel>(dialog, "summary_label")->text();
         EXPECT_TRUE(summary.contains("Ogni sezione provata mantiene la designazione del progetto")) << summary.toStdString();
         EXPECT_TRUE(summary.contains("camino: T120 N1 D 1 O(50)")) << summary.toStdString();
-        EXPECT_TRUE(summary.contains("nessuna supera ogni verifica")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(en13384::NONE_PASSES_TEXT))) << summary.toStdString();
+        const QString closest = child<QTableWidget>(dialog, "candidate_table")->item(0, 5)->text();
+        EXPECT_TRUE(closest.startsWith("✘ designazione del camino: classe di temperatura")) << closest.toStdString();
         return QDialog::Rejected;
     };
     QTest::mouseClick(child<QPushButton>(*window, "sizing_button"), Qt::LeftButton);
+
+    // A chimney that fits: the row used comes in with both designations kept.
+    type("chimney_designation_field", "T200 N1 W 1 O(50)");
+    script->show_modal = [&](QDialog& dialog) {
+        auto* candidates = child<QTableWidget>(dialog, "candidate_table");
+        EXPECT_EQ(candidates->item(0, 5)->text(), "✔ supera ogni verifica (designazione idonea)");
+        QTest::mouseClick(child<QPushButton>(dialog, "use_button"), Qt::LeftButton);
+        return dialog.result();
+    };
+    const std::string designated = json_of(window->current_plant());
+    QTest::mouseClick(child<QPushButton>(*window, "sizing_button"), Qt::LeftButton);
+    ASSERT_NE(json_of(window->current_plant()), designated);
+    EXPECT_EQ(window->current_plant().designation.chimney, "T200 N1 W 1 O(50)");
+    EXPECT_EQ(window->current_plant().designation.connector, "T200 N1 W 1 O(30)");
+    EXPECT_EQ(chimney->text(), "T200 N1 W 1 O(50)");
+    EXPECT_TRUE(verdict().startsWith("✔")) << verdict().toStdString();
 }

@@ -1,0 +1,96 @@
+#include "charts/svg_canvas.h"
+
+#include <cstdio>
+
+namespace {
+
+// Text and attribute values: the five characters XML reserves.
+std::string xml_escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void svg_canvas::flush()
+{
+    if (polyline_.size() > 1) {
+        body_ += "<polyline stroke=\"" + colour_ + "\" points=\"";
+        for (std::size_t i = 0; i < polyline_.size(); ++i)
+            body_ += (i ? " " : "") + std::to_string(polyline_[i].first) + "," + std::to_string(polyline_[i].second);
+        body_ += "\"/>\n";
+    }
+    polyline_.clear();
+}
+
+void svg_canvas::move_to(int x, int y)
+{
+    flush();
+    pen_at_ = {x, y};
+}
+
+void svg_canvas::line_to(int x, int y)
+{
+    if (polyline_.empty())
+        polyline_.push_back(pen_at_);
+    pen_at_ = {x, y};
+    polyline_.push_back(pen_at_);
+}
+
+void svg_canvas::text_out(int x, int y, std::string_view text)
+{
+    flush();
+    body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" fill=\"" + colour_ + "\">" +
+             xml_escaped(text) + "</text>\n";
+}
+
+void svg_canvas::set_colour(rgb_colour colour)
+{
+    flush();
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    colour_ = text;
+}
+
+void svg_canvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    move_to(x1, y1);
+    line_to(x2, y1);
+    line_to(x2, y2);
+    line_to(x1, y2);
+    line_to(x1, y1);
+    flush();
+}
+
+std::string svg_canvas::svg(std::string_view title)
+{
+    flush();
+    const std::string width = std::to_string(page_.page_width), height = std::to_string(page_.page_height);
+    // Points at 96 to the inch, as the screen draws them; texts hang from their top-left corner.
+    const std::string font_px = std::to_string(page_.font_size * 96 / 72);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+           "\" viewBox=\"0 0 " + width + " " + height + "\" role=\"img\">\n<title>" + xml_escaped(title) +
+           "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n<g fill=\"none\" stroke-width=\"" +
+           std::to_string(page_.pen_width) + "\" stroke-linejoin=\"miter\" font-family=\"'Times New Roman', "
+           "'Liberation Serif', serif\" font-size=\"" + font_px + "px\" dominant-baseline=\"text-before-edge\">\n" +
+           body_ + "</g>\n</svg>\n";
+}
+
+svg_chart chart_svg(const chart_procedure& definition, int width, int height)
+{
+    chart_state chart;
+    svg_canvas canvas(screen_page(width, height));
+    draw_chart(chart, canvas, definition, 0);
+    return {.title = chart.title, .svg = canvas.svg(chart.title)};
+}
