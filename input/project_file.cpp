@@ -8,8 +8,8 @@
 namespace {
 
 using project_field = record_field<project_variables>;
-using p = project_variables;
-using s = section_state;
+using record_project = project_variables; // short names for the table below, unique in the unity build
+using record_section = section_state;
 
 // The discontinuity choices of one section: slots 1..10 of its row.
 template <int Row>
@@ -26,46 +26,46 @@ constexpr word_run_field<project_variables> counts()
 }
 
 constexpr project_field PROJECT_LAYOUT[] = {
-    {0, narrowed_word_field<p>{member_at<&p::pipe, &s::shape>}},
-    {2, narrowed_word_field<p>{member_at<&p::chimney, &s::shape>}},
-    {8, &p::co2},
-    {16, &p::altitude},
-    {24, &p::heat_input},
-    {32, &p::assumed_gas_temperature},
-    {40, &p::excess_air},
-    {48, &p::mass_flow_kgh},
-    {56, member_at<&p::pipe, &s::zeta_sum>},
-    {64, member_at<&p::chimney, &s::zeta_sum>},
-    {72, &p::fuel},
-    {74, member_at<&p::chimney, &s::code>},
-    {76, member_at<&p::pipe, &s::code>},
-    {80, &p::cap_pressure_loss},
-    {88, &p::generator_pressure},
-    {96, &p::combustion_air_pressure},
-    {104, member_at<&p::pipe, &s::length>},
-    {112, member_at<&p::chimney, &s::length>},
-    {120, member_at<&p::chimney, &s::effective_height>},
-    {128, member_at<&p::pipe, &s::effective_height>},
-    {136, &p::outdoor_temperature},
-    {144, member_at<&p::pipe, &s::surrounding_temperature>},
-    {152, member_at<&p::chimney, &s::surrounding_temperature>},
-    {160, &p::safety_factor_sh},
-    {168, &p::safety_factor_se},
-    {176, member_at<&p::pipe, &s::outdoor_share>},
-    {184, member_at<&p::chimney, &s::outdoor_share>},
-    {192, &p::generator_outlet_area},
+    {0, narrowed_word_field<record_project>{member_at<&record_project::pipe, &record_section::shape>}},
+    {2, narrowed_word_field<record_project>{member_at<&record_project::chimney, &record_section::shape>}},
+    {8, &record_project::co2},
+    {16, &record_project::altitude},
+    {24, &record_project::heat_input},
+    {32, &record_project::assumed_gas_temperature},
+    {40, &record_project::excess_air},
+    {48, &record_project::mass_flow_kgh},
+    {56, member_at<&record_project::pipe, &record_section::zeta_sum>},
+    {64, member_at<&record_project::chimney, &record_section::zeta_sum>},
+    {72, &record_project::fuel},
+    {74, member_at<&record_project::chimney, &record_section::code>},
+    {76, member_at<&record_project::pipe, &record_section::code>},
+    {80, &record_project::cap_pressure_loss},
+    {88, &record_project::generator_pressure},
+    {96, &record_project::combustion_air_pressure},
+    {104, member_at<&record_project::pipe, &record_section::length>},
+    {112, member_at<&record_project::chimney, &record_section::length>},
+    {120, member_at<&record_project::chimney, &record_section::effective_height>},
+    {128, member_at<&record_project::pipe, &record_section::effective_height>},
+    {136, &record_project::outdoor_temperature},
+    {144, member_at<&record_project::pipe, &record_section::surrounding_temperature>},
+    {152, member_at<&record_project::chimney, &record_section::surrounding_temperature>},
+    {160, &record_project::safety_factor_sh},
+    {168, &record_project::safety_factor_se},
+    {176, member_at<&record_project::pipe, &record_section::outdoor_share>},
+    {184, member_at<&record_project::chimney, &record_section::outdoor_share>},
+    {192, &record_project::generator_outlet_area},
     {200, choices<PIPE_ROW>()},
     {220, choices<CHIMNEY_ROW>()},
-    {240, short_text_field<p>{&p::project_locality, PROJECT_LOCALITY_FIELD_SIZE, PROJECT_LOCALITY_SIZE}},
+    {240, short_text_field<record_project>{&record_project::project_locality, PROJECT_LOCALITY_FIELD_SIZE, PROJECT_LOCALITY_SIZE}},
     // The counts live in bytes after the locality's 30 characters that older
     // files leave zero, so such a file reads as having no count.
     {280, counts<PIPE_ROW>()},
     {300, counts<CHIMNEY_ROW>()},
-    {371, &p::reduction_settlement_1c},
-    {372, &p::reduction_isolated_2c},
-    {373, &p::reduction_height_1c},
-    {374, &p::reduction_height_2c},
-    {375, &p::co2_given},
+    {371, &record_project::reduction_settlement_1c},
+    {372, &record_project::reduction_isolated_2c},
+    {373, &record_project::reduction_height_1c},
+    {374, &record_project::reduction_height_2c},
+    {375, &record_project::co2_given},
 };
 static_assert(fits_record<project_variables>(PROJECT_LAYOUT, PROJECT_RECORD_SIZE));
 
