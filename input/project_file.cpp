@@ -8,7 +8,8 @@
 namespace {
 
 using project_field = record_field<project_variables>;
-using record_project = project_variables; // short names for the table below, unique in the unity build
+// Names for the table below, unique among the sources a unity build puts together.
+using record_project = project_variables;
 using record_section = section_state;
 
 // The discontinuity choices of one section: slots 1..10 of its row.
