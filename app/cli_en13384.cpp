@@ -23,7 +23,7 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-using en13384::connector_search, en13384::plant, en13384::verification, en13384::warnings_wanted;
+using en13384::connector_search, en13384::plant, en13384::pressure_mode, en13384::verification, en13384::warnings_wanted;
 
 constexpr int CHECK_FAILED = 1;
 
