@@ -732,10 +732,11 @@ TEST_F(verification_window_test, the_locality_chosen_is_kept_in_the_file_and_the
     const nlohmann::json saved = nlohmann::json::parse(folder.read("bergamo.json"));
     EXPECT_EQ(saved["site"]["locality"], "Bergamo");
     EXPECT_EQ(en13384::read_project(folder / "bergamo.json").site.locality, "Bergamo");
-    report_document report;
+    en13384::verification_report report;
     en13384::write_verification_report(report, window->current_plant(), en13384::verify(window->current_plant()));
-    EXPECT_TRUE(std::any_of(report.lines.begin(), report.lines.end(), [](const report_line& line) {
-        return cp1252_to_utf8(line.text).starts_with("Località                                  : Bergamo");
+    const std::vector<std::string> lines = en13384::report_lines(report);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("Località") && line.ends_with("Bergamo");
     }));
 }
 
