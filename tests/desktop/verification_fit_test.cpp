@@ -38,8 +38,8 @@ protected:
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((folder / "settings").string()));
         window = window_under_test(
-            *archives, report_outputs{.print = [](const report_document&, profile_chart_list, QWidget*) { return QString(); },
-                                      .write_pdf = [](const report_document&, profile_chart_list,
+            *archives, report_outputs{.print = [](const en13384::verification_report&, profile_chart_list, QWidget*) { return QString(); },
+                                      .write_pdf = [](const en13384::verification_report&, profile_chart_list,
                                                       const std::filesystem::path&) {}});
         window->open_file(QStringLiteral(SOVELO_EXAMPLES_DIR "/gas_boiler_masonry.json"));
         if (GetParam())
