@@ -62,28 +62,28 @@ function shown(value, scale = 1) {
 }
 
 // One labelled field; every field says its unit and carries the desktop's help.
-function field(spec, input) {
+function field(described, input) {
   const id = `field_${next_id++}`;
   input.id = id;
-  input.title = spec.help ?? '';
-  input.dataset.label = spec.label;
-  const help = element('small', { class: 'help' }, spec.help ?? '');
+  input.title = described.help ?? '';
+  input.dataset.label = described.label;
+  const help = element('small', { class: 'help' }, described.help ?? '');
   return element('div', { class: 'field' },
-    element('label', { for: id }, spec.label, spec.unit ? element('span', { class: 'unit' }, ` [${spec.unit}]`) : null),
+    element('label', { for: id }, described.label, described.unit ? element('span', { class: 'unit' }, ` [${described.unit}]`) : null),
     input, help, element('span', { class: 'field_error', 'aria-live': 'polite' }));
 }
 
 // places: the keys, under base, whose refusal by the core is this field's.
-function number_input(path, spec, base = '') {
+function number_input(path, described, base = '') {
   return element('input', {
-    type: 'text', inputmode: 'decimal', value: shown(value_at(history.project, path), spec.scale ?? 1),
-    dataset: { path, kind: spec.kind ?? 'number', scale: String(spec.scale ?? 1), optional: spec.optional ? '1' : '',
-      places: spec.places ? spec.places.map((p) => `${base}.${p}`).join(' ') : path },
+    type: 'text', inputmode: 'decimal', value: shown(value_at(history.project, path), described.scale ?? 1),
+    dataset: { path, kind: described.kind ?? 'number', scale: String(described.scale ?? 1), optional: described.optional ? '1' : '',
+      places: described.places ? described.places.map((p) => `${base}.${p}`).join(' ') : path },
   });
 }
 
-function number_field(spec, path = spec.path) {
-  return field(spec, number_input(path, spec));
+function number_field(described, path = described.path) {
+  return field(described, number_input(path, described));
 }
 
 function fieldset(legend, ...children) {
