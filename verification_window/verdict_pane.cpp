@@ -112,10 +112,14 @@ verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent),
 
 void verdict_pane::show_verdicts(const en13384::verification& v, const en13384::plant& p)
 {
-    headline_->setText(v.passed() ? QStringLiteral("✔ Verificato: ogni verifica è soddisfatta a entrambi i carichi.")
-                                  : QStringLiteral("✘ Non verificato: almeno una verifica non è soddisfatta."));
-    headline_->setStyleSheet(v.passed() ? QStringLiteral("color: #006000; font-weight: bold;")
-                                        : QStringLiteral("color: #b00000; font-weight: bold;"));
+    // A product that does not fit fails the plant, as the report and the command line say.
+    const bool passed = v.passed() && v.designation.passed();
+    headline_->setText(passed       ? QStringLiteral("✔ Verificato: ogni verifica è soddisfatta a entrambi i carichi.")
+                       : v.passed() ? QStringLiteral("✘ Non verificato: le verifiche del metodo sono soddisfatte, "
+                                                     "ma un prodotto non è idoneo.")
+                                    : QStringLiteral("✘ Non verificato: almeno una verifica non è soddisfatta."));
+    headline_->setStyleSheet(passed ? QStringLiteral("color: #006000; font-weight: bold;")
+                                    : QStringLiteral("color: #b00000; font-weight: bold;"));
     check_table_->clearSpans();
     check_table_->setRowCount(0);
     for (const auto& [load, result] : {std::pair{QStringLiteral("Carico nominale"), &v.nominal},
@@ -137,11 +141,9 @@ void verdict_pane::show_verdicts(const en13384::verification& v, const en13384::
         add_designation_rows(*check_table_, QStringLiteral("Designazione del canale da fumo"), *v.designation.connector);
     if (v.designation.chimney)
         add_designation_rows(*check_table_, QStringLiteral("Designazione del camino"), *v.designation.chimney);
-    if (!v.designation.passed()) {
+    if (!v.designation.passed())
         headline_->setText(headline_->text() +
                            QStringLiteral("\n✘ Designazione dei prodotti non idonea all'impianto: vedi le righe «Designazione»."));
-        headline_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    }
     outdoor_label_->setText(QStringLiteral("T_iob è calcolata con la temperatura esterna T_uo = %1 °C del metodo, "
                                            "non con la temperatura di progetto del sito.")
                                 .arg(fixed_figure(v.nominal.maximum.t_uo_c, 1)));

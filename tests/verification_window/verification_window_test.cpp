@@ -1073,6 +1073,7 @@ TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_besi
     EXPECT_EQ(check_cell(row_of("Resistenza alla condensa"), 4), "✘ NON idonea");
     EXPECT_EQ(check_cell(row_of("Resistenza alla corrosione"), 4), "✔ idonea");
     EXPECT_TRUE(verdict().contains("Designazione dei prodotti non idonea")) << verdict().toStdString();
+    EXPECT_TRUE(verdict().startsWith("✘ Non verificato")) << verdict().toStdString();
 
     trigger("undo_action");
     EXPECT_TRUE(window->current_plant().designation.chimney.empty());
