@@ -2,6 +2,7 @@
 
 #include "calc/sizing.h"
 #include "en13384/sizing.h"
+#include "en13384/wall.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"
@@ -148,16 +149,6 @@ constexpr std::size_t GRID_COLUMNS = 8;
 
 const QStringList LAYER_KINDS = {QStringLiteral("Strato conduttivo"), QStringLiteral("Resistenza dichiarata"),
                                  QStringLiteral("Intercapedine d'aria")};
-
-double layer_thickness(const wall_layer& l)
-{
-    return std::visit([](const auto& layer) {
-        if constexpr (requires { layer.width_m; })
-            return layer.width_m;
-        else
-            return layer.thickness_m;
-    }, l);
-}
 
 QString layer_property(const wall_layer& l)
 {
@@ -518,7 +509,7 @@ void segment_table::set_layer_kind(int layer, int kind)
     const int row = segment_grid_->currentRow();
     edit(QStringLiteral("Tipo di strato"), QString(), [&](std::vector<segment>& s) {
         wall_layer& l = s[static_cast<std::size_t>(row)].wall[static_cast<std::size_t>(layer)];
-        l = layer_of_kind(kind, layer_thickness(l));
+        l = layer_of_kind(kind, en13384::layer_thickness(l));
     }, row, layer);
 }
 
@@ -628,7 +619,7 @@ void segment_table::show_chosen(const segment* s, bool keep_refused)
             connect(kind, &QComboBox::activated, this, [this, r](int k) { guarded([&] { set_layer_kind(r, k); }); });
         }
         kind->setCurrentIndex(static_cast<int>(l.index()));
-        set_cell(*layer_grid_, r, 1, number_text(layer_thickness(l) * MM),
+        set_cell(*layer_grid_, r, 1, number_text(en13384::layer_thickness(l) * MM),
                  QStringLiteral("Spessore dello strato, o larghezza dell'intercapedine."));
         set_cell(*layer_grid_, r, 2, layer_property(l),
                  QStringLiteral("Conduttività λ di uno strato conduttivo, o resistenza R dichiarata."));
