@@ -169,14 +169,6 @@ json candidate(const sizing_candidate& c, const archive_tables& archives)
     return out;
 }
 
-json candidates(std::span<const sizing_candidate> list, const archive_tables& archives)
-{
-    json out = json::array();
-    for (const sizing_candidate& c : list)
-        out.push_back(candidate(c, archives));
-    return out;
-}
-
 } // namespace
 
 json calculation_json(const project_variables& p, const archive_tables& archives, const report_document& report,
@@ -217,11 +209,12 @@ json calculation_json(const project_variables& p, const archive_tables& archives
 
 json sizing_json(const sizing_result& result, const archive_tables& archives, pipe_search pipes)
 {
-    return {
+    json out = {
         {"flue_pipe_search", pipes == pipe_search::keep ? "kept" : "every_row"},
         {"candidates_tried", result.tried()},
         {"candidates_passing", result.passing_count},
-        {"passing", candidates(result.passing(), archives)},
-        {"failing", candidates(result.failing(), archives)},
     };
+    add_candidate_lists_json(out, result, result.tried(),
+                             [&archives](const sizing_candidate& c) { return candidate(c, archives); });
+    return out;
 }

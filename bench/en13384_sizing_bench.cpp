@@ -1,9 +1,12 @@
-// EN 13384-1 sizing of the natural-gas example over the default flue
-// archive: every row as the chimney with the connecting pipe kept, and every
-// connecting pipe x chimney pair. And a whole suggestion set: the reserve of
-// the pellet-stove example (air-supply duct, connecting pipe and chimney),
-// and what to change for the gas example with its chimney cut to 2.5 m,
-// the smallest archive row that passes among them.
+// EN 13384-1 sizing over the default flue archive: the natural-gas example
+// with every row as the chimney and the connecting pipe kept, and every
+// connecting pipe x chimney pair (most liners do not fit its shaft); the
+// pellet stove's every pair, where each pair no wider than its chimney is
+// verified. The pairs share the cores: wall time, and the process's CPU
+// time. And a whole suggestion set: the reserve of the pellet-stove example
+// (air-supply duct, connecting pipe and chimney), and what to change for the
+// gas example with its chimney cut to 2.5 m, the smallest archive row that
+// passes among them.
 #include "archives/archive_files.h"
 #include "en13384/project_file.h"
 #include "en13384/sizing.h"
@@ -16,19 +19,27 @@
 
 namespace {
 
-void en13384_sizing(benchmark::State& state, en13384::connector_search connectors)
+void en13384_sizing(benchmark::State& state, en13384::connector_search connectors, const char* example)
 {
     auto tables = std::make_unique<archive_tables>();
     load_flue_archive(*tables, std::filesystem::path(SOVELO_ARCHIVE_DIR) / FLUE_ARCHIVE_FILE);
     const en13384::plant p =
-        en13384::read_project(std::filesystem::path(SOVELO_EXAMPLES_DIR) / "gas_boiler_masonry.json");
+        en13384::read_project(std::filesystem::path(SOVELO_EXAMPLES_DIR) / example);
     for (auto _ : state) {
         const en13384::sizing_result result = en13384::size_plant(p, *tables, connectors);
         benchmark::DoNotOptimize(result.candidates.data());
     }
 }
-BENCHMARK_CAPTURE(en13384_sizing, connector_kept, en13384::connector_search::keep)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(en13384_sizing, all_pairs, en13384::connector_search::every_row)
+BENCHMARK_CAPTURE(en13384_sizing, connector_kept, en13384::connector_search::keep, "gas_boiler_masonry.json")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(en13384_sizing, all_pairs, en13384::connector_search::every_row, "gas_boiler_masonry.json")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(en13384_sizing, all_pairs_pellet_stove, en13384::connector_search::every_row,
+                  "pellet_stove_outdoor.json")
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

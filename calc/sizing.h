@@ -8,10 +8,9 @@
 
 #include "archives/archive_tables.h"
 #include "calc/project.h"
+#include "method_base/sizing_search.h"
 
-#include <span>
 #include <string>
-#include <vector>
 
 enum class pipe_search { keep, every_row };
 
@@ -43,25 +42,12 @@ struct sizing_candidate {
     bool passes() const { return failed_checks == 0 && message.empty(); }
 };
 
-struct sizing_result {
-    // The passing candidates, then the failing ones.
-    std::vector<sizing_candidate> candidates;
-    std::size_t passing_count = 0;
+// The passing candidates, smallest chimney inner area first, then smallest
+// flue pipe inner area, then by rows; then the failing ones, largest margin
+// first, those whose calculation stopped last, by rows.
+struct sizing_result : sizing_list<sizing_candidate> {
     std::size_t tried() const { return candidates.size(); }
-    // Smallest chimney inner area first, then smallest flue pipe inner area, then by rows.
-    std::span<const sizing_candidate> passing() const { return {candidates.data(), passing_count}; }
-    // Largest margin first; candidates whose calculation stopped come last, by rows.
-    std::span<const sizing_candidate> failing() const
-    {
-        return std::span(candidates).subspan(passing_count);
-    }
 };
-
-// A row as an empty archive slot leaves it: no name and every number 0.
-bool is_empty_flue_row(const flue_section_record& row);
-
-// Section shape of a flue archive row: 1 to 100 circular, 101 to 200 rectangular.
-byte shape_of_flue_row(int row);
 
 sizing_result size_sections(const project_variables& project, const archive_tables& archives, pipe_search pipes);
 

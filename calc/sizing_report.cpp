@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <vector>
+
 namespace {
 
 // A table line of some 130 characters fits an A4 page across at this size.
@@ -17,23 +19,13 @@ std::string row_name(const archive_tables& archives, int row)
     return archives.flue_archive.contains(row) ? cp1252_to_utf8(archives.flue_archive[row].name) : std::string();
 }
 
-// Numbers right-aligned in their column, texts after a blank and padded to it.
-ansi_string table_line(const std::array<std::string, SIZING_COLUMNS.size()>& cells)
+// The report's column heads and widths.
+std::vector<sizing_table_column> report_columns()
 {
-    ansi_string line;
-    for (std::size_t i = 0; i < SIZING_COLUMNS.size(); ++i) {
-        const sizing_column& column = SIZING_COLUMNS[i];
-        const ansi_string text = utf8_to_cp1252(cells[i]); // padded by characters, not UTF-8 bytes
-        if (column.numeric) {
-            line += right_aligned(text, column.width);
-        } else {
-            const ansi_string cell = " " + text;
-            const std::size_t width = std::size_t(column.width);
-            line += cell + std::string(cell.size() < width ? width - cell.size() : 0, ' ');
-        }
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
+    std::vector<sizing_table_column> columns;
+    for (const sizing_column& c : SIZING_COLUMNS)
+        columns.push_back({.head = c.report_title, .width = std::size_t(c.width), .numeric = c.numeric});
+    return columns;
 }
 
 } // namespace
@@ -65,14 +57,6 @@ std::string sizing_summary(const sizing_result& result)
     return tried + std::to_string(result.passing_count) + (result.passing_count == 1 ? " passa" : " passano");
 }
 
-std::span<const sizing_candidate> shown_candidates(const sizing_result& result)
-{
-    if (result.passing_count > 0)
-        return result.passing();
-    const std::span<const sizing_candidate> failing = result.failing();
-    return failing.first(std::min(failing.size(), SIZING_CLOSEST_SHOWN));
-}
-
 void write_sizing_report(report_document& report, const sizing_result& result, const archive_tables& archives)
 {
     empty_text(report);
@@ -84,11 +68,12 @@ void write_sizing_report(report_document& report, const sizing_result& result, c
                                        "consentita in m/s; tp-tr temperatura della parete interna meno "
                                        "temperatura di rugiada in C"));
     report.style = TABLE_STYLE;
-    std::array<std::string, SIZING_COLUMNS.size()> heads;
-    for (std::size_t i = 0; i < heads.size(); ++i)
-        heads[i] = SIZING_COLUMNS[i].report_title;
-    append_line(report, table_line(heads));
-    for (const sizing_candidate& c : shown_candidates(result))
-        append_line(report, table_line(sizing_cells(c, archives)));
+    std::vector<std::vector<std::string>> rows;
+    for (const sizing_candidate& c : result.shown(SIZING_CLOSEST_SHOWN)) {
+        const auto cells = sizing_cells(c, archives);
+        rows.emplace_back(cells.begin(), cells.end());
+    }
+    for (const ansi_string& line : sizing_table_lines(report_columns(), rows))
+        append_line(report, line);
     set_style_normal(report);
 }

@@ -8,7 +8,6 @@
 #include "calc/sizing.h"
 
 #include <array>
-#include <span>
 #include <string>
 
 struct sizing_column {
@@ -34,7 +33,7 @@ inline constexpr std::array<sizing_column, 13> SIZING_COLUMNS{{
     {"Esito", "esito", 0, false},
 }};
 
-// How many failing candidates are shown when none passes: the closest ones.
+// How many failing candidates a table shows when none passes: the closest ones.
 inline constexpr std::size_t SIZING_CLOSEST_SHOWN = 10;
 
 // The cells of a candidate in column order.
@@ -43,9 +42,6 @@ std::array<std::string, SIZING_COLUMNS.size()> sizing_cells(const sizing_candida
 
 // "156 sezioni provate, 12 passano" or "156 sezioni provate, nessuna passa: le più vicine"
 std::string sizing_summary(const sizing_result& result);
-
-// The candidates a table shows: every passing one, or the closest failing ones when none passes.
-std::span<const sizing_candidate> shown_candidates(const sizing_result& result);
 
 // Empties the report and writes the title, the summary, the column heads and
 // one line per shown candidate (Windows-1252 lines).

@@ -1,9 +1,9 @@
 #include "en13384/result_json.h"
 
-#include "calc/sizing.h"
 #include "en13384/designation.h"
 #include "en13384/project_file.h"
 #include "en13384/sizing_report.h"
+#include "method_base/sizing_search.h"
 #include "platform/text.h"
 
 #include <iterator>
@@ -175,21 +175,15 @@ void add_outcome(ordered_json& out, const check_outcome& c, pressure_mode mode)
 ordered_json sizing_json(const sizing_result& result, const archive_tables& archives, const plant& p, bool every_pair)
 {
     const auto kept = [](const std::string& text) { return text.empty() ? ordered_json(nullptr) : ordered_json(text); };
-    const auto list = [&](std::span<const sizing_candidate> candidates) {
-        ordered_json out = ordered_json::array();
-        for (const sizing_candidate& c : candidates)
-            out.push_back(candidate_json(c, archives, p.pressure));
-        return out;
-    };
-    const auto failing = result.failing();
-    return {{"connector_search", result.connectors == connector_search::keep ? "kept" : "every_row"},
-            {"candidates_tried", result.candidates.size()},
-            {"candidates_excluded", result.excluded_count},
-            {"candidates_passing", result.passing_count},
-            {"candidates_oversized", result.passing_count - result.sound_count},
-            {"passing", list(result.passing())},
-            {"failing", list(every_pair ? failing : failing.first(std::min(failing.size(), CLOSEST_SHOWN)))},
-            {"designation_kept", {{"connector", kept(p.designation.connector)}, {"chimney", kept(p.designation.chimney)}}}};
+    ordered_json out = {{"connector_search", result.connectors == connector_search::keep ? "kept" : "every_row"},
+                        {"candidates_tried", result.candidates.size()},
+                        {"candidates_excluded", result.excluded_count},
+                        {"candidates_passing", result.passing_count},
+                        {"candidates_oversized", result.passing_count - result.sound_count}};
+    add_candidate_lists_json(out, result, every_pair ? result.candidates.size() : CLOSEST_SHOWN,
+                             [&](const sizing_candidate& c) { return candidate_json(c, archives, p.pressure); });
+    out["designation_kept"] = {{"connector", kept(p.designation.connector)}, {"chimney", kept(p.designation.chimney)}};
+    return out;
 }
 
 ordered_json verification_json(const plant& p, const verification& v, const verification_report& report)

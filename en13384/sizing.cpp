@@ -1,13 +1,11 @@
 #include "en13384/sizing.h"
 
-#include "calc/sizing.h"
 #include "en13384/wall.h"
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <tuple>
 
 namespace en13384 {
 
@@ -174,29 +172,20 @@ std::optional<sizing_candidate> try_pair(const plant& p, const archive_tables& a
     return verified(*candidate, chimney_row, connector_row);
 }
 
-auto size_order(const sizing_candidate& c)
+// Passing: the smaller first; failing: the least shortfall first, then the smaller.
+sizing_rank plant_rank(const sizing_candidate& c)
 {
-    return std::tuple(c.chimney_area_m2, c.connector_area_m2, c.chimney_row, c.connector_row);
-}
-
-bool closer(const sizing_candidate& a, const sizing_candidate& b)
-{
-    const bool a_stopped = !a.message.empty();
-    const bool b_stopped = !b.message.empty();
-    if (a_stopped != b_stopped)
-        return b_stopped;
-    if (!a_stopped && a.worst_margin() != b.worst_margin())
-        return a.worst_margin() > b.worst_margin();
-    return size_order(a) < size_order(b);
-}
-
-std::vector<int> archive_rows(const archive_tables& archives)
-{
-    std::vector<int> rows;
-    for (int k = 1; k <= FLUE_ARCHIVE_SIZE; ++k)
-        if (!is_empty_flue_row(archives.flue_archive[k]))
-            rows.push_back(k);
-    return rows;
+    const std::array<double, 4> size = {c.chimney_area_m2, c.connector_area_m2, double(c.chimney_row),
+                                        double(c.connector_row)};
+    return {
+        .standing = !c.message.empty() ? sizing_standing::stopped
+                    : !c.passes()      ? sizing_standing::failing
+                    : c.oversized.empty() ? sizing_standing::sound
+                                          : sizing_standing::oversized,
+        .closeness = c.worst_margin(),
+        .size = size,
+        .tie = size,
+    };
 }
 
 } // namespace
@@ -274,30 +263,12 @@ std::optional<plant> with_sections(const plant& p, const archive_tables& archive
 
 sizing_result size_plant(const plant& p, const archive_tables& archives, connector_search connectors)
 {
-    const std::vector<int> rows = archive_rows(archives);
     // Without a connecting pipe there is nothing to replace: each chimney is tried once.
     const bool every_connector = connectors == connector_search::every_row && !p.connector.empty();
-    const std::vector<int> connector_rows = every_connector ? rows : std::vector<int>{0};
-    sizing_result result;
+    sizing_result result{search_sizes<sizing_candidate>(
+        archives, every_connector,
+        [&](row_pair rows) { return try_pair(p, archives, rows.chimney, rows.connector); }, plant_rank)};
     result.connectors = every_connector ? connector_search::every_row : connector_search::keep;
-    std::vector<sizing_candidate>& all = result.candidates;
-    all.reserve(rows.size() * connector_rows.size());
-    for (const int chimney : rows)
-        for (const int connector : connector_rows) {
-            if (std::optional<sizing_candidate> c = try_pair(p, archives, chimney, connector))
-                all.push_back(std::move(*c));
-            else
-                ++result.excluded_count;
-        }
-
-    const auto failing = std::partition(all.begin(), all.end(), [](const auto& c) { return c.passes(); });
-    const auto oversized = std::stable_partition(all.begin(), failing, [](const auto& c) { return c.oversized.empty(); });
-    result.passing_count = static_cast<std::size_t>(failing - all.begin());
-    result.sound_count = static_cast<std::size_t>(oversized - all.begin());
-    const auto smaller = [](const auto& a, const auto& b) { return size_order(a) < size_order(b); };
-    std::sort(all.begin(), oversized, smaller);
-    std::sort(oversized, failing, smaller);
-    std::sort(failing, all.end(), closer);
     return result;
 }
 

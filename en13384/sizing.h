@@ -32,9 +32,9 @@
 
 #include "archives/archive_tables.h"
 #include "en13384/verification.h"
+#include "method_base/sizing_search.h"
 
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -74,17 +74,12 @@ struct sizing_candidate : check_outcome {
     std::string oversized;          // why the floors decide a check (Italian, UTF-8); empty for a sound one
 };
 
-struct sizing_result {
-    // The sound passing candidates, smallest first, then the oversized ones,
-    // smallest first, then the failing ones, closest first; those whose
-    // calculation stopped last.
-    std::vector<sizing_candidate> candidates;
-    std::size_t passing_count = 0; // sound and oversized
-    std::size_t sound_count = 0;
-    std::size_t excluded_count = 0; // pairs not tried: a liner that does not fit, a pipe wider than its chimney
+// The sound passing candidates, smallest first, then the oversized ones,
+// smallest first, then the failing ones, closest first; those whose
+// calculation stopped last. Excluded: a liner that does not fit, a pipe
+// wider than its chimney.
+struct sizing_result : sizing_list<sizing_candidate> {
     connector_search connectors = connector_search::keep; // every_row only where the plant has a connecting pipe
-    std::span<const sizing_candidate> passing() const { return {candidates.data(), passing_count}; }
-    std::span<const sizing_candidate> failing() const { return std::span(candidates).subspan(passing_count); }
 };
 
 // A segment with the size, roughness and whole wall of a row of the flue archive.

@@ -1,6 +1,6 @@
 #include "en13384/sizing_report.h"
 
-#include "calc/sizing.h"
+#include "method_base/sizing_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,16 +14,10 @@ namespace {
 // A table line of some 130 characters before the verdict fits an A4 page across at this size.
 constexpr text_style TABLE_STYLE{7, BLACK, false, false};
 
-struct column {
-    std::string head;
-    std::size_t width; // characters; the last column takes what it needs
-    bool numeric;      // right-aligned
-};
-
-std::vector<column> columns_of(pressure_mode mode, bool connectors)
+std::vector<sizing_table_column> columns_of(pressure_mode mode, bool connectors)
 {
     const bool negative = mode == pressure_mode::negative;
-    std::vector<column> c = {{"cam.", 4, true}, {"camino", 31, false}, {"mm", 10, false}};
+    std::vector<sizing_table_column> c = {{"cam.", 4, true}, {"camino", 31, false}, {"mm", 10, false}};
     if (connectors) {
         c.push_back({"can.", 5, true});
         c.push_back({"canale da fumo", 31, false});
@@ -34,23 +28,6 @@ std::vector<column> columns_of(pressure_mode mode, bool connectors)
     c.push_back({"T_iob-T_ig", 13, true});
     c.push_back({"esito", 0, false});
     return c;
-}
-
-// Cells are Windows-1252, so a width counts characters.
-ansi_string table_line(const std::vector<column>& columns, const std::vector<std::string>& cells)
-{
-    ansi_string line;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const ansi_string text = utf8_to_cp1252(cells[i]);
-        if (columns[i].numeric) {
-            line += right_aligned(text, static_cast<int>(columns[i].width));
-        } else {
-            const ansi_string cell = " " + text;
-            line += cell + std::string(columns[i].width > cell.size() ? columns[i].width - cell.size() : 0, ' ');
-        }
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
 }
 
 std::string row_name(const archive_tables& archives, int row)
@@ -127,13 +104,6 @@ std::string designation_fits_text(const plant& p)
     return p.designation.chimney.empty() && p.designation.connector.empty() ? "" : " (designazione idonea)";
 }
 
-std::span<const sizing_candidate> shown_candidates(const sizing_result& result)
-{
-    if (result.passing_count > 0)
-        return result.passing();
-    return result.failing().first(std::min(result.failing().size(), CLOSEST_SHOWN));
-}
-
 void write_sizing_report(report_document& report, const plant& p, const sizing_result& result,
                          const archive_tables& archives)
 {
@@ -152,13 +122,11 @@ void write_sizing_report(report_document& report, const plant& p, const sizing_r
     for (const std::string& kept : kept_designations_text(p))
         line(kept);
     report.style = TABLE_STYLE;
-    const std::vector<column> columns = columns_of(p.pressure, connectors);
-    std::vector<std::string> heads;
-    for (const column& c : columns)
-        heads.push_back(c.head);
-    append_line(report, table_line(columns, heads));
-    for (const sizing_candidate& c : shown_candidates(result))
-        append_line(report, table_line(columns, cells_of(c, p, archives, connectors)));
+    std::vector<std::vector<std::string>> rows;
+    for (const sizing_candidate& c : result.shown(CLOSEST_SHOWN))
+        rows.push_back(cells_of(c, p, archives, connectors));
+    for (const ansi_string& text : sizing_table_lines(columns_of(p.pressure, connectors), rows))
+        append_line(report, text);
     set_style_normal(report);
 }
 

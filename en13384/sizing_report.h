@@ -7,14 +7,12 @@
 #include "calc/report.h"
 #include "en13384/sizing.h"
 
-#include <span>
+#include <string>
 
 namespace en13384 {
 
 // How many failing candidates are shown when none passes.
 inline constexpr std::size_t CLOSEST_SHOWN = 10;
-
-std::span<const sizing_candidate> shown_candidates(const sizing_result& result);
 
 // A row's inner size in mm: "Ø 100", "200 x 300".
 std::string inner_size_text(const archive_tables& archives, int row);

@@ -1,6 +1,5 @@
 #include "en13384/suggestion.h"
 
-#include "calc/sizing.h"
 #include "en13384/sizing_report.h"
 #include "en13384/wall.h"
 #include "platform/text.h"
@@ -260,9 +259,7 @@ suggestion suggestion_for(const plant& p, quantity q, const probe& own)
 std::vector<int> rows_by_area(const plant& p, const archive_tables& archives)
 {
     std::vector<std::pair<double, int>> rows;
-    for (int k = 1; k <= FLUE_ARCHIVE_SIZE; ++k) {
-        if (is_empty_flue_row(archives.flue_archive[k]))
-            continue;
+    for (const int k : filled_flue_rows(archives)) {
         const std::optional<plant> sized = with_sections(p, archives, k, 0);
         if (!sized)
             continue;

@@ -113,7 +113,7 @@ void sizing_window::search()
 
 void sizing_window::fill_table()
 {
-    const std::span<const sizing_candidate> shown = shown_candidates(result_);
+    const std::span<const sizing_candidate> shown = result_.shown(SIZING_CLOSEST_SHOWN);
     section_table_->setSortingEnabled(false);
     section_table_->clearContents();
     section_table_->setRowCount(static_cast<int>(shown.size()));
@@ -140,7 +140,7 @@ const sizing_candidate* sizing_window::selected() const
     const int row = section_table_->currentRow();
     if (row < 0 || section_table_->item(row, 0) == nullptr)
         return nullptr;
-    const std::span<const sizing_candidate> shown = shown_candidates(result_);
+    const std::span<const sizing_candidate> shown = result_.shown(SIZING_CLOSEST_SHOWN);
     const auto index = static_cast<std::size_t>(section_table_->item(row, 0)->data(CANDIDATE_ROLE).toInt());
     return index < shown.size() ? &shown[index] : nullptr;
 }

@@ -153,7 +153,7 @@ QString sizing_dialog::row_name(int row) const
 void sizing_dialog::fill_table()
 {
     const std::size_t passing = result_.passing_count;
-    const std::size_t shown = passing > 0 ? passing : std::min(CLOSEST_SHOWN, result_.candidates.size());
+    const std::span<const en13384::sizing_candidate> shown = result_.shown(CLOSEST_SHOWN);
     summary_label_->setText(
         passing > 0 ? QStringLiteral("%1 coppie provate: %2 superano ogni verifica, dalla più piccola.")
                           .arg(result_.candidates.size())
@@ -168,9 +168,9 @@ void sizing_dialog::fill_table()
     // An archive row has no designation: each keeps the project's, as the label says.
     for (const std::string& kept : en13384::kept_designations_text(plant_))
         summary_label_->setText(summary_label_->text() + QStringLiteral("\n") + QString::fromStdString(kept).trimmed());
-    candidate_table_->setRowCount(static_cast<int>(shown));
-    for (std::size_t i = 0; i < shown; ++i) {
-        const en13384::sizing_candidate& c = result_.candidates[i];
+    candidate_table_->setRowCount(static_cast<int>(shown.size()));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const en13384::sizing_candidate& c = shown[i];
         const int r = static_cast<int>(i);
         candidate_table_->setItem(r, CHIMNEY, read_only_cell(row_name(c.chimney_row)));
         candidate_table_->setItem(r, CONNECTOR, read_only_cell(row_name(c.connector_row)));
@@ -183,15 +183,16 @@ void sizing_dialog::fill_table()
         candidate_table_->setItem(r, TEMPERATURE, margin_cell(c.nominal.temperature_k, c.lowest.temperature_k));
         candidate_table_->setItem(r, VERDICT, read_only_cell(verdict_of(c, plant_)));
     }
-    if (shown > 0)
+    if (!shown.empty())
         candidate_table_->selectRow(0);
-    use_button_->setEnabled(shown > 0);
+    use_button_->setEnabled(!shown.empty());
 }
 
 const en13384::sizing_candidate* sizing_dialog::chosen() const
 {
     const int row = candidate_table_->currentRow();
-    if (row < 0 || row >= candidate_table_->rowCount())
+    const std::span<const en13384::sizing_candidate> shown = result_.shown(CLOSEST_SHOWN);
+    if (row < 0 || static_cast<std::size_t>(row) >= shown.size())
         return nullptr;
-    return &result_.candidates[static_cast<std::size_t>(row)];
+    return &shown[static_cast<std::size_t>(row)];
 }

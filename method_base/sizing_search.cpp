@@ -1,0 +1,153 @@
+#include "method_base/sizing_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include <thread>
+#define SOVELO_SIZING_THREADS 1
+#endif
+
+namespace {
+
+// Pairs a worker takes at a time: small enough that both cores finish
+// together on a few hundred EN 13384-1 pairs, large enough that taking them
+// costs nothing beside a calculation.
+constexpr std::size_t PAIRS_PER_TAKE = 16;
+
+void run_serially(std::size_t count, const std::function<void(std::size_t)>& job)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        job(i);
+}
+
+#ifdef SOVELO_SIZING_THREADS
+void run_on_every_core(std::size_t count, const std::function<void(std::size_t)>& job)
+{
+    const std::size_t workers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                                      (count + PAIRS_PER_TAKE - 1) / PAIRS_PER_TAKE);
+    if (workers <= 1)
+        return run_serially(count, job);
+    std::atomic<std::size_t> next{0};
+    std::mutex failure_lock;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            for (std::size_t start; (start = next.fetch_add(PAIRS_PER_TAKE)) < count;)
+                for (std::size_t i = start; i < std::min(count, start + PAIRS_PER_TAKE); ++i)
+                    job(i);
+        } catch (...) { // out of memory: no exception may leave a thread
+            next = count;
+            const std::lock_guard lock(failure_lock);
+            failure = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t w = 1; w < workers; ++w)
+            helpers.emplace_back(work);
+        work();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+#endif
+
+// A margin that is no number is the farthest: the sort needs a total order.
+double closeness_of(const sizing_rank& r)
+{
+    return std::isnan(r.closeness) ? -std::numeric_limits<double>::infinity() : r.closeness;
+}
+
+// A total order: standing, then within it closeness, size or the tie keys.
+bool ranks_before(const sizing_rank& a, const sizing_rank& b)
+{
+    if (a.standing != b.standing)
+        return a.standing < b.standing;
+    switch (a.standing) {
+    case sizing_standing::sound:
+    case sizing_standing::oversized: return a.size < b.size;
+    case sizing_standing::failing:
+        if (closeness_of(a) != closeness_of(b))
+            return closeness_of(a) > closeness_of(b);
+        return a.tie < b.tie;
+    case sizing_standing::stopped: return a.tie < b.tie;
+    }
+    return false;
+}
+
+// Numbers right-aligned in their column, texts after a blank and padded to it.
+ansi_string sizing_table_line(std::span<const sizing_table_column> columns, std::span<const std::string> cells)
+{
+    ansi_string line;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ansi_string text = utf8_to_cp1252(cells[i]); // padded by characters, not UTF-8 bytes
+        const std::size_t width = columns[i].width;
+        if (columns[i].numeric) {
+            line += right_aligned(text, static_cast<int>(width));
+        } else {
+            const ansi_string cell = " " + text;
+            line += cell + std::string(cell.size() < width ? width - cell.size() : 0, ' ');
+        }
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+} // namespace
+
+bool is_empty_flue_row(const flue_section_record& row)
+{
+    return row.name.empty() && row.size_a == 0 && row.size_b == 0 && row.wall_thickness == 0 &&
+           row.thermal_resistance == 0 && row.roughness == 0;
+}
+
+std::uint8_t shape_of_flue_row(int row)
+{
+    return row > RECT_SECTION_OFFSET ? 1 : 0;
+}
+
+std::vector<int> filled_flue_rows(const archive_tables& archives)
+{
+    std::vector<int> rows;
+    for (int k = 1; k <= FLUE_ARCHIVE_SIZE; ++k)
+        if (!is_empty_flue_row(archives.flue_archive[k]))
+            rows.push_back(k);
+    return rows;
+}
+
+void for_each_pair_index(std::size_t count, const std::function<void(std::size_t)>& job)
+{
+#ifdef SOVELO_SIZING_THREADS
+    run_on_every_core(count, job);
+#else
+    run_serially(count, job);
+#endif
+}
+
+std::vector<std::size_t> ranked_order(std::span<const sizing_rank> ranks)
+{
+    std::vector<std::size_t> order(ranks.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return ranks_before(ranks[a], ranks[b]);
+    });
+    return order;
+}
+
+std::vector<ansi_string> sizing_table_lines(std::span<const sizing_table_column> columns,
+                                            std::span<const std::vector<std::string>> rows)
+{
+    std::vector<std::string> heads;
+    for (const sizing_table_column& c : columns)
+        heads.push_back(c.head);
+    std::vector<ansi_string> lines{sizing_table_line(columns, heads)};
+    for (const std::vector<std::string>& cells : rows)
+        lines.push_back(sizing_table_line(columns, cells));
+    return lines;
+}

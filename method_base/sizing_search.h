@@ -1,0 +1,143 @@
+// The sizing search both methods share: every non-empty row of the flue
+// archive tried as the chimney and, when asked, every row as the connecting
+// pipe too; each pair verified by the method on all cores, then ordered:
+// the sound passing ones smallest first, the oversized ones smallest first,
+// the failing ones closest first and those whose calculation stopped last.
+// The order depends on the pairs alone, never on how the cores shared them.
+// Entry points: search_sizes(), sizing_table_lines(), add_candidate_lists_json().
+#pragma once
+
+#include "archives/archive_tables.h"
+#include "platform/text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// A row as an empty archive slot leaves it: no name and every number 0.
+bool is_empty_flue_row(const flue_section_record& row);
+
+// Section shape of a flue archive row: 1 to 100 circular, 101 to 200 rectangular.
+std::uint8_t shape_of_flue_row(int row);
+
+// The archive rows a pair is made of; connector 0 keeps the project's own.
+struct row_pair {
+    int chimney = 0;
+    int connector = 0;
+};
+
+enum class sizing_standing { sound, oversized, failing, stopped };
+
+// Where a method puts a tried pair, and the keys that order it among its kind.
+struct sizing_rank {
+    sizing_standing standing = sizing_standing::failing;
+    double closeness = 0;             // failing: the worst check's margin; the larger, the closer
+    std::array<double, 4> size = {};  // passing: the smaller first (inner areas, then rows)
+    std::array<double, 4> tie = {};   // failing with equal closeness, and stopped: the smaller first
+};
+
+template <class Candidate>
+struct sizing_list {
+    // The sound passing candidates, the oversized ones, the failing ones.
+    std::vector<Candidate> candidates;
+    std::size_t passing_count = 0;  // sound and oversized
+    std::size_t sound_count = 0;
+    std::size_t excluded_count = 0; // pairs the method left out before verifying them
+    std::span<const Candidate> passing() const { return {candidates.data(), passing_count}; }
+    std::span<const Candidate> failing() const { return std::span(candidates).subspan(passing_count); }
+    // Every passing candidate, or the closest failing ones when none passes.
+    std::span<const Candidate> shown(std::size_t closest) const
+    {
+        return passing_count > 0 ? passing() : failing().first(std::min(failing().size(), closest));
+    }
+};
+
+// The non-empty rows of the flue archive, in row order.
+std::vector<int> filled_flue_rows(const archive_tables& archives);
+
+// Runs job(0 .. count-1) over the processor's cores, serially where the
+// program has no threads (the browser edition). An exception of a job stops
+// the others and is thrown again here.
+void for_each_pair_index(std::size_t count, const std::function<void(std::size_t)>& job);
+
+// The order of the ranks: indices into ranks, the first one first.
+std::vector<std::size_t> ranked_order(std::span<const sizing_rank> ranks);
+
+// try_pair(row_pair) gives a Candidate, or nothing for a pair that is no
+// candidate (counted as excluded); rank_of(const Candidate&) gives its rank.
+// Both are called from several threads at once.
+template <class Candidate, class Try, class Rank>
+sizing_list<Candidate> search_sizes(const archive_tables& archives, bool every_connector, const Try& try_pair,
+                                    const Rank& rank_of)
+{
+    const std::vector<int> rows = filled_flue_rows(archives);
+    const std::vector<int> connectors = every_connector ? rows : std::vector<int>{0};
+    std::vector<row_pair> pairs;
+    pairs.reserve(rows.size() * connectors.size());
+    for (const int chimney : rows)
+        for (const int connector : connectors)
+            pairs.push_back({.chimney = chimney, .connector = connector});
+
+    std::vector<std::optional<Candidate>> tried(pairs.size());
+    std::vector<sizing_rank> ranks(pairs.size());
+    for_each_pair_index(pairs.size(), [&](std::size_t i) {
+        tried[i] = try_pair(pairs[i]);
+        if (tried[i])
+            ranks[i] = rank_of(*tried[i]);
+    });
+
+    sizing_list<Candidate> list;
+    std::vector<sizing_rank> kept_ranks;
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (tried[i]) {
+            kept.push_back(i);
+            kept_ranks.push_back(ranks[i]);
+        }
+    list.excluded_count = pairs.size() - kept.size();
+    list.candidates.reserve(kept.size());
+    for (const std::size_t k : ranked_order(kept_ranks)) {
+        const sizing_standing standing = kept_ranks[k].standing;
+        list.sound_count += standing == sizing_standing::sound;
+        list.passing_count += standing == sizing_standing::sound || standing == sizing_standing::oversized;
+        list.candidates.push_back(std::move(*tried[kept[k]]));
+    }
+    return list;
+}
+
+// A column of a sizing table as report text.
+struct sizing_table_column {
+    std::string head; // UTF-8
+    std::size_t width; // characters; the last column takes what it needs
+    bool numeric;      // right-aligned
+};
+
+// The column heads' line, then one line per row of cells (UTF-8): numbers
+// right-aligned in their column, texts after a blank and padded to it;
+// Windows-1252 lines without trailing blanks.
+std::vector<ansi_string> sizing_table_lines(std::span<const sizing_table_column> columns,
+                                            std::span<const std::vector<std::string>> rows);
+
+// "passing" and "failing" (every failing candidate, or the closest), each
+// candidate as candidate_json writes it.
+template <class Candidate, class Write>
+void add_candidate_lists_json(nlohmann::ordered_json& out, const sizing_list<Candidate>& list,
+                              std::size_t failing_shown, const Write& candidate_json)
+{
+    const auto each = [&](std::span<const Candidate> candidates) {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const Candidate& c : candidates)
+            array.push_back(candidate_json(c));
+        return array;
+    };
+    const std::span<const Candidate> failing = list.failing();
+    out["passing"] = each(list.passing());
+    out["failing"] = each(failing.first(std::min(failing.size(), failing_shown)));
+}
