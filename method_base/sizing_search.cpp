@@ -15,11 +15,6 @@
 
 namespace {
 
-// Pairs a worker takes at a time: small enough that both cores finish
-// together on a few hundred EN 13384-1 pairs, large enough that taking them
-// costs nothing beside a calculation.
-constexpr std::size_t PAIRS_PER_TAKE = 16;
-
 void run_serially(std::size_t count, const std::function<void(std::size_t)>& job)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -27,6 +22,11 @@ void run_serially(std::size_t count, const std::function<void(std::size_t)>& job
 }
 
 #ifdef SOVELO_SIZING_THREADS
+// Pairs a worker takes at a time: small enough that both cores finish
+// together on a few hundred EN 13384-1 pairs, large enough that taking them
+// costs nothing beside a calculation.
+constexpr std::size_t PAIRS_PER_TAKE = 16;
+
 void run_on_every_core(std::size_t count, const std::function<void(std::size_t)>& job)
 {
     const std::size_t workers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),

@@ -96,6 +96,8 @@ sizing_list<Candidate> search_sizes(const archive_tables& archives, bool every_c
     sizing_list<Candidate> list;
     std::vector<sizing_rank> kept_ranks;
     std::vector<std::size_t> kept;
+    kept_ranks.reserve(pairs.size());
+    kept.reserve(pairs.size());
     for (std::size_t i = 0; i < pairs.size(); ++i)
         if (tried[i]) {
             kept.push_back(i);
