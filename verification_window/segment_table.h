@@ -1,7 +1,8 @@
 // The segments of one section (air duct, connecting pipe or chimney) and the
 // wall layers of the selected segment: rows added (Ins), removed (Canc) and
 // moved (Ctrl+↑, Ctrl+↓) by keys and buttons, a segment's section taken from
-// the flue archive and a ζ from the discontinuity archive.
+// the flue archive, a ζ from the discontinuity archive and a layer's λ from
+// the list of wall materials.
 #pragma once
 
 #include "archives/archive_tables.h"
@@ -42,6 +43,7 @@ private:
     void set_layer_kind(int row, int kind);
     void take_archive_section();
     void take_archive_zeta();
+    void take_wall_material();
     // The detail and the wall of the chosen segment (none: null).
     void show_chosen(const en13384::segment* s, bool keep_refused = false);
     // Edits the section of the shown plant, then selects the segment and layer given.
@@ -60,6 +62,7 @@ private:
     QTableWidget* layer_grid_;
     QPushButton* archive_section_button_; // "Sezione dall'&archivio…"
     QPushButton* archive_zeta_button_;    // "ζ dall'arc&hivio…"
+    QPushButton* material_button_;        // "λ da &un materiale…"
     std::vector<QString> refused_;        // keys of the cells holding refused text
     bool showing_ = false;
 };

@@ -3,8 +3,9 @@
 # window from an empty project: the appliance typed, the locality taken from
 # the climate archive by keyboard, a chimney segment added
 # and its height typed (the verdicts change), three edits undone, the project
-# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), a fitting's
-# ζ taken from the archive and the project saved again, its report
+# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), the liner's
+# λ taken from the materials list, a fitting's ζ taken from the archive and the
+# project saved again, its report
 # printed ("Stampa…") through the print dialog on the cups-pdf default printer
 # and exported as PDF, both read with pdftotext. Without a cups-pdf default queue the printing is skipped.
 # Usage: verification_flow_test.sh SOVELO ARCHIVE_FOLDER [SCREENSHOT_FOLDER]
@@ -111,9 +112,15 @@ shot sizing.png
 xdotool key alt+u
 wait_for "Verifica UNI EN 13384-1 - bozza.json\\*"
 
-# A chimney entry's ζ from the fittings list ("ζ dall'arc&hivio…"), then saved again.
+# The liner's λ from the materials list ("λ da &un materiale…"), a chimney entry's ζ
+# from the fittings list ("ζ dall'arc&hivio…"), then saved again.
 xdotool key alt+i
 sleep 0.3
+xdotool key alt+u
+wait_for "Materiale dello strato 1 del tratto 1"
+xdotool type --delay 30 "austenitico"
+xdotool key Return
+sleep 0.5
 xdotool key alt+h
 wait_for "ζ dall'archivio delle discontinuità"
 xdotool type --delay 30 "imbocco a spigolo"
@@ -124,6 +131,7 @@ wait_for "Verifica UNI EN 13384-1 - bozza.json"
 project=$(cat "$work/bozza.json")
 check '.site.locality == "Bergamo" and .site.altitude_m == 249'
 check '.chimney[0].zetas == [0.5]'
+check '.chimney[0].wall[0].conductivity_w_mk == 17'
 
 # The printed report is found among the cups-pdf files by a title no other job has.
 default_queue=$(LC_ALL=C lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')

@@ -763,6 +763,59 @@ TEST_F(verification_window_test, several_fittings_ticked_in_the_zeta_chooser_are
     EXPECT_EQ(window->undo_stack().index(), edits + 1);
 }
 
+TEST_F(verification_window_test, a_layers_lambda_is_taken_from_the_materials_list_by_keyboard_as_one_undoable_edit)
+{
+    // The program looks for the list in its working folder first, as for every archive.
+    const current_directory shipped(SOVELO_ARCHIVE_DIR);
+    open_example();
+    const std::string opened = json_of(window->current_plant());
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    show_page_of(grid);
+    grid->setCurrentCell(0, 0);
+    // The masonry's declared resistance, 120 mm thick, becomes a conducting layer of solid brick.
+    child<QTableWidget>(*window, "chimney_layer_grid")->setCurrentCell(2, 1);
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        auto* search = child<QLineEdit>(dialog, "search_field");
+        QTest::keyClicks(search, "mattoni");
+        // Each line names the figure's source.
+        const QString line = child<QListWidget>(dialog, "row_list")->currentItem()->text();
+        EXPECT_TRUE(line.startsWith("Muratura di mattoni pieni con malta — λ 0,8 W/(m·K) — stima")) << line.toStdString();
+        QTest::keyClick(search, Qt::Key_Return);
+        return dialog.result();
+    };
+    auto* button = child<QPushButton>(*window, "chimney_layer_material_button");
+    QTest::mouseClick(button, Qt::LeftButton);
+    const auto& brick = std::get<en13384::conducting_layer>(window->current_plant().chimney[0].wall[2]);
+    EXPECT_EQ(brick.thickness_m, 0.12);
+    EXPECT_EQ(brick.conductivity_w_mk, 0.8);
+    EXPECT_EQ(child<QTableWidget>(*window, "chimney_layer_grid")->item(2, 2)->text(), "0,8");
+
+    // The steel liner: austenitic stainless steel, 17 W/(m·K) in EN ISO 10456.
+    child<QTableWidget>(*window, "chimney_layer_grid")->setCurrentCell(0, 1);
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        QTest::keyClicks(child<QLineEdit>(dialog, "search_field"), "austenitico");
+        QTest::keyClick(child<QLineEdit>(dialog, "search_field"), Qt::Key_Return);
+        return dialog.result();
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(std::get<en13384::conducting_layer>(window->current_plant().chimney[0].wall[0]).conductivity_w_mk, 17);
+    trigger("undo_action");
+    trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), opened);
+
+    // A list that cannot be read is named with the line at fault, and nothing changes.
+    const current_directory broken(folder.path());
+    folder.write("materiali_parete.csv", "name,conductivity_w_mk,source\nAcciaio,cinquanta,EN ISO 10456\n");
+    std::vector<QString> messages;
+    script->message_box = [&](const QString&, const QString& text) { messages.push_back(text); };
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains("materiali_parete.csv\", riga 2")) << messages[0].toStdString();
+    EXPECT_EQ(json_of(window->current_plant()), opened);
+}
+
 TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_supply_change_the_verdicts_and_undo)
 {
     open_example();
