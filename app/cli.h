@@ -39,7 +39,6 @@ inline constexpr int CHART_SCREEN_WIDTH = 1024, CHART_SCREEN_HEIGHT = 768;
 struct chart_to_draw {
     std::string name;
     chart_procedure draw;
-    std::uint8_t fuel_index = 0;
 };
 
 struct cli_rendering {

@@ -95,8 +95,8 @@ void write_charts(const charts_options& options, const cli_rendering& rendering)
 {
     std::vector<chart_to_draw> charts;
     for (const property_chart& chart : property_charts)
-        charts.push_back({.name = std::string(chart.name), .draw = chart.draw,
-                          .fuel_index = static_cast<std::uint8_t>(options.fuel - 1)});
+        charts.push_back({.name = std::string(chart.name),
+                          .draw = for_fuel(chart.draw, static_cast<std::uint8_t>(options.fuel - 1))});
     write_chart_files(rendering, charts, options.folder, options.width, options.height, options.format);
 }
 
