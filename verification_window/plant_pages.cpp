@@ -140,24 +140,13 @@ constexpr int DEW_POINT_MARGIN_K = 10;
 
 } // namespace
 
-void set_help(QWidget& control, const QString& help)
-{
-    control.setToolTip(help);
-    control.setWhatsThis(help);
-}
-
 plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QWidget* parent)
     : QTabWidget(parent), editor_(std::move(editor)), archives_(archives)
 {
     setObjectName(QStringLiteral("plant_pages"));
-    const auto section = [](std::vector<en13384::segment> plant::*member) {
-        return [member](plant& p) { return &(p.*member); };
-    };
-    connector_table_ = new segment_table("connector", section(&plant::connector), editor_, archives_, this);
-    chimney_table_ = new segment_table("chimney", section(&plant::chimney), editor_, archives_, this);
-    supply_table_ = new segment_table(
-        "air_duct", [](plant& p) { return std::get_if<std::vector<en13384::segment>>(&p.supply); }, editor_,
-        archives_, this);
+    connector_table_ = new segment_table(plant_section::connector, editor_, archives_, this);
+    chimney_table_ = new segment_table(plant_section::chimney, editor_, archives_, this);
+    supply_table_ = new segment_table(plant_section::air_duct, editor_, archives_, this);
     // Short names, whole: the window gives the pages the width of their tabs,
     // and only a window narrower than a laptop's screen scrolls them.
     tabBar()->setElideMode(Qt::ElideNone);

@@ -119,6 +119,3 @@ private:
 
 // The label of an appliance's figure by its key in the project file, empty for none.
 QString load_field_label(std::string_view key);
-
-// Sets a control's tooltip and its F1 help text together.
-void set_help(QWidget& control, const QString& help);
