@@ -9,7 +9,6 @@
 #include "platform/guard.h"
 #include "platform/text.h"
 #include "verification_window/archive_chooser.h"
-#include "verification_window/plant_pages.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -208,17 +207,39 @@ void set_cell(QTableWidget& g, int row, int column, const QString& text, const Q
     item->setBackground(QBrush());
 }
 
+// The section's segments in a plant, as const as the plant; null when the plant has no such section.
+template <class plant_type>
+auto* segments_of(plant_type& p, plant_section section)
+{
+    switch (section) {
+    case plant_section::air_duct: return std::get_if<std::vector<segment>>(&p.supply);
+    case plant_section::connector: return &p.connector;
+    case plant_section::chimney: break;
+    }
+    return &p.chimney;
+}
+
+const char* prefix_of(plant_section section)
+{
+    switch (section) {
+    case plant_section::air_duct: return "air_duct";
+    case plant_section::connector: return "connector";
+    case plant_section::chimney: break;
+    }
+    return "chimney";
+}
+
 const QString SEGMENT_KEYS_HELP = QStringLiteral("Ins aggiunge, Canc elimina, Ctrl+↑ e Ctrl+↓ spostano la riga scelta.");
 
 } // namespace
 
-segment_table::segment_table(const char* prefix, section_of section, plant_editor editor,
-                             const archive_tables& archives, QWidget* parent)
-    : QWidget(parent), prefix_(QString::fromLatin1(prefix)), section_(std::move(section)), editor_(std::move(editor)),
-      archives_(archives)
+segment_table::segment_table(plant_section section, plant_editor editor, const archive_tables& archives,
+                             QWidget* parent)
+    : QWidget(parent), section_(section), prefix_(QString::fromLatin1(prefix_of(section))),
+      editor_(std::move(editor)), archives_(archives)
 {
     setObjectName(prefix_ + QStringLiteral("_table"));
-    const std::string p = prefix;
+    const std::string p = prefix_of(section);
     QStringList titles;
     QStringList detail_titles;
     for (std::size_t c = 0; c < segment_columns().size(); ++c)
@@ -347,16 +368,14 @@ QSize segment_table::sizeHint() const
 
 const std::vector<segment>* segment_table::shown_section() const
 {
-    // The editor's plant is const; the section accessor wants a plant to point into.
-    auto& p = const_cast<en13384::plant&>(editor_.current());
-    return section_(p);
+    return segments_of(editor_.current(), section_);
 }
 
 void segment_table::edit(const QString& what, const QString& field,
                          const std::function<void(std::vector<segment>&)>& change, int segment_row, int layer_row)
 {
     en13384::plant after = editor_.current();
-    std::vector<segment>* s = section_(after);
+    std::vector<segment>* s = segments_of(after, section_);
     if (s == nullptr)
         return;
     change(*s);
@@ -603,7 +622,7 @@ void segment_table::take_wall_material()
 
 void segment_table::show_section(const en13384::plant& p, bool keep_refused)
 {
-    const auto* s = section_(const_cast<en13384::plant&>(p));
+    const auto* s = segments_of(p, section_);
     const int count = s ? static_cast<int>(s->size()) : 0;
     showing_ = true;
     setEnabled(s != nullptr);

@@ -17,14 +17,12 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
+enum class plant_section { air_duct, connector, chimney };
+
 class segment_table : public QWidget {
     Q_OBJECT
 public:
-    // The section's segments in a plant, null when the plant has no such section.
-    using section_of = std::function<std::vector<en13384::segment>*(en13384::plant&)>;
-
-    segment_table(const char* prefix, section_of section, plant_editor editor, const archive_tables& archives,
-                  QWidget* parent);
+    segment_table(plant_section section, plant_editor editor, const archive_tables& archives, QWidget* parent);
 
     // Shows the section; with keep_refused a cell holding refused text keeps it.
     void show_section(const en13384::plant& p, bool keep_refused = false);
@@ -53,8 +51,8 @@ private:
     QString cell_key(const QTableWidget* grid, int row, int column) const;
     void refuse_cell(QTableWidgetItem* item, const QString& message);
 
-    QString prefix_;
-    section_of section_;
+    plant_section section_;
+    QString prefix_; // of the controls' names
     plant_editor editor_;
     const archive_tables& archives_;
     QTableWidget* segment_grid_;

@@ -37,10 +37,10 @@ wait_for "Verifica UNI EN 13384-1 - Senza nome"
 vw=$window
 read -r width < <(xwininfo -id "$vw" | awk '/Width:/ {print $2}')
 
-# "&Apparecchio": the nominal load's output is the fifth stop of the focus chain.
+# "&Apparecchio": the nominal load's output is the fourth stop of the focus chain.
 xdotool key alt+a
 sleep 0.3
-xdotool key Tab Tab Tab Tab Tab
+xdotool key Tab Tab Tab Tab
 enter 24
 enter 92
 enter "8,5"

@@ -1088,6 +1088,80 @@ TEST_F(verification_window_test, every_state_the_edits_reach_saves_and_opens_aga
     saves_and_opens("a refused roughness");
 }
 
+TEST_F(verification_window_test, the_chimneys_designation_gives_p_zexcess_and_a_typed_figure_overrides_it)
+{
+    // Positive pressure, 200 Pa typed and no designation.
+    const std::filesystem::path pellet = std::filesystem::path(SOVELO_EXAMPLES_DIR) / "pellet_stove_outdoor.json";
+    window->open_file(QString::fromStdString(pellet.string()));
+    const std::string opened = json_of(window->current_plant());
+    const auto p_zexcess = [&] {
+        auto* table = child<QTableWidget>(*window, "check_table");
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (check_cell(row, 3).startsWith("P_Zexcess = "))
+                return check_cell(row, 3);
+        return QString();
+    };
+    auto* override_field = child<QLineEdit>(*window, "pressure_override_field");
+    auto* hint = child<QLabel>(*window, "pressure_override_hint");
+    auto* designation = child<QLineEdit>(*window, "chimney_designation_field");
+    show_page_of(designation);
+    // Beside the designation, not among the appliance's figures.
+    EXPECT_TRUE(override_field->isVisible());
+    EXPECT_FALSE(child<QWidget>(*window, "pressure_choice")->isVisible());
+    EXPECT_EQ(override_field->text(), "200");
+    EXPECT_EQ(p_zexcess(), "P_Zexcess = 200,0 Pa");
+
+    const struct {
+        const char* designation;
+        const char* override_typed;
+        const char* hint;
+        std::optional<double> kept; // in the project
+        const char* used;           // by the check
+    } cases[] = {
+        {"", "", "vuoto: nessun limite, il camino non ha designazione", std::nullopt, ""},
+        {"T400 H1 W V3 G(50)", "", "vuoto: 5000 Pa dalla classe H1 della designazione", std::nullopt, "P_Zexcess = 5000,0 Pa"},
+        {"T400 P1 W V3 G(50)", "", "vuoto: 200 Pa dalla classe P1 della designazione", std::nullopt, "P_Zexcess = 200,0 Pa"},
+        {"T400 P1 W V3 G(50)", "150", "vuoto: 200 Pa dalla classe P1 della designazione", 150, "P_Zexcess = 150,0 Pa"},
+        {"T400 N1 W V3 G(50)", "", "vuoto: 0 Pa dalla classe N1 della designazione", std::nullopt, "P_Zexcess = 0,0 Pa"},
+    };
+    // What the field held goes first, so an empty text is typed too.
+    const auto retype = [&](const char* field, const char* text) {
+        type(field, "");
+        QTest::keyClick(child<QLineEdit>(*window, field), Qt::Key_Delete);
+        QTest::keyClicks(child<QLineEdit>(*window, field), text);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.designation + std::string(" / ") + c.override_typed);
+        retype("chimney_designation_field", c.designation);
+        retype("pressure_override_field", c.override_typed);
+        EXPECT_EQ(hint->text(), c.hint);
+        EXPECT_EQ(window->current_plant().chimney_pressure_class_pa, c.kept);
+        EXPECT_EQ(p_zexcess(), c.used);
+    }
+
+    // The file keeps the figure as before, in its version 1.
+    retype("pressure_override_field", "150");
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "pellet").string()); };
+    trigger("save_as_action");
+    const nlohmann::json saved = nlohmann::json::parse(read_file(folder / "pellet.json"));
+    EXPECT_EQ(saved["version"], 1);
+    EXPECT_EQ(saved["chimney_pressure_class_pa"], 150);
+    EXPECT_EQ(saved["designation"]["chimney"], "T400 N1 W V3 G(50)");
+
+    // In negative pressure the chimney allows no positive pressure to check.
+    auto* mode = child<QComboBox>(*window, "pressure_choice");
+    show_page_of(mode);
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Up);
+    ASSERT_EQ(window->current_plant().pressure, en13384::pressure_mode::negative);
+    show_page_of(designation);
+    EXPECT_FALSE(override_field->isVisible());
+    EXPECT_FALSE(hint->isVisible());
+    while (window->undo_stack().canUndo())
+        trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), opened);
+}
+
 TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_beside_the_verdicts_and_undone)
 {
     open_example(); // a wet gas boiler, T_W 140 °C
