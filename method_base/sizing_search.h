@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,31 +86,33 @@ sizing_list<Candidate> search_sizes(const archive_tables& archives, bool every_c
         for (const int connector : connectors)
             pairs.push_back({.chimney = chimney, .connector = connector});
 
-    std::vector<std::optional<Candidate>> tried(pairs.size());
-    std::vector<sizing_rank> ranks(pairs.size());
+    // One pointer a pair: most pairs of a large search are left out, and
+    // only the tried ones take the room of a candidate.
+    struct ranked {
+        Candidate candidate;
+        sizing_rank rank;
+    };
+    std::vector<std::unique_ptr<ranked>> tried(pairs.size());
     for_each_pair_index(pairs.size(), [&](std::size_t i) {
-        tried[i] = try_pair(pairs[i]);
-        if (tried[i])
-            ranks[i] = rank_of(*tried[i]);
+        if (std::optional<Candidate> c = try_pair(pairs[i])) {
+            const sizing_rank rank = rank_of(*c);
+            tried[i] = std::make_unique<ranked>(ranked{.candidate = std::move(*c), .rank = rank});
+        }
     });
 
     sizing_list<Candidate> list;
-    std::vector<sizing_rank> kept_ranks;
-    std::vector<std::size_t> kept;
-    kept_ranks.reserve(pairs.size());
-    kept.reserve(pairs.size());
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        if (tried[i]) {
-            kept.push_back(i);
-            kept_ranks.push_back(ranks[i]);
-        }
-    list.excluded_count = pairs.size() - kept.size();
-    list.candidates.reserve(kept.size());
-    for (const std::size_t k : ranked_order(kept_ranks)) {
-        const sizing_standing standing = kept_ranks[k].standing;
-        list.sound_count += standing == sizing_standing::sound;
-        list.passing_count += standing == sizing_standing::sound || standing == sizing_standing::oversized;
-        list.candidates.push_back(std::move(*tried[kept[k]]));
+    std::erase(tried, nullptr);
+    list.excluded_count = pairs.size() - tried.size();
+    std::vector<sizing_rank> ranks;
+    ranks.reserve(tried.size());
+    for (const std::unique_ptr<ranked>& t : tried)
+        ranks.push_back(t->rank);
+    list.candidates.reserve(tried.size());
+    for (const std::size_t k : ranked_order(ranks)) {
+        list.sound_count += ranks[k].standing == sizing_standing::sound;
+        list.passing_count +=
+            ranks[k].standing == sizing_standing::sound || ranks[k].standing == sizing_standing::oversized;
+        list.candidates.push_back(std::move(tried[k]->candidate));
     }
     return list;
 }
