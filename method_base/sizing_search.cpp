@@ -6,7 +6,6 @@
 #include <mutex>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 #include <thread>
@@ -15,70 +14,17 @@
 
 namespace {
 
-void run_serially(std::size_t count, const std::function<void(std::size_t)>& job)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        job(i);
-}
-
 #ifdef SOVELO_SIZING_THREADS
 // Pairs a worker takes at a time: small enough that both cores finish
 // together on a few hundred EN 13384-1 pairs, large enough that taking them
 // costs nothing beside a calculation.
 constexpr std::size_t PAIRS_PER_TAKE = 16;
-
-void run_on_every_core(std::size_t count, const std::function<void(std::size_t)>& job)
-{
-    const std::size_t workers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                                      (count + PAIRS_PER_TAKE - 1) / PAIRS_PER_TAKE);
-    if (workers <= 1)
-        return run_serially(count, job);
-    std::atomic<std::size_t> next{0};
-    std::mutex failure_lock;
-    std::exception_ptr failure;
-    const auto work = [&] {
-        try {
-            for (std::size_t start; (start = next.fetch_add(PAIRS_PER_TAKE)) < count;)
-                for (std::size_t i = start; i < std::min(count, start + PAIRS_PER_TAKE); ++i)
-                    job(i);
-        } catch (...) { // out of memory: no exception may leave a thread
-            next = count;
-            const std::lock_guard lock(failure_lock);
-            failure = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t w = 1; w < workers; ++w)
-            helpers.emplace_back(work);
-        work();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-}
 #endif
 
 // A margin that is no number is the farthest: the sort needs a total order.
 double closeness_of(const sizing_rank& r)
 {
     return std::isnan(r.closeness) ? -std::numeric_limits<double>::infinity() : r.closeness;
-}
-
-// A total order: standing, then within it closeness, size or the tie keys.
-bool ranks_before(const sizing_rank& a, const sizing_rank& b)
-{
-    if (a.standing != b.standing)
-        return a.standing < b.standing;
-    switch (a.standing) {
-    case sizing_standing::sound:
-    case sizing_standing::oversized: return a.size < b.size;
-    case sizing_standing::failing:
-        if (closeness_of(a) != closeness_of(b))
-            return closeness_of(a) > closeness_of(b);
-        return a.tie < b.tie;
-    case sizing_standing::stopped: return a.tie < b.tie;
-    }
-    return false;
 }
 
 // Numbers right-aligned in their column, texts after a blank and padded to it.
@@ -124,20 +70,56 @@ std::vector<int> filled_flue_rows(const archive_tables& archives)
 void for_each_pair_index(std::size_t count, const std::function<void(std::size_t)>& job)
 {
 #ifdef SOVELO_SIZING_THREADS
-    run_on_every_core(count, job);
+    const std::size_t workers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                                      (count + PAIRS_PER_TAKE - 1) / PAIRS_PER_TAKE);
 #else
-    run_serially(count, job);
+    const std::size_t workers = 1;
+#endif
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            job(i);
+        return;
+    }
+#ifdef SOVELO_SIZING_THREADS
+    std::atomic<std::size_t> next{0};
+    std::mutex failure_lock;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            for (std::size_t start; (start = next.fetch_add(PAIRS_PER_TAKE)) < count;)
+                for (std::size_t i = start; i < std::min(count, start + PAIRS_PER_TAKE); ++i)
+                    job(i);
+        } catch (...) { // out of memory: no exception may leave a thread
+            next = count;
+            const std::lock_guard lock(failure_lock);
+            failure = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t w = 1; w < workers; ++w)
+            helpers.emplace_back(work);
+        work();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 #endif
 }
 
-std::vector<std::size_t> ranked_order(std::span<const sizing_rank> ranks)
+bool ranks_before(const ranked_pair& x, const ranked_pair& y)
 {
-    std::vector<std::size_t> order(ranks.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return ranks_before(ranks[a], ranks[b]);
-    });
-    return order;
+    const sizing_rank& a = x.rank;
+    const sizing_rank& b = y.rank;
+    if (a.standing != b.standing)
+        return a.standing < b.standing;
+    if (a.standing == sizing_standing::failing && closeness_of(a) != closeness_of(b))
+        return closeness_of(a) > closeness_of(b);
+    const bool passing = a.standing == sizing_standing::sound || a.standing == sizing_standing::oversized;
+    const std::array<double, 4>& a_key = passing ? a.size : a.tie;
+    const std::array<double, 4>& b_key = passing ? b.size : b.tie;
+    if (a_key != b_key)
+        return a_key < b_key;
+    return x.pair < y.pair;
 }
 
 std::vector<ansi_string> sizing_table_lines(std::span<const sizing_table_column> columns,

@@ -15,8 +15,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,8 +68,35 @@ std::vector<int> filled_flue_rows(const archive_tables& archives);
 // the others and is thrown again here.
 void for_each_pair_index(std::size_t count, const std::function<void(std::size_t)>& job);
 
-// The order of the ranks: indices into ranks, the first one first.
-std::vector<std::size_t> ranked_order(std::span<const sizing_rank> ranks);
+// A tried pair's rank and its place among the pairs, which breaks any tie.
+struct ranked_pair {
+    sizing_rank rank;
+    std::size_t pair = 0;
+};
+
+// Whether a comes before b: by standing, then within it by closeness, size
+// or the tie keys; the pairs' own order last.
+bool ranks_before(const ranked_pair& a, const ranked_pair& b);
+
+// Puts what stood at order[k] at k, for every k, moving each item once;
+// order is a permutation of the items' places and stays as it was.
+template <class Item>
+void put_in_order(std::vector<Item>& items, const std::vector<std::size_t>& order)
+{
+    std::vector<char> placed(items.size(), 0);
+    for (std::size_t start = 0; start < items.size(); ++start) {
+        if (placed[start])
+            continue;
+        Item first = std::move(items[start]);
+        std::size_t k = start;
+        for (; order[k] != start; k = order[k]) {
+            items[k] = std::move(items[order[k]]);
+            placed[k] = 1;
+        }
+        items[k] = std::move(first);
+        placed[k] = 1;
+    }
+}
 
 // try_pair(row_pair) gives a Candidate, or nothing for a pair that is no
 // candidate (counted as excluded); rank_of(const Candidate&) gives its rank.
@@ -86,34 +113,42 @@ sizing_list<Candidate> search_sizes(const archive_tables& archives, bool every_c
         for (const int connector : connectors)
             pairs.push_back({.chimney = chimney, .connector = connector});
 
-    // One pointer a pair: most pairs of a large search are left out, and
-    // only the tried ones take the room of a candidate.
-    struct ranked {
-        Candidate candidate;
-        sizing_rank rank;
-    };
-    std::vector<std::unique_ptr<ranked>> tried(pairs.size());
+    // Each pair has its place, written by whichever worker tries it; the
+    // places are then put in rank order where they stand, and the list
+    // keeps them: no candidate is copied.
+    std::vector<Candidate> tried(pairs.size());
+    std::vector<ranked_pair> ranks(pairs.size());
+    std::vector<char> kept(pairs.size(), 0);
     for_each_pair_index(pairs.size(), [&](std::size_t i) {
         if (std::optional<Candidate> c = try_pair(pairs[i])) {
-            const sizing_rank rank = rank_of(*c);
-            tried[i] = std::make_unique<ranked>(ranked{.candidate = std::move(*c), .rank = rank});
+            ranks[i] = {.rank = rank_of(*c), .pair = i};
+            tried[i] = std::move(*c);
+            kept[i] = 1;
         }
     });
 
+    std::vector<std::size_t> order;
+    order.reserve(pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (kept[i])
+            order.push_back(i);
+    const std::size_t tried_count = order.size();
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return ranks_before(ranks[a], ranks[b]); });
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (!kept[i])
+            order.push_back(i);
+    put_in_order(tried, order);
+
     sizing_list<Candidate> list;
-    std::erase(tried, nullptr);
-    list.excluded_count = pairs.size() - tried.size();
-    std::vector<sizing_rank> ranks;
-    ranks.reserve(tried.size());
-    for (const std::unique_ptr<ranked>& t : tried)
-        ranks.push_back(t->rank);
-    list.candidates.reserve(tried.size());
-    for (const std::size_t k : ranked_order(ranks)) {
-        list.sound_count += ranks[k].standing == sizing_standing::sound;
-        list.passing_count +=
-            ranks[k].standing == sizing_standing::sound || ranks[k].standing == sizing_standing::oversized;
-        list.candidates.push_back(std::move(tried[k]->candidate));
+    list.excluded_count = pairs.size() - tried_count;
+    for (std::size_t k = 0; k < tried_count; ++k) {
+        const sizing_standing standing = ranks[order[k]].rank.standing;
+        list.sound_count += standing == sizing_standing::sound;
+        list.passing_count += standing == sizing_standing::sound || standing == sizing_standing::oversized;
     }
+    tried.resize(tried_count);
+    list.candidates = std::move(tried);
     return list;
 }
 
