@@ -19,6 +19,9 @@ namespace {
 // together on a few hundred EN 13384-1 pairs, large enough that taking them
 // costs nothing beside a calculation.
 constexpr std::size_t PAIRS_PER_TAKE = 16;
+// Starting a thread costs more than trying a few hundred pairs of the older
+// method: a search of fewer pairs than this a core runs on one.
+constexpr std::size_t PAIRS_PER_WORKER = 256;
 #endif
 
 // A margin that is no number is the farthest: the sort needs a total order.
@@ -70,8 +73,7 @@ std::vector<int> filled_flue_rows(const archive_tables& archives)
 void for_each_pair_index(std::size_t count, const std::function<void(std::size_t)>& job)
 {
 #ifdef SOVELO_SIZING_THREADS
-    const std::size_t workers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                                      (count + PAIRS_PER_TAKE - 1) / PAIRS_PER_TAKE);
+    const std::size_t workers = std::min<std::size_t>(std::thread::hardware_concurrency(), count / PAIRS_PER_WORKER);
 #else
     const std::size_t workers = 1;
 #endif
