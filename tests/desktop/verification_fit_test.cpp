@@ -2,8 +2,9 @@
 // EN 13384-1 window, maximized and at the size it first opens at, shows a
 // six-digit figure with its decimals whole in every field of every page in
 // either pressure mode, no page, grid or verdict table that scrolls sideways
-// (a long chimney designation typed), and every page's tab without scroll arrows. With SOVELO_SHOTS set, it leaves pictures of the
-// appliance page, the chimney page and the verdicts there.
+// (a long chimney designation typed), and every page's tab without scroll
+// arrows. With SOVELO_SHOTS set, it leaves pictures of the appliance page,
+// the chimney page and the verdicts there.
 #include "verification_window/verification_window.h"
 
 
