@@ -134,20 +134,12 @@ check '.chimney[0].zetas == [0.5]'
 check '.chimney[0].wall[0].conductivity_w_mk == 17'
 
 # The printed report is found among the cups-pdf files by a title no other job has.
-default_queue=$(LC_ALL=C lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')
-if [ -n "$default_queue" ] && LC_ALL=C lpstat -v "$default_queue" 2>/dev/null | grep -F 'cups-pdf:/' >/dev/null; then
+if spool=$("$(dirname "$0")/../cups_pdf_folder.sh" 2>/dev/null); then
   token="Stampa-$$-$RANDOM"
   xdotool key alt+p
   sleep 0.3
   xdotool key Tab
   enter "$token"
-  # cups-pdf writes into its "Out" folder, ${HOME} and ${USER} of the user who prints.
-  user=$(id -un)
-  home=$(getent passwd "$user" | cut -d: -f6)
-  spool=$(awk '/^Out[ \t]/ {print $2}' /etc/cups/cups-pdf.conf 2>/dev/null || true)
-  spool=${spool:-/var/spool/cups-pdf/\${USER\}}
-  spool=${spool//\$\{HOME\}/$home}
-  spool=${spool//\$\{USER\}/$user}
   before=$(ls "$spool"/*.pdf 2>/dev/null || true)
   xdotool key ctrl+p
   # The print dialog offers the default printer: Enter prints there.
@@ -168,9 +160,9 @@ if [ -n "$default_queue" ] && LC_ALL=C lpstat -v "$default_queue" 2>/dev/null | 
   for words in "Profilo delle pressioni, carico nominale" "Profilo delle temperature, carico minimo" "Tiraggio minimo" "H [m]"; do
     grep -qF "$words" <<<"$text" || fail "the printed report has no \"$words\" of its charts' pages"
   done
-  echo "printed on $default_queue"
+  echo "printed into $spool"
 else
-  echo "SKIPPED printing: the default printer is not a cups-pdf queue (scripts/setup-printer sets one up as root)"
+  echo "SKIPPED printing: $("$(dirname "$0")/../cups_pdf_folder.sh" 2>&1 >/dev/null)"
 fi
 
 xdotool key alt+f p
