@@ -12,13 +12,13 @@
 
 #include "app/cli_json.h"
 #include "archives/archive_files.h"
-#include "calc/calculation_error.h"
 #include "calc/project.h"
 #include "calc/report.h"
-#include "calc/report_rtf.h"
 #include "calc/sizing.h"
 #include "calc/sizing_report.h"
 #include "input/project_file.h"
+#include "method_base/calculation_error.h"
+#include "method_base/report_rtf.h"
 #include "platform/file_io.h"
 #include "platform/titled_error.h"
 

@@ -1,8 +1,8 @@
 #include "verification_window/segment_table.h"
 
-#include "calc/sizing.h"
 #include "en13384/sizing.h"
 #include "en13384/wall.h"
+#include "method_base/archive_rows.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"
