@@ -4,8 +4,8 @@
 
 #include "archives/archive_files.h"
 #include "calc/project.h"
+#include "calc/project_file.h"
 #include "calc/report.h"
-#include "input/project_file.h"
 #include "method_base/calculation_error.h"
 #include "platform/binary.h"
 #include "platform/file_io.h"
