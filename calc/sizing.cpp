@@ -1,7 +1,8 @@
 #include "calc/sizing.h"
 
 #include "calc/calculation.h"
-#include "calc/calculation_error.h"
+#include "method_base/archive_rows.h"
+#include "method_base/calculation_error.h"
 
 #include <algorithm>
 #include <atomic>
@@ -122,17 +123,6 @@ void for_each_index(std::size_t count, const Job& job)
 }
 
 } // namespace
-
-bool is_empty_flue_row(const flue_section_record& row)
-{
-    return row.name.empty() && row.size_a == 0 && row.size_b == 0 && row.wall_thickness == 0 &&
-           row.thermal_resistance == 0 && row.roughness == 0;
-}
-
-byte shape_of_flue_row(int row)
-{
-    return row > RECT_SECTION_OFFSET ? 1 : 0;
-}
 
 sizing_result size_sections(const project_variables& project, const archive_tables& archives, pipe_search pipes)
 {

@@ -57,12 +57,6 @@ struct sizing_result {
     }
 };
 
-// A row as an empty archive slot leaves it: no name and every number 0.
-bool is_empty_flue_row(const flue_section_record& row);
-
-// Section shape of a flue archive row: 1 to 100 circular, 101 to 200 rectangular.
-byte shape_of_flue_row(int row);
-
 sizing_result size_sections(const project_variables& project, const archive_tables& archives, pipe_search pipes);
 
 // Why a candidate fails, in Italian (UTF-8): the calculation's message, or the

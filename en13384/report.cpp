@@ -1,8 +1,8 @@
 #include "en13384/report.h"
 
-#include "calc/report.h"
 #include "en13384/designation_report.h"
 #include "en13384/wall.h"
+#include "method_base/report_document.h"
 #include "platform/text.h"
 
 #include <algorithm>

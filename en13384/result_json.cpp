@@ -1,9 +1,9 @@
 #include "en13384/result_json.h"
 
-#include "calc/sizing.h"
 #include "en13384/designation.h"
 #include "en13384/project_file.h"
 #include "en13384/sizing_report.h"
+#include "method_base/archive_rows.h"
 #include "platform/text.h"
 
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "en13384/sizing_report.h"
 
-#include "calc/sizing.h"
+#include "method_base/archive_rows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "en13384/verification.h"
 
-#include "calc/calculation_error.h"
 #include "en13384/wall.h"
+#include "method_base/calculation_error.h"
 #include "platform/text.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "archives/archive_files.h"
 #include "archives/wall_materials.h"
-#include "calc/sizing.h"
 #include "en13384/sizing.h"
 #include "en13384/wall.h"
+#include "method_base/archive_rows.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/text.h"

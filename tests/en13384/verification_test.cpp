@@ -3,7 +3,7 @@
 // and the refusals.
 #include "en13384/verification.h"
 
-#include "calc/calculation_error.h"
+#include "method_base/calculation_error.h"
 #include "plant_fixture.h"
 
 #include <gtest/gtest.h>
