@@ -369,7 +369,7 @@ TEST(en13384_verification, impossible_inputs_are_refused_with_their_place)
         {[](plant& p) { p.chimney.clear(); }, "chimney: il camino non ha tratti"},
         {[](plant& p) { p.supply = std::vector<segment>{}; }, "air_supply.segments"},
         {[](plant& p) { p.site.altitude_m = std::nan(""); }, "site.altitude_m: la quota"},
-        {[](plant& p) { p.fuel.source = fuel_source::declared; p.fuel.row.f_m1 = 0; }, "fuel.f_m1"},
+        {[](plant& p) { p.fuel.source = fuel_source::declared; p.fuel.row.f_m1_g_percent_kw_s = 0; }, "fuel.f_m1"},
         {[](plant& p) { p.chimney[0].roughness_m = 0.1; }, "chimney[0].roughness_m"},
     };
     for (const refusal& c : cases) {
