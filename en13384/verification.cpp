@@ -64,8 +64,8 @@ double colebrook_x(double reynolds, double relative_roughness, double x)
         const double step = (x + 2 / std::numbers::ln10 * std::log(inner)) / (1 + q);
         x -= step;
         // f is monotonic and concave, so Newton's step leaves an error of
-        // about |f''|/(2f')·step²: once that is below 1e-12 of x, a thousandth
-        // of what any result is compared to, stop without another logarithm.
+        // about |f''|/(2f')·step²: once that is below 1e-14 of x, far below
+        // what any result is compared to, stop without another logarithm.
         if (q * a / inner / (2 * (1 + q)) * step * step < 1e-14 * x)
             break;
     }

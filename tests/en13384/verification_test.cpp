@@ -4,6 +4,8 @@
 #include "en13384/verification.h"
 
 #include "calc/calculation_error.h"
+#include "en13384/project_file.h"
+#include "en13384/wall.h"
 #include "plant_fixture.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +320,44 @@ TEST(en13384_verification, junctions_pipe_and_air_supply_enter_the_pressures)
     EXPECT_GT(v.nominal.minimum.p_b_pa, 0);
     EXPECT_GT(v.nominal.minimum.p_b_pa, v.lowest.minimum.p_b_pa);
     EXPECT_EQ(v.nominal.minimum.segments.front().section, section_kind::air_supply);
+}
+
+// Each segment's friction is solved from the one before it along the flue;
+// ψ read back from its P_R must be Colebrook's own, solved afresh, in every
+// state of both examples and of a rougher, wider variant.
+TEST(en13384_verification, each_segment_s_friction_is_colebrook_s_solved_afresh)
+{
+    const std::string examples = SOVELO_EXAMPLES_DIR;
+    std::vector<plant> plants = {read_project(examples + "/pellet_stove_outdoor.json"),
+                                 read_project(examples + "/gas_boiler_masonry.json")};
+    plant rough = plants[0];
+    for (segment& s : rough.chimney) {
+        s.size_m = 0.15;
+        s.roughness_m = 0.005;
+    }
+    plants.push_back(rough);
+    int compared = 0;
+    for (const plant& p : plants) {
+        const verification v = verify(p);
+        for (const state_figures* state : {&v.nominal.minimum, &v.nominal.maximum, &v.lowest.minimum, &v.lowest.maximum})
+            for (const segment_figures& f : state->segments) {
+                if (f.section == section_kind::air_supply)
+                    continue;
+                const segment& s = (f.section == section_kind::chimney ? p.chimney : p.connector)[f.index];
+                const double d_h = section_of(s).hydraulic_diameter_m;
+                double zeta = 0;
+                for (const double z : s.zetas)
+                    zeta += z;
+                // P_R = S_E·(ψ·L/D_h + Σζ)·ρw²/2 + S_E·P_G (P_G >= 0) or P_G
+                const double dynamic = f.density_kg_m3 * f.velocity_m_s * f.velocity_m_s / 2;
+                const double p_g = f.p_g_pa >= 0 ? state->s_e * f.p_g_pa : f.p_g_pa;
+                const double psi = ((f.p_r_pa - p_g) / (state->s_e * dynamic) - zeta) * d_h / s.length_m;
+                const double fresh = friction_factor(std::max(MIN_REYNOLDS, f.reynolds), s.roughness_m, d_h);
+                EXPECT_NEAR(psi, fresh, 1e-10 * fresh) << section_name(f.section) << " " << f.index;
+                ++compared;
+            }
+    }
+    EXPECT_EQ(compared, 4 * (7 + 4 + 7));
 }
 
 TEST(en13384_verification, warnings_name_derived_rows_and_the_floors_that_decide)
