@@ -238,12 +238,12 @@ flow_at flow_of(const gas& g, const segment_geometry& geometry, double t_m_c, co
     f.nu_reynolds = std::max(g.floors.reynolds,
                              std::max(f.velocity, g.floors.velocity_m_s) * c.hydraulic_diameter_m * f.density / eta);
     const double relative = geometry.s->roughness_m / (3.71 * c.hydraulic_diameter_m);
-    const auto start = [&](double x_before, double relative_roughness) {
-        return previous ? colebrook_start(x_before, previous->nu_reynolds, f.nu_reynolds, relative_roughness)
+    const auto start = [&](double flow_at::*x, double relative_roughness) {
+        return previous ? colebrook_start(previous->*x, previous->nu_reynolds, f.nu_reynolds, relative_roughness)
                         : haaland_x(f.nu_reynolds, relative_roughness);
     };
-    f.x_rough = colebrook_x(f.nu_reynolds, relative, start(previous ? previous->x_rough : 0, relative));
-    f.x_smooth = colebrook_x(f.nu_reynolds, 0, start(previous ? previous->x_smooth : 0, 0));
+    f.x_rough = colebrook_x(f.nu_reynolds, relative, start(&flow_at::x_rough, relative));
+    f.x_smooth = colebrook_x(f.nu_reynolds, 0, start(&flow_at::x_smooth, 0));
     // ψ/ψ_smooth = (x_smooth/x_rough)²
     f.roughness_ratio = f.x_smooth * f.x_smooth / (f.x_rough * f.x_rough);
     f.prandtl = f.cp * eta / lambda;
