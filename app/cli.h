@@ -19,12 +19,14 @@
 
 inline constexpr const char* RENDERER_NAME = "sovelo-render";
 
-// Exit codes every command shares; 1 is each command's own "no" (a stop, a
-// failed check, no passing section).
+// The exit codes of every command.
 inline constexpr int DONE = 0;
+// The project fails: its calculation stopped, a check failed, or no section passes.
+inline constexpr int PROJECT_FAILS = 1;
+// A command line that cannot run, or a file that cannot be read or written.
 inline constexpr int BAD_USAGE = 2;
+// A fault of the program.
 inline constexpr int INTERNAL_ERROR = 3;
-inline constexpr int NONE_PASSES = 1; // sizing: no section passes
 
 // A command line a command cannot run: BAD_USAGE, with its message.
 class usage_error : public std::runtime_error {
@@ -39,7 +41,6 @@ inline constexpr int CHART_SCREEN_WIDTH = 1024, CHART_SCREEN_HEIGHT = 768;
 struct chart_to_draw {
     std::string name;
     chart_procedure draw;
-    std::uint8_t fuel_index = 0;
 };
 
 struct cli_rendering {
@@ -70,8 +71,8 @@ struct report_files {
 // false, with the reason on standard error, when one cannot be written.
 bool write_report_files(const report_files& files, const std::string& rtf, const std::string& pdf);
 
-// A format chart files can be written in: svg, png or pdf.
-bool is_chart_format(std::string_view format);
+// A format chart files can be written in (svg, png or pdf); a usage_error names any other.
+std::string read_chart_format(std::string_view text);
 
 // The file of each chart in the folder: NAME.FORMAT.
 std::vector<std::filesystem::path> chart_file_names(const std::vector<chart_to_draw>& charts,

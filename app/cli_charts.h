@@ -2,11 +2,7 @@
 // are checked here; the drawing is done by the rendering program.
 #pragma once
 
-#include "app/cli.h"
+#include "app/cli_parser.h"
 
-#include <string_view>
-#include <vector>
-
-// Runs the command with its arguments (after "charts"); returns the exit code.
-// Without rendering, hands the whole command line (argv) over to sovelo-render.
-int run_charts_command(const std::vector<std::string_view>& args, const cli_rendering* rendering, char** argv);
+// The command; without rendering, it hands the whole command line over to sovelo-render.
+cli_command charts_command();

@@ -25,79 +25,6 @@ namespace {
 using json = nlohmann::ordered_json;
 using en13384::connector_search, en13384::plant, en13384::pressure_mode, en13384::verification, en13384::warnings_wanted;
 
-constexpr int CHECK_FAILED = 1;
-
-const char* const EN13384_HELP =
-    "Uso: sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
-    "     sovelo-cli en13384 --size [--all-connectors] [--json [--every-pair]] PROGETTO.json\n"
-    "     sovelo-cli en13384 --suggest [--json] PROGETTO.json\n"
-    "     sovelo-cli en13384 --charts CARTELLA [--format svg|png|pdf] PROGETTO.json\n"
-    "\n"
-    "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON\n"
-    "(formato \"sovelo-en13384\", versione 1): carico nominale e minimo, tiraggio\n"
-    "minimo e massimo, verifiche di pressione e di temperatura. Scrive la relazione\n"
-    "sullo standard output (UTF-8, una riga per riga). Con la designazione dei\n"
-    "prodotti (chiave \"designation\": canale da fumo e camino, es. \"T200 P1 W V2 G(50)\")\n"
-    "verifica anche classe di temperatura, di pressione, di condensa, di corrosione e\n"
-    "di resistenza al fuoco di fuliggine; con --size ogni prova la mantiene.\n"
-    "\n"
-    "Opzioni:\n"
-    "  --json      scrive, al posto del testo, un oggetto JSON: il progetto con ogni\n"
-    "              valore predefinito, il combustibile usato e la fonte dei coefficienti,\n"
-    "              i risultati di ogni carico e stato, le verifiche della designazione,\n"
-    "              le avvertenze e le righe della relazione (con --size, compatto su\n"
-    "              una riga: le prove che passano e le dieci piu' vicine fra quelle che\n"
-    "              non passano, con la misura interna, i margini a ciascun carico e le\n"
-    "              verifiche che non passano, anche della designazione)\n"
-    "  --rtf FILE  salva anche la relazione in formato RTF, testo e tabelle: una nota\n"
-    "              dice dove la stampa e il PDF hanno i grafici dei profili\n"
-    "  --pdf FILE  scrive anche la relazione in PDF, come verrebbe stampata: A4 con\n"
-    "              intestazione e numero di pagina, dopo le tabelle dei due carichi i\n"
-    "              quattro grafici dei profili, ciascuno su una pagina\n"
-    "  --size      dimensiona: prova come camino ogni sezione non vuota dell'archivio\n"
-    "              cannefumarie.dat (cercato come per report), con la sua misura, la sua\n"
-    "              rugosita' e la sua resistenza termica al posto di quelle di ogni tratto\n"
-    "              del camino (lunghezze, zone e zeta restano); un tratto con piu' strati\n"
-    "              (un intubamento) tiene quelli fuori dal primo e l'intercapedine segue\n"
-    "              la misura della sezione, che deve entrare nella canna; verifica ogni\n"
-    "              prova a entrambi i carichi e scrive la tabella di quelle che passano,\n"
-    "              dalla piu' piccola (area interna), con la misura interna e i margini\n"
-    "              di ogni verifica al carico nominale e al minimo; le sovradimensionate\n"
-    "              (fumi sotto 0,5 m/s o Re 2300, i minimi della norma) in fondo; se\n"
-    "              nessuna passa, le piu' vicine e la verifica che manca\n"
-    "  --all-connectors  con --size, prova anche ogni sezione come canale da fumo\n"
-    "              (ogni coppia camino x canale, mai un canale piu' largo del camino)\n"
-    "  --every-pair  con --size --json, elenca ogni prova che non passa\n"
-    "  --suggest   cosa cambiare: per un camino che non passa, la minima modifica di\n"
-    "              una grandezza alla volta (altezza, misura interna, isolante, lunghezza\n"
-    "              e zeta del canale da fumo, temperatura dei fumi, funzionamento a\n"
-    "              umido) che fa superare ogni verifica a entrambi i carichi, con i nuovi\n"
-    "              margini; per uno che passa, la riserva: fin dove ciascuna puo' cambiare\n"
-    "  --charts CARTELLA  scrive nella CARTELLA, al posto della relazione, i profili\n"
-    "              lungo adduzione dell'aria, canale da fumo e camino, a tiraggio minimo\n"
-    "              e massimo: pressure_profile_nominal, temperature_profile_nominal,\n"
-    "              pressure_profile_lowest e temperature_profile_lowest (pressioni e\n"
-    "              temperature al carico nominale e al minimo), disegnati come su uno\n"
-    "              schermo 1024x768; la cartella viene creata se manca, i file con lo\n"
-    "              stesso nome vengono sostituiti\n"
-    "  --format F  con --charts, svg, png o pdf (predefinito svg)\n"
-    "  --help      mostra questo aiuto\n"
-    "  --          fine delle opzioni: quel che segue e' il file di progetto\n"
-    "\n"
-    "Un file di --rtf, --pdf o --charts che sia il file di progetto (anche tramite un\n"
-    "collegamento) viene rifiutato e nulla viene scritto; se un file non si puo'\n"
-    "scrivere, nessuno degli altri resta. Il file di progetto si legge intero, fino a\n"
-    "16 MiB.\n"
-    "\n"
-    "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una\n"
-    "prova passa; --suggest: il camino passa, ecco la riserva); 1 una verifica non e'\n"
-    "soddisfatta, anche della designazione (che nomina sullo standard error), o il\n"
-    "calcolo si e' interrotto (messaggio sullo standard error; --size: nessuna prova\n"
-    "passa); 2 uso errato, file non leggibile o non valido, anche per una\n"
-    "designazione illeggibile; 3 errore interno del programma. Con --charts: 0 grafici\n"
-    "scritti; 1 il calcolo si e' interrotto; 2 uso errato, file non leggibile o non\n"
-    "valido, cartella non scrivibile; 3 errore interno del programma.\n";
-
 struct en13384_options {
     bool json = false;
     bool size = false;
@@ -108,57 +35,57 @@ struct en13384_options {
     std::string charts, format; // the charts' folder, their format
 };
 
-struct value_option {
-    std::string_view name;
-    const char* missing; // the reason when the value is missing
-    std::string en13384_options::*field;
+constexpr cli_option<en13384_options> EN13384_OPTIONS[] = {
+    {.name = "--json",
+     .help = "scrive, al posto del testo, un oggetto JSON: il progetto con ogni valore predefinito, il combustibile "
+             "usato e la fonte dei coefficienti, i risultati di ogni carico e stato, le verifiche della "
+             "designazione, le avvertenze e le righe della relazione (con --size, compatto su una riga: le prove "
+             "che passano e le dieci piu' vicine fra quelle che non passano, con la misura interna, i margini a "
+             "ciascun carico e le verifiche che non passano, anche della designazione)",
+     .store = &en13384_options::json},
+    {.name = "--rtf", .argument = "FILE", .missing = "il nome del file",
+     .help = "salva anche la relazione in formato RTF, testo e tabelle: una nota dice dove la stampa e il PDF hanno "
+             "i grafici dei profili",
+     .store = &en13384_options::rtf},
+    {.name = "--pdf", .argument = "FILE", .missing = "il nome del file",
+     .help = "scrive anche la relazione in PDF, come verrebbe stampata: A4 con intestazione e numero di pagina, dopo "
+             "le tabelle dei due carichi i quattro grafici dei profili, ciascuno su una pagina",
+     .store = &en13384_options::pdf},
+    {.name = "--size",
+     .help = "dimensiona: prova come camino ogni sezione non vuota dell'archivio cannefumarie.dat (cercato come per "
+             "report), con la sua misura, la sua rugosita' e la sua resistenza termica al posto di quelle di ogni "
+             "tratto del camino (lunghezze, zone e zeta restano); un tratto con piu' strati (un intubamento) tiene "
+             "quelli fuori dal primo e l'intercapedine segue la misura della sezione, che deve entrare nella "
+             "canna; verifica ogni prova a entrambi i carichi e scrive la tabella di quelle che passano, dalla "
+             "piu' piccola (area interna), con la misura interna e i margini di ogni verifica al carico nominale e "
+             "al minimo; le sovradimensionate (fumi sotto 0,5 m/s o Re 2300, i minimi della norma) in fondo; se "
+             "nessuna passa, le piu' vicine e la verifica che manca",
+     .store = &en13384_options::size},
+    {.name = "--all-connectors",
+     .help = "con --size, prova anche ogni sezione come canale da fumo (ogni coppia camino x canale, mai un canale "
+             "piu' largo del camino)",
+     .store = &en13384_options::all_connectors},
+    {.name = "--every-pair", .help = "con --size --json, elenca ogni prova che non passa",
+     .store = &en13384_options::every_pair},
+    {.name = "--suggest",
+     .help = "cosa cambiare: per un camino che non passa, la minima modifica di una grandezza alla volta (altezza, "
+             "misura interna, isolante, lunghezza e zeta del canale da fumo, temperatura dei fumi, funzionamento a "
+             "umido) che fa superare ogni verifica a entrambi i carichi, con i nuovi margini; per uno che passa, la "
+             "riserva: fin dove ciascuna puo' cambiare",
+     .store = &en13384_options::suggest},
+    {.name = "--charts", .argument = "CARTELLA", .missing = "la cartella",
+     .help = "scrive nella CARTELLA, al posto della relazione, i profili lungo adduzione dell'aria, canale da fumo e "
+             "camino, a tiraggio minimo e massimo: pressure_profile_nominal, temperature_profile_nominal, "
+             "pressure_profile_lowest e temperature_profile_lowest (pressioni e temperature al carico nominale e al "
+             "minimo), disegnati come su uno schermo 1024x768; la cartella viene creata se manca, i file con lo "
+             "stesso nome vengono sostituiti",
+     .store = &en13384_options::charts},
+    {.name = "--format", .argument = "F", .missing = "il formato", .help = "con --charts, svg, png o pdf (predefinito svg)",
+     .store = [](std::string_view text, en13384_options& o) { o.format = read_chart_format(text); }},
 };
 
-constexpr value_option VALUE_OPTIONS[] = {
-    {"--rtf", "manca il nome del file dopo --rtf", &en13384_options::rtf},
-    {"--pdf", "manca il nome del file dopo --pdf", &en13384_options::pdf},
-    {"--charts", "manca la cartella dopo --charts", &en13384_options::charts},
-    {"--format", "manca il formato dopo --format", &en13384_options::format},
-};
-
-const value_option* value_option_of(std::string_view arg)
+std::string en13384_conflict(const en13384_options& o)
 {
-    for (const value_option& v : VALUE_OPTIONS)
-        if (v.name == arg)
-            return &v;
-    return nullptr;
-}
-
-// Empty when the arguments are good, else the reason.
-std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
-{
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (options_ended || !arg.starts_with("-") || arg == "-") {
-            if (!o.project.empty())
-                return "un solo file di progetto, non anche " + std::string(arg);
-            o.project = arg;
-        } else if (arg == "--") {
-            options_ended = true;
-        } else if (arg == "--json") {
-            o.json = true;
-        } else if (arg == "--size") {
-            o.size = true;
-        } else if (arg == "--all-connectors") {
-            o.all_connectors = true;
-        } else if (arg == "--every-pair") {
-            o.every_pair = true;
-        } else if (arg == "--suggest") {
-            o.suggest = true;
-        } else if (const value_option* v = value_option_of(arg)) {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return v->missing;
-            o.*(v->field) = args[++i];
-        } else {
-            return "opzione sconosciuta: " + std::string(arg);
-        }
-    }
     if (o.all_connectors && !o.size)
         return "--all-connectors vale solo con --size";
     if (o.every_pair && !(o.size && o.json))
@@ -171,10 +98,38 @@ std::string parse(const std::vector<std::string_view>& args, en13384_options& o)
         return "--charts non vale con --json, --size, --rtf e --pdf";
     if (!o.format.empty() && o.charts.empty())
         return "--format vale solo con --charts";
-    if (!o.format.empty() && !is_chart_format(o.format))
-        return "formato sconosciuto: " + o.format + " (svg, png o pdf)";
-    return o.project.empty() ? "manca il file di progetto" : "";
+    return "";
 }
+
+constexpr command_line<en13384_options> EN13384 = {
+    .name = "en13384",
+    .help =
+        {.summary = "verifica o dimensiona un camino (UNI EN 13384-1, progetto JSON)",
+         .usage = "sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
+                  "sovelo-cli en13384 --size [--all-connectors] [--json [--every-pair]] PROGETTO.json\n"
+                  "sovelo-cli en13384 --suggest [--json] PROGETTO.json\n"
+                  "sovelo-cli en13384 --charts CARTELLA [--format svg|png|pdf] PROGETTO.json\n",
+         .about = "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON (formato "
+                  "\"sovelo-en13384\", versione 1): carico nominale e minimo, tiraggio minimo e massimo, verifiche "
+                  "di pressione e di temperatura. Scrive la relazione sullo standard output (UTF-8, una riga per "
+                  "riga). Con la designazione dei prodotti (chiave \"designation\": canale da fumo e camino, es. "
+                  "\"T200 P1 W V2 G(50)\") verifica anche classe di temperatura, di pressione, di condensa, di "
+                  "corrosione e di resistenza al fuoco di fuliggine; con --size ogni prova la mantiene.\n",
+         .notes = "Un file di --rtf, --pdf o --charts che sia il file di progetto (anche tramite un collegamento) "
+                  "viene rifiutato e nulla viene scritto; se un file non si puo' scrivere, nessuno degli altri "
+                  "resta. Il file di progetto si legge intero, fino a 16 MiB.\n"
+                  "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una prova passa; "
+                  "--suggest: il camino passa, ecco la riserva); 1 una verifica non e' soddisfatta, anche della "
+                  "designazione (che nomina sullo standard error), o il calcolo si e' interrotto (messaggio sullo "
+                  "standard error; --size: nessuna prova passa); 2 uso errato, file non leggibile o non valido, "
+                  "anche per una designazione illeggibile; 3 errore interno del programma. Con --charts: 0 "
+                  "grafici scritti; 1 il calcolo si e' interrotto; 2 uso errato, file non leggibile o non valido, "
+                  "cartella non scrivibile; 3 errore interno del programma.\n"},
+    .operand = {.what = "il file di progetto", .one_only = "un solo file di progetto"},
+    .operand_field = &en13384_options::project,
+    .options = EN13384_OPTIONS,
+    .conflict = en13384_conflict,
+};
 
 // Each failing check of the designations on standard error, naming it.
 void tell_designation_failures(const en13384::designation_verdicts& d)
@@ -212,7 +167,7 @@ int run_sizing(const plant& p, const en13384_options& o)
     const auto stopped = [](const en13384::sizing_candidate& c) { return !c.message.empty(); };
     if (!result.candidates.empty() && std::all_of(result.candidates.begin(), result.candidates.end(), stopped))
         std::cerr << result.candidates.front().message << '\n';
-    return result.passing_count > 0 ? DONE : NONE_PASSES;
+    return result.passing_count > 0 ? DONE : PROJECT_FAILS;
 }
 
 json probe_json(const en13384::probe& p, pressure_mode mode)
@@ -276,7 +231,7 @@ int run_suggestion(const plant& p, const en13384_options& o)
     const en13384::suggestion_set set = en13384::suggest(p, archives.get());
     if (!set.message.empty()) {
         std::cerr << set.message << '\n';
-        return CHECK_FAILED;
+        return PROJECT_FAILS;
     }
     std::string out;
     if (o.json) {
@@ -292,7 +247,7 @@ int run_suggestion(const plant& p, const en13384_options& o)
     }
     if (!write_out(out))
         return BAD_USAGE;
-    return set.passes() ? DONE : CHECK_FAILED;
+    return set.passes() ? DONE : PROJECT_FAILS;
 }
 
 int run_charts(const plant& p, const en13384_options& o, const cli_rendering& rendering)
@@ -302,7 +257,7 @@ int run_charts(const plant& p, const en13384_options& o, const cli_rendering& re
         v = en13384::verify(p, warnings_wanted::no);
     } catch (const titled_error& e) { // input_error or calculation_error: the calculation stops
         std::cerr << e.what() << '\n';
-        return CHECK_FAILED;
+        return PROJECT_FAILS;
     }
     std::vector<chart_to_draw> charts;
     for (profile_chart& chart : profile_charts(p, v))
@@ -327,7 +282,7 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
         v = en13384::verify(p);
     } catch (const titled_error& e) { // input_error or calculation_error: the calculation stops
         std::cerr << e.what() << '\n';
-        return CHECK_FAILED;
+        return PROJECT_FAILS;
     }
     // A product that does not fit the plant fails it as a failed check does.
     const bool passed = v.passed() && v.designation.passed();
@@ -350,21 +305,11 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
     if (!write_out(out))
         return BAD_USAGE;
     tell_designation_failures(v.designation);
-    return passed ? DONE : CHECK_FAILED;
+    return passed ? DONE : PROJECT_FAILS;
 }
 
-} // namespace
-
-int run_en13384_command(const std::vector<std::string_view>& args, const cli_rendering* rendering, char** argv)
+int run_en13384(const en13384_options& o, const cli_rendering* rendering, char** argv)
 {
-    for (const std::string_view arg : args)
-        if (arg == "--help" || arg == "-h")
-            return write_out(EN13384_HELP) ? DONE : BAD_USAGE;
-    en13384_options o;
-    if (const std::string reason = parse(args, o); !reason.empty()) {
-        std::cerr << "sovelo-cli: " << reason << "\n\n" << EN13384_HELP;
-        return BAD_USAGE;
-    }
     // A report written over the project would destroy it; sizing writes no file.
     try {
         const std::filesystem::path project[] = {o.project};
@@ -390,4 +335,11 @@ int run_en13384_command(const std::vector<std::string_view>& args, const cli_ren
     if (o.suggest)
         return run_suggestion(p, o);
     return o.size ? run_sizing(p, o) : run_verification(p, o, rendering);
+}
+
+} // namespace
+
+cli_command en13384_command()
+{
+    return described(EN13384, run_en13384);
 }

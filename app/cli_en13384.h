@@ -3,11 +3,8 @@
 // sizing over the flue archive, or its profile charts as files.
 #pragma once
 
-#include "app/cli.h"
+#include "app/cli_parser.h"
 
-#include <string_view>
-#include <vector>
-
-// Runs the command with its arguments (after "en13384"); returns the exit code.
-// With --pdf or --charts and no rendering, hands the whole command line (argv) over to sovelo-render.
-int run_en13384_command(const std::vector<std::string_view>& args, const cli_rendering* rendering, char** argv);
+// The command; with --pdf or --charts and no rendering, it hands the whole
+// command line over to sovelo-render.
+cli_command en13384_command();

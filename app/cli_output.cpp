@@ -45,9 +45,11 @@ bool write_report_files(const report_files& files, const std::string& rtf, const
     return true;
 }
 
-bool is_chart_format(std::string_view format)
+std::string read_chart_format(std::string_view text)
 {
-    return format == "svg" || format == "png" || format == "pdf";
+    if (text != "svg" && text != "png" && text != "pdf")
+        throw usage_error("formato sconosciuto: " + std::string(text) + " (svg, png o pdf)");
+    return std::string(text);
 }
 
 std::vector<std::filesystem::path> chart_file_names(const std::vector<chart_to_draw>& charts,

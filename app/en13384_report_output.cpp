@@ -328,7 +328,7 @@ void draw_chart_page(QPainter& painter, const QRectF& body, const profile_chart&
     painter.translate(body.left() + (body.width() - page.page_width) / 2.0, body.top() + title_height);
     {
         painter_canvas canvas(painter, page);
-        draw_chart(state, canvas, chart.draw, 0);
+        draw_chart(state, canvas, chart.draw);
     }
     painter.restore();
     painter.save();

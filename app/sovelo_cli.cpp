@@ -9,8 +9,8 @@
 #include "app/cli.h"
 #include "app/cli_charts.h"
 #include "app/cli_en13384.h"
-
 #include "app/cli_json.h"
+#include "app/cli_parser.h"
 #include "archives/archive_files.h"
 #include "calc/calculation_error.h"
 #include "calc/project.h"
@@ -26,77 +26,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-constexpr int CALCULATION_STOPPED = 1;
-
-const char* const GENERAL_HELP =
-    "Uso: sovelo-cli COMANDO [OPZIONI]\n"
-    "\n"
-    "Comandi:\n"
-    "  report   calcola un progetto e ne stampa la relazione\n"
-    "  size     cerca nell'archivio le sezioni che passano la verifica\n"
-    "  charts   scrive come file gli otto grafici delle proprieta' dei fumi\n"
-    "  en13384  verifica o dimensiona un camino (UNI EN 13384-1, progetto JSON)\n"
-    "\n"
-    "sovelo-cli COMANDO --help mostra l'aiuto del comando.\n";
-
-const char* const REPORT_HELP =
-    "Uso: sovelo-cli report [--mass-flow-given] [--rtf FILE] [--pdf FILE] PROJECT\n"
-    "     sovelo-cli report --json [--mass-flow-given] PROJECT\n"
-    "\n"
-    "Legge il file di progetto PROJECT (384 byte, come \"Leggi i dati\"), lo calcola\n"
-    "con gli archivi cannefumarie.dat e discontinuita.dat e scrive la relazione di\n"
-    "calcolo sullo standard output (UTF-8, una riga per riga). Ogni archivio viene\n"
-    "dalla cartella corrente, se c'e', altrimenti dalla cartella di lavoro personale\n"
-    "($XDG_DATA_HOME/sovelo, ~/.local/share/sovelo), altrimenti dagli archivi predefiniti;\n"
-    "un archivio che c'e' ma non si puo' leggere interrompe il comando.\n"
-    "\n"
-    "Opzioni:\n"
-    "  --mass-flow-given  la portata fumi del file e' data (senza: si calcola dalla potenza)\n"
-    "  --rtf FILE         salva anche la relazione in formato RTF\n"
-    "  --pdf FILE         scrive anche la relazione in PDF, come verrebbe stampata\n"
-    "  --json             scrive, al posto del testo, un oggetto JSON con tutti i dati,\n"
-    "                     i risultati (unita' nei nomi delle chiavi) e le righe della relazione\n"
-    "  --help             mostra questo aiuto\n"
-    "  --                 fine delle opzioni: quel che segue e' il file di progetto\n"
-    "\n"
-    "Un FILE di --rtf o --pdf che sia il progetto o un archivio letto (anche tramite un\n"
-    "collegamento) viene rifiutato e nulla viene scritto.\n"
-    "\n"
-    "Uscita: 0 relazione scritta; 1 calcolo interrotto (messaggio sullo standard error;\n"
-    "con --json anche nell'oggetto, alla chiave calculation_error);\n"
-    "2 uso errato o file non leggibile o non scrivibile; 3 errore interno del programma.\n";
-
-const char* const SIZE_HELP =
-    "Uso: sovelo-cli size [--mass-flow-given] [--all-pipes] [--json] PROJECT\n"
-    "\n"
-    "Legge il file di progetto PROJECT e prova come camino ogni sezione non vuota\n"
-    "dell'archivio cannefumarie.dat (cercato come per report); il canale da fumo resta\n"
-    "quello del progetto. Una prova passa quando il calcolo termina, Pze > Pz, la parete\n"
-    "interna in cima al camino resta sopra la temperatura di rugiada e la velocita' nel\n"
-    "camino raggiunge la minima consentita. Scrive sullo standard output (UTF-8) la\n"
-    "tabella delle prove che passano, dalla sezione piu' piccola; se nessuna passa,\n"
-    "quelle che ci sono andate piu' vicine (margine Pze-Pz piu' grande).\n"
-    "\n"
-    "Opzioni:\n"
-    "  --mass-flow-given  la portata fumi del file e' data (senza: si calcola dalla potenza)\n"
-    "  --all-pipes        prova anche ogni sezione come canale da fumo (ogni coppia)\n"
-    "  --json             scrive un oggetto JSON con i risultati di tutte le prove\n"
-    "  --help             mostra questo aiuto\n"
-    "\n"
-    "Uscita: 0 almeno una sezione passa; 1 nessuna passa; 2 uso errato o file non leggibile;\n"
-    "3 errore interno del programma.\n";
 
 struct options {
     bool mass_flow_given = false;
@@ -107,42 +49,70 @@ struct options {
     std::string project;
 };
 
-// Flags one command accepts, besides the project file.
-struct accepted {
-    bool all_pipes = false;
-    bool files = false; // --rtf FILE, --pdf FILE
+constexpr cli_option<options> MASS_FLOW_GIVEN = {
+    .name = "--mass-flow-given",
+    .help = "la portata fumi del file e' data (senza: si calcola dalla potenza)",
+    .store = &options::mass_flow_given};
+
+constexpr cli_option<options> REPORT_OPTIONS[] = {
+    MASS_FLOW_GIVEN,
+    {.name = "--rtf", .argument = "FILE", .missing = "il nome del file",
+     .help = "salva anche la relazione in formato RTF", .store = &options::rtf},
+    {.name = "--pdf", .argument = "FILE", .missing = "il nome del file",
+     .help = "scrive anche la relazione in PDF, come verrebbe stampata", .store = &options::pdf},
+    {.name = "--json",
+     .help = "scrive, al posto del testo, un oggetto JSON con tutti i dati, i risultati (unita' nei nomi delle "
+             "chiavi) e le righe della relazione",
+     .store = &options::json},
 };
 
-options parse_options(const std::vector<std::string_view>& args, accepted allowed)
-{
-    options o;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (options_ended || !arg.starts_with("-") || arg == "-") {
-            if (!o.project.empty())
-                throw usage_error("un solo file di progetto, non anche " + std::string(arg));
-            o.project = arg;
-        } else if (arg == "--") {
-            options_ended = true;
-        } else if (arg == "--mass-flow-given") {
-            o.mass_flow_given = true;
-        } else if (arg == "--json") {
-            o.json = true;
-        } else if (arg == "--all-pipes" && allowed.all_pipes) {
-            o.all_pipes = true;
-        } else if ((arg == "--rtf" || arg == "--pdf") && allowed.files) {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                throw usage_error("manca il nome del file dopo " + std::string(arg));
-            (arg == "--rtf" ? o.rtf : o.pdf) = args[++i];
-        } else {
-            throw usage_error("opzione sconosciuta: " + std::string(arg));
-        }
-    }
-    if (o.project.empty())
-        throw usage_error("manca il file di progetto");
-    return o;
-}
+constexpr cli_option<options> SIZE_OPTIONS[] = {
+    MASS_FLOW_GIVEN,
+    {.name = "--all-pipes", .help = "prova anche ogni sezione come canale da fumo (ogni coppia)",
+     .store = &options::all_pipes},
+    {.name = "--json", .help = "scrive un oggetto JSON con i risultati di tutte le prove", .store = &options::json},
+};
+
+constexpr operand_text PROJECT_OPERAND = {.what = "il file di progetto", .one_only = "un solo file di progetto"};
+
+constexpr command_line<options> REPORT = {
+    .name = "report",
+    .help = {.summary = "calcola un progetto e ne stampa la relazione",
+             .usage = "sovelo-cli report [--mass-flow-given] [--rtf FILE] [--pdf FILE] PROJECT\n"
+                      "sovelo-cli report --json [--mass-flow-given] PROJECT\n",
+             .about = "Legge il file di progetto PROJECT (384 byte, come \"Leggi i dati\"), lo calcola con gli "
+                      "archivi cannefumarie.dat e discontinuita.dat e scrive la relazione di calcolo sullo "
+                      "standard output (UTF-8, una riga per riga). Ogni archivio viene dalla cartella corrente, "
+                      "se c'e', altrimenti dalla cartella di lavoro personale ($XDG_DATA_HOME/sovelo, "
+                      "~/.local/share/sovelo), altrimenti dagli archivi predefiniti; un archivio che c'e' ma non "
+                      "si puo' leggere interrompe il comando.\n",
+             .notes = "Un FILE di --rtf o --pdf che sia il progetto o un archivio letto (anche tramite un "
+                      "collegamento) viene rifiutato e nulla viene scritto.\n"
+                      "Uscita: 0 relazione scritta; 1 calcolo interrotto (messaggio sullo standard error; con "
+                      "--json anche nell'oggetto, alla chiave calculation_error); 2 uso errato o file non "
+                      "leggibile o non scrivibile; 3 errore interno del programma.\n"},
+    .operand = PROJECT_OPERAND,
+    .operand_field = &options::project,
+    .options = REPORT_OPTIONS,
+};
+
+constexpr command_line<options> SIZE = {
+    .name = "size",
+    .help = {.summary = "cerca nell'archivio le sezioni che passano la verifica",
+             .usage = "sovelo-cli size [--mass-flow-given] [--all-pipes] [--json] PROJECT\n",
+             .about = "Legge il file di progetto PROJECT e prova come camino ogni sezione non vuota dell'archivio "
+                      "cannefumarie.dat (cercato come per report); il canale da fumo resta quello del progetto. "
+                      "Una prova passa quando il calcolo termina, Pze > Pz, la parete interna in cima al camino "
+                      "resta sopra la temperatura di rugiada e la velocita' nel camino raggiunge la minima "
+                      "consentita. Scrive sullo standard output (UTF-8) la tabella delle prove che passano, dalla "
+                      "sezione piu' piccola; se nessuna passa, quelle che ci sono andate piu' vicine (margine "
+                      "Pze-Pz piu' grande).\n",
+             .notes = "Uscita: 0 almeno una sezione passa; 1 nessuna passa; 2 uso errato o file non leggibile; 3 "
+                      "errore interno del programma.\n"},
+    .operand = PROJECT_OPERAND,
+    .operand_field = &options::project,
+    .options = SIZE_OPTIONS,
+};
 
 // The files a command reads, found as they will be loaded.
 struct input_files {
@@ -204,7 +174,7 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
         std::cerr << error << '\n';
         if (o.json)
             write_out(calculation_json(project, *archives, report, error).dump(2) + "\n");
-        return CALCULATION_STOPPED;
+        return PROJECT_FAILS;
     }
 
     const report_files outputs{.rtf = [&] { return report_rtf(report); },
@@ -216,7 +186,7 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
     return write_out(out) ? DONE : BAD_USAGE;
 }
 
-int run_size(const options& o)
+int run_size(const options& o, const cli_rendering*, char**)
 {
     const auto archives = std::make_unique<archive_tables>();
     project_variables project;
@@ -238,10 +208,10 @@ int run_size(const options& o)
     }
     if (!write_out(out))
         return BAD_USAGE;
-    return result.passing_count > 0 ? DONE : NONE_PASSES;
+    return result.passing_count > 0 ? DONE : PROJECT_FAILS;
 }
 
-int usage_failure(const std::string& reason, const char* help)
+int usage_failure(const std::string& reason, const std::string& help)
 {
     std::cerr << "sovelo-cli: " << reason << "\n\n" << help;
     return BAD_USAGE;
@@ -260,27 +230,31 @@ void hand_over_to_renderer(char** argv)
     std::exit(BAD_USAGE);
 }
 
+std::span<const cli_command> cli_commands()
+{
+    static const cli_command commands[] = {described(REPORT, run_report), described(SIZE, run_size),
+                                           charts_command(), en13384_command()};
+    return commands;
+}
+
 namespace {
 
 int run_command_line(int argc, char** argv, const cli_rendering* rendering)
 {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::span<const cli_command> commands = cli_commands();
     if (args.empty())
-        return usage_failure("manca il comando", GENERAL_HELP);
+        return usage_failure("manca il comando", general_help(commands));
     if (args[0] == "--help" || args[0] == "-h")
-        return write_out(GENERAL_HELP) ? DONE : BAD_USAGE;
-    const std::string_view command = args[0];
-    if (command == "charts")
-        return run_charts_command({args.begin() + 1, args.end()}, rendering, argv);
-    if (command == "en13384")
-        return run_en13384_command({args.begin() + 1, args.end()}, rendering, argv);
-    const char* help = command == "report" ? REPORT_HELP : command == "size" ? SIZE_HELP : nullptr;
-    if (help == nullptr)
-        return usage_failure("comando sconosciuto: " + std::string(command), GENERAL_HELP);
-    args.erase(args.begin());
-    for (const std::string_view arg : args)
+        return write_out(general_help(commands)) ? DONE : BAD_USAGE;
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const cli_command& known) { return known.name == args[0]; });
+    if (command == commands.end())
+        return usage_failure("comando sconosciuto: " + std::string(args[0]), general_help(commands));
+    const std::span<const std::string_view> command_args(args.begin() + 1, args.end());
+    for (const std::string_view arg : command_args)
         if (arg == "--help" || arg == "-h")
-            return write_out(help) ? DONE : BAD_USAGE;
+            return write_out(command->help()) ? DONE : BAD_USAGE;
     // With standard output closed, a file opened later would take its number
     // and receive what was meant for standard output.
     if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
@@ -288,11 +262,9 @@ int run_command_line(int argc, char** argv, const cli_rendering* rendering)
         return BAD_USAGE;
     }
     try {
-        if (command == "report")
-            return run_report(parse_options(args, {.files = true}), rendering, argv);
-        return run_size(parse_options(args, {.all_pipes = true}));
+        return command->run(command_args, rendering, argv);
     } catch (const usage_error& e) {
-        return usage_failure(e.what(), help);
+        return usage_failure(e.what(), command->help());
     }
 }
 

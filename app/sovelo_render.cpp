@@ -51,7 +51,7 @@ void draw_charts(const std::vector<chart_to_draw>& charts, int width, int height
     const chart_format f = format == "png" ? chart_format::png : format == "pdf" ? chart_format::pdf : chart_format::svg;
     run_with_gui([&] {
         for (const chart_to_draw& chart : charts) {
-            const QByteArray bytes = chart_file(chart.draw, chart.fuel_index, QSize(width, height), f);
+            const QByteArray bytes = chart_file(chart.draw, QSize(width, height), f);
             save(chart.name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         }
     });

@@ -81,14 +81,14 @@ std::optional<rgb_colour> pen_colour(std::uint16_t pen)
     }
 }
 
-double to_device_x(const chart_state& chart, double x)
+double to_device_x(const chart_state& chart, units u, double x)
 {
-    return chart.world_coordinates ? (x - chart.x_min) * chart.scale_x + chart.origin_x : x;
+    return u == units::world ? (x - chart.x_min) * chart.scale_x + chart.origin_x : x;
 }
 
-double to_device_y(const chart_state& chart, double y)
+double to_device_y(const chart_state& chart, units u, double y)
 {
-    return chart.world_coordinates ? (y - chart.y_min) * chart.scale_y + chart.origin_y : y;
+    return u == units::world ? (y - chart.y_min) * chart.scale_y + chart.origin_y : y;
 }
 
 int canvas_coordinate(double v)
@@ -100,26 +100,26 @@ int canvas_coordinate(double v)
     return static_cast<int>(std::clamp(std::trunc(v), lowest, highest));
 }
 
-void move_to(chart_state& chart, double x, double y)
+void move_to(chart_state& chart, units u, double x, double y)
 {
-    const double dy = to_device_y(chart, y);
-    chart.canvas->move_to(canvas_coordinate(to_device_x(chart, x)), canvas_coordinate(chart.page.page_height - dy));
+    const double dy = to_device_y(chart, u, y);
+    chart.canvas->move_to(canvas_coordinate(to_device_x(chart, u, x)), canvas_coordinate(chart.page.page_height - dy));
 }
 
-void line_to(chart_state& chart, double x, double y)
+void line_to(chart_state& chart, units u, double x, double y)
 {
-    chart.canvas->line_to(canvas_coordinate(to_device_x(chart, x)), canvas_y(chart, to_device_y(chart, y)));
+    chart.canvas->line_to(canvas_coordinate(to_device_x(chart, u, x)), canvas_y(chart, to_device_y(chart, u, y)));
 }
 
-void draw_line(chart_state& chart, double x1, double y1, double x2, double y2)
+void draw_line(chart_state& chart, units u, double x1, double y1, double x2, double y2)
 {
-    move_to(chart, x1, y1);
-    line_to(chart, x2, y2);
+    move_to(chart, u, x1, y1);
+    line_to(chart, u, x2, y2);
 }
 
-void draw_text(chart_state& chart, std::string_view text, double x, double y)
+void draw_text(chart_state& chart, units u, std::string_view text, double x, double y)
 {
-    chart.canvas->text_out(canvas_coordinate(to_device_x(chart, x)), canvas_y(chart, to_device_y(chart, y)), text);
+    chart.canvas->text_out(canvas_coordinate(to_device_x(chart, u, x)), canvas_y(chart, to_device_y(chart, u, y)), text);
 }
 
 void set_pen(chart_state& chart, std::uint16_t pen)
@@ -133,12 +133,10 @@ void begin_page(chart_state& chart, chart_canvas& canvas)
 {
     chart.canvas = &canvas;
     chart.page = canvas.page();
-    chart.world_coordinates = false;
 }
 
 void draw_frame(chart_state& chart)
 {
-    chart.world_coordinates = false;
     if (chart.page.device == output_device::printer)
         chart.canvas->rectangle(1, 1, chart.page.page_width - 1, chart.page.page_height);
 }

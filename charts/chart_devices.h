@@ -72,8 +72,6 @@ struct chart_state {
     double origin_x = 0, origin_y = 0;
     double axis_length_x = 0, axis_length_y = 0;
     double scale_x = 0, scale_y = 0;
-    // Coordinates handed to the drawing operations are world units (true) or device units.
-    bool world_coordinates = false;
     std::uint16_t pen = 0;
 
     // Engine: tick steps (world units), tick length and vertical axis position (device units).
@@ -89,17 +87,21 @@ struct chart_state {
     std::string title;
 };
 
-double to_device_x(const chart_state& chart, double x);
-double to_device_y(const chart_state& chart, double y);
+// What a point handed to the drawing operations is measured in: device units,
+// or the units of the world window (the quantities on the axes).
+enum class units : std::uint8_t { device, world };
+
+double to_device_x(const chart_state& chart, units u, double x);
+double to_device_y(const chart_state& chart, units u, double y);
 
 // Truncation toward zero to a 32-bit canvas coordinate; values beyond the
 // 32-bit range stop at its ends and a NaN gives 0.
 int canvas_coordinate(double v);
 
-void move_to(chart_state& chart, double x, double y);
-void line_to(chart_state& chart, double x, double y);
-void draw_line(chart_state& chart, double x1, double y1, double x2, double y2);
-void draw_text(chart_state& chart, std::string_view text, double x, double y);
+void move_to(chart_state& chart, units u, double x, double y);
+void line_to(chart_state& chart, units u, double x, double y);
+void draw_line(chart_state& chart, units u, double x1, double y1, double x2, double y2);
+void draw_text(chart_state& chart, units u, std::string_view text, double x, double y);
 void set_pen(chart_state& chart, std::uint16_t pen);
 
 // Starts a page on a device: its metrics, device units.

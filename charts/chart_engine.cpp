@@ -149,7 +149,6 @@ void chart_axes(chart_state& chart, std::string_view x_caption, std::string_view
 
 void chart_layout(chart_state& chart, double x_min, double y_min, double x_max, double y_max)
 {
-    chart.world_coordinates = false;
     chart.tick_length = chart.page.char_height;
     chart.origin_x = chart.y_axis_columns * COLUMN_CHARS * chart.page.char_width + chart.page.margin_x;
     chart.origin_y = BOTTOM_ROWS * chart.page.char_height + chart.page.margin_y;
@@ -187,11 +186,11 @@ void draw_x_axis(chart_state& chart)
     const int n = tick_count(chart.x_max - chart.x_min, chart.step_x);
 
     const double xe = chart.origin_x + chart.axis_length_x;
-    draw_line(chart, chart.origin_x, oy, xe, oy);
-    move_to(chart, xe, oy);
-    line_to(chart, xe - 1.5 * cw, oy - cw);
-    line_to(chart, xe - 1.5 * cw, oy + cw);
-    line_to(chart, xe, oy);
+    draw_line(chart, units::device, chart.origin_x, oy, xe, oy);
+    move_to(chart, units::device, xe, oy);
+    line_to(chart, units::device, xe - 1.5 * cw, oy - cw);
+    line_to(chart, units::device, xe - 1.5 * cw, oy + cw);
+    line_to(chart, units::device, xe, oy);
 
     const double label_y = oy - chart.tick_length - 1.25 * ch;
     const double last_label_x = chart.page.page_width - (caption_chars + 5) * cw;
@@ -199,15 +198,15 @@ void draw_x_axis(chart_state& chart)
         const double v = i * chart.step_x + chart.x_min;
         const double xd = i * chart.step_x * chart.scale_x + chart.origin_x;
         if (i % chart.label_every_x != 0) {
-            draw_line(chart, xd, oy, xd, oy - 0.6 * chart.tick_length);
+            draw_line(chart, units::device, xd, oy, xd, oy - 0.6 * chart.tick_length);
         } else if (i < n) {
             const std::string s = format_axis_number(chart_axis::horizontal, v, chart.step_x);
-            draw_line(chart, xd, oy, xd, oy - chart.tick_length);
+            draw_line(chart, units::device, xd, oy, xd, oy - chart.tick_length);
             if (last_label_x >= xd)
-                chart_text(chart, s, xd - cw, label_y);
+                chart_text(chart, units::device, s, xd - cw, label_y);
         }
     }
-    chart_text(chart, chart.x_caption, chart.page.page_width - (caption_chars + 2) * cw, label_y);
+    chart_text(chart, units::device, chart.x_caption, chart.page.page_width - (caption_chars + 2) * cw, label_y);
 }
 
 void draw_y_axis(chart_state& chart)
@@ -219,11 +218,11 @@ void draw_y_axis(chart_state& chart)
     const int n = tick_count(chart.y_max - chart.y_min, chart.step_y);
 
     const double yt = chart.origin_y + chart.axis_length_y;
-    draw_line(chart, yx, chart.origin_y, yx, yt);
-    move_to(chart, yx, yt);
-    line_to(chart, yx - cw, yt - cw);
-    line_to(chart, yx + cw, yt - cw);
-    line_to(chart, yx, yt);
+    draw_line(chart, units::device, yx, chart.origin_y, yx, yt);
+    move_to(chart, units::device, yx, yt);
+    line_to(chart, units::device, yx - cw, yt - cw);
+    line_to(chart, units::device, yx + cw, yt - cw);
+    line_to(chart, units::device, yx, yt);
 
     const double lx = std::max(0.0, yx - 7 * cw - chart.tick_length);
     const double dy = 1.05 * cw;
@@ -232,11 +231,11 @@ void draw_y_axis(chart_state& chart)
         const double yd = chart.scale_y * chart.step_y * i + chart.origin_y;
         const double v = i * chart.step_y + chart.y_min;
         if (i % chart.label_every_y != 0) {
-            draw_line(chart, yx, yd, yx - 0.75 * chart.tick_length, yd);
+            draw_line(chart, units::device, yx, yd, yx - 0.75 * chart.tick_length, yd);
         } else if (i < n) {
             const std::string s = format_axis_number(chart_axis::vertical, v, chart.step_y);
-            draw_line(chart, yx, yd, yx - chart.tick_length, yd);
-            chart_text(chart, s.substr(1, 7), lx, yd + dy);
+            draw_line(chart, units::device, yx, yd, yx - chart.tick_length, yd);
+            chart_text(chart, units::device, s.substr(1, 7), lx, yd + dy);
             top_number = yd + dy;
         }
     }
@@ -253,7 +252,7 @@ void draw_y_axis(chart_state& chart)
         else
             caption_x = yx + cw;
     }
-    chart_text(chart, chart.y_caption, caption_x, caption_y);
+    chart_text(chart, units::device, chart.y_caption, caption_x, caption_y);
 }
 
 std::string format_axis_number(chart_axis axis, double v, double step)
@@ -288,7 +287,6 @@ void draw_samples(chart_state& chart, const curve_samples& samples)
     std::array<std::uint8_t, SAMPLE_POINTS> flags;
     flags.fill(follow);
     flags[0] = start;
-    chart.world_coordinates = true;
     for (std::size_t i = 0; i < SAMPLE_POINTS; ++i) {
         const double y = samples.y[i];
         // A NaN is outside every window.
@@ -298,11 +296,10 @@ void draw_samples(chart_state& chart, const curve_samples& samples)
                 flags[i + 1] = start;
         }
         if (flags[i] == start)
-            move_to(chart, samples.x[i], y);
+            move_to(chart, units::world, samples.x[i], y);
         else if (flags[i] == follow)
-            line_to(chart, samples.x[i], y);
+            line_to(chart, units::world, samples.x[i], y);
     }
-    chart.world_coordinates = false;
 }
 
 void plot_function(chart_state& chart, const std::function<double(double)>& f, std::uint16_t pen, double x_from,
@@ -314,11 +311,11 @@ void plot_function(chart_state& chart, const std::function<double(double)>& f, s
     draw_samples(chart, samples);
 }
 
-void chart_text(chart_state& chart, std::string_view text, double x, double y)
+void chart_text(chart_state& chart, units u, std::string_view text, double x, double y)
 {
     if (text.starts_with('#'))
         text.remove_prefix(1);
     std::string shown = " ";
     shown += text;
-    draw_text(chart, shown, x, y);
+    draw_text(chart, u, shown, x, y);
 }

@@ -74,6 +74,5 @@ void draw_samples(chart_state& chart, const curve_samples& samples);
 void plot_function(chart_state& chart, const std::function<double(double)>& f, std::uint16_t pen, double x_from,
                    double x_to);
 
-// A text at (x, y), in world or device units as world_coordinates says, with
-// a leading "#" removed and one blank put in front.
-void chart_text(chart_state& chart, std::string_view text, double x, double y);
+// A text at (x, y), with a leading "#" removed and one blank put in front.
+void chart_text(chart_state& chart, units u, std::string_view text, double x, double y);

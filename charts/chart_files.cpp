@@ -18,21 +18,21 @@ namespace {
 // Files are drawn at the screen's 96 dots per inch, so fonts come out as on the screen.
 constexpr int SCREEN_DPI = 96;
 
-void draw_picture(QPainter& painter, const chart_procedure& definition, std::uint8_t fuel_index, QSize screen)
+void draw_picture(QPainter& painter, const chart_procedure& definition, QSize screen)
 {
     if (!painter.isActive())
         throw titled_error("Impossibile disegnare il grafico.");
     painter.fillRect(QRect(QPoint(0, 0), chart_picture_size(screen)), Qt::white);
     chart_state chart;
     painter_canvas canvas(painter, screen_page(screen.width(), screen.height()));
-    draw_chart(chart, canvas, definition, fuel_index);
+    draw_chart(chart, canvas, definition);
 }
 
-QString title_of(const chart_procedure& definition, std::uint8_t fuel_index, QSize screen)
+QString title_of(const chart_procedure& definition, QSize screen)
 {
     chart_state chart;
     recording_canvas canvas(screen_page(screen.width(), screen.height()));
-    draw_chart(chart, canvas, definition, fuel_index);
+    draw_chart(chart, canvas, definition);
     return QString::fromStdString(chart.title);
 }
 
@@ -43,10 +43,10 @@ QSize chart_picture_size(QSize screen)
     return {screen.width(), screen.height() - CHART_BUTTON_STRIP};
 }
 
-QByteArray chart_file(const chart_procedure& definition, std::uint8_t fuel_index, QSize screen, chart_format format)
+QByteArray chart_file(const chart_procedure& definition, QSize screen, chart_format format)
 {
     const QSize size = chart_picture_size(screen);
-    const QString title = title_of(definition, fuel_index, screen);
+    const QString title = title_of(definition, screen);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -59,7 +59,7 @@ QByteArray chart_file(const chart_procedure& definition, std::uint8_t fuel_index
         svg.setResolution(SCREEN_DPI);
         svg.setTitle(title);
         QPainter painter(&svg);
-        draw_picture(painter, definition, fuel_index, screen);
+        draw_picture(painter, definition, screen);
         break;
     }
     case chart_format::png: {
@@ -69,7 +69,7 @@ QByteArray chart_file(const chart_procedure& definition, std::uint8_t fuel_index
         image.setText(QStringLiteral("Title"), title);
         {
             QPainter painter(&image);
-            draw_picture(painter, definition, fuel_index, screen);
+            draw_picture(painter, definition, screen);
         }
         image.save(&buffer, "PNG");
         break;
@@ -81,7 +81,7 @@ QByteArray chart_file(const chart_procedure& definition, std::uint8_t fuel_index
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setTitle(title);
         QPainter painter(&pdf);
-        draw_picture(painter, definition, fuel_index, screen);
+        draw_picture(painter, definition, screen);
         break;
     }
     }

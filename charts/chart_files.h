@@ -13,4 +13,4 @@ enum class chart_format { svg, png, pdf };
 // Size of the picture: the window's area above the buttons.
 QSize chart_picture_size(QSize screen);
 
-QByteArray chart_file(const chart_procedure& definition, std::uint8_t fuel_index, QSize screen, chart_format format);
+QByteArray chart_file(const chart_procedure& definition, QSize screen, chart_format format);

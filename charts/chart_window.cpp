@@ -107,7 +107,7 @@ void chart_window::paintEvent(QPaintEvent*)
     {
         QPainter painter(this);
         painter_canvas canvas(painter, screen_page(width(), height()));
-        draw_chart(chart_, canvas, chart_definition, project_.fuel_index);
+        draw_chart(chart_, canvas, for_fuel(chart_definition, project_.fuel_index));
     }
     if (!chart_.title.empty())
         setWindowTitle(QString::fromStdString(chart_.title));
@@ -122,7 +122,7 @@ void chart_window::print_chart()
         if (!painter.isActive())
             throw titled_error("Impossibile avviare la stampa.");
         painter_canvas canvas(painter, printer_page(printer->width(), printer->height()));
-        draw_chart(chart_, canvas, chart_definition, project_.fuel_index);
+        draw_chart(chart_, canvas, for_fuel(chart_definition, project_.fuel_index));
     }
     check_printed(*printer);
 }

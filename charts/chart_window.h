@@ -23,7 +23,7 @@ public:
     explicit chart_window(const project_variables& project, QWidget* parent = nullptr);
 
     // The chart the window draws; it stays set after the window closes.
-    chart_procedure chart_definition;
+    property_chart_procedure chart_definition;
 
     // Shows the window modally and returns when it closes.
     void show_chart();

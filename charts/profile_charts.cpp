@@ -44,11 +44,9 @@ profile_line constant_line(double value, double from_m, double to_m)
 void draw_curve(chart_state& chart, const curve& c)
 {
     set_pen(chart, c.pen);
-    chart.world_coordinates = true;
-    move_to(chart, c.line.front().value, c.line.front().height_m);
+    move_to(chart, units::world, c.line.front().value, c.line.front().height_m);
     for (std::size_t i = 1; i < c.line.size(); ++i)
-        line_to(chart, c.line[i].value, c.line[i].height_m);
-    chart.world_coordinates = false;
+        line_to(chart, units::world, c.line[i].value, c.line[i].height_m);
 }
 
 // Character cells of a UTF-8 text: its code points.
@@ -120,13 +118,13 @@ void draw_legend(chart_state& chart, const std::vector<legend_group>& groups, co
         double y = layout.places[i].top;
         if (!groups[i].heading.empty()) {
             set_pen(chart, BLACK_PEN);
-            chart_text(chart, groups[i].heading, x, y);
+            chart_text(chart, units::device, groups[i].heading, x, y);
             y -= LEGEND_ROW * ch;
         }
         for (const curve& c : groups[i].curves) {
             set_pen(chart, c.pen);
-            draw_line(chart, x + cw, y - SAMPLE_DROP * ch, x + (1 + LEGEND_SAMPLE) * cw, y - SAMPLE_DROP * ch);
-            chart_text(chart, c.text, x + (1.5 + LEGEND_SAMPLE) * cw, y);
+            draw_line(chart, units::device, x + cw, y - SAMPLE_DROP * ch, x + (1 + LEGEND_SAMPLE) * cw, y - SAMPLE_DROP * ch);
+            chart_text(chart, units::device, c.text, x + (1.5 + LEGEND_SAMPLE) * cw, y);
             y -= LEGEND_ROW * ch;
         }
     }
@@ -258,9 +256,9 @@ std::vector<profile_chart> profile_charts(const plant& p, const verification& v)
         const auto profile = std::make_shared<const load_profile>(en13384::profile_of(p, load.result));
         const std::string name = load.name;
         out.push_back({"pressure_profile_" + std::string(load.key),
-                       [profile, name](chart_state& chart, std::uint8_t) { pressure_profile_chart(chart, *profile, name); }});
+                       [profile, name](chart_state& chart) { pressure_profile_chart(chart, *profile, name); }});
         out.push_back({"temperature_profile_" + std::string(load.key),
-                       [profile, name](chart_state& chart, std::uint8_t) { temperature_profile_chart(chart, *profile, name); }});
+                       [profile, name](chart_state& chart) { temperature_profile_chart(chart, *profile, name); }});
     }
     return out;
 }

@@ -24,7 +24,7 @@ void temperature_profile_chart(chart_state& chart, const en13384::load_profile& 
 
 struct profile_chart {
     std::string name; // also the name of its file
-    chart_procedure draw; // ignores the fuel index
+    chart_procedure draw;
 };
 
 // Pressure and temperature at nominal load, then at the lowest load.

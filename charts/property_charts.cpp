@@ -36,15 +36,6 @@ void single_curve_chart(chart_state& chart, const axes& a, std::string title, Fu
     plot_function(chart, f, BLUE_PEN, a.x_min, a.x_max);
 }
 
-// A text at a point of the curves; the coordinate mode is left as it was found.
-void legend(chart_state& chart, std::string_view text, double x, double y)
-{
-    const bool was_world = chart.world_coordinates;
-    chart.world_coordinates = true;
-    chart_text(chart, text, x, y);
-    chart.world_coordinates = was_world;
-}
-
 // One curve of a family for a CO2 content, with its pen and its legend.
 struct co2_curve {
     double co2;
@@ -61,18 +52,25 @@ void co2_curves(chart_state& chart, const axes& a, Family family, std::initializ
 {
     for (const co2_curve& c : curves) {
         plot_function(chart, family(c.co2), c.pen, a.x_min, a.x_max);
-        legend(chart, c.text, a.x_min + c.legend_x, a.y_min + legend_y);
+        chart_text(chart, units::world, c.text, a.x_min + c.legend_x, a.y_min + legend_y);
     }
 }
 
 } // namespace
 
-void draw_chart(chart_state& chart, chart_canvas& canvas, const chart_procedure& definition, std::uint8_t fuel_index)
+chart_procedure for_fuel(property_chart_procedure definition, std::uint8_t fuel_index)
+{
+    if (!definition)
+        return {};
+    return [definition = std::move(definition), fuel_index](chart_state& chart) { definition(chart, fuel_index); };
+}
+
+void draw_chart(chart_state& chart, chart_canvas& canvas, const chart_procedure& definition)
 {
     begin_page(chart, canvas);
     draw_frame(chart);
     if (definition)
-        definition(chart, fuel_index);
+        definition(chart);
 }
 
 void mass_flow_chart(chart_state& chart, std::uint8_t fuel_index)
@@ -88,7 +86,7 @@ void mass_flow_chart(chart_state& chart, std::uint8_t fuel_index)
     co2_curves(chart, a, flow, {{6, BLUE_PEN, "co2%=6", 15}, {8, GREEN_PEN, "co2%=8", 25}, {10, RED_PEN, "co2%=10", 35}},
                15);
     set_pen(chart, BLACK_PEN);
-    legend(chart, fuel_table[fuel_index].name, a.x_min + 65, a.y_min + 15);
+    chart_text(chart, units::world, fuel_table[fuel_index].name, a.x_min + 65, a.y_min + 15);
 }
 
 void excess_air_chart(chart_state& chart, std::uint8_t fuel_index)

@@ -12,12 +12,18 @@
 
 using chart_definition_function = void (*)(chart_state& chart, std::uint8_t fuel_index);
 
-// What the chart window draws: one of the definitions below, or any drawing of the same shape.
-using chart_procedure = std::function<void(chart_state& chart, std::uint8_t fuel_index)>;
+// What the chart window draws for the project's fuel: one of the definitions
+// below, or any drawing of the same shape.
+using property_chart_procedure = std::function<void(chart_state& chart, std::uint8_t fuel_index)>;
+
+// One whole chart: a definition for a fuel, or a chart that needs none.
+using chart_procedure = std::function<void(chart_state& chart)>;
+
+chart_procedure for_fuel(property_chart_procedure definition, std::uint8_t fuel_index);
 
 // One page of a chart on a device: the page begins, the printer's frame, the
 // chart (nothing more while no definition is set).
-void draw_chart(chart_state& chart, chart_canvas& canvas, const chart_procedure& definition, std::uint8_t fuel_index);
+void draw_chart(chart_state& chart, chart_canvas& canvas, const chart_procedure& definition);
 
 void mass_flow_chart(chart_state& chart, std::uint8_t fuel_index);
 void excess_air_chart(chart_state& chart, std::uint8_t fuel_index);

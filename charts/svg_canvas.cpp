@@ -91,6 +91,6 @@ svg_chart chart_svg(const chart_procedure& definition, int width, int height)
 {
     chart_state chart;
     svg_canvas canvas(screen_page(width, height));
-    draw_chart(chart, canvas, definition, 0);
+    draw_chart(chart, canvas, definition);
     return {.title = chart.title, .svg = canvas.svg(chart.title)};
 }

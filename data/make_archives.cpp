@@ -1,7 +1,9 @@
 // Turns the readable CSV sources (UTF-8, one header line) into the three
-// default archive files, written by the program's own archive writers.
+// default archive files, written by the program's own archive writers, and
+// ships the wall materials' list as it is, once the program's reader took it.
 // Usage: make_archives SOURCE_FOLDER TARGET_FOLDER
 #include "archives/archive_files.h"
+#include "archives/wall_materials.h"
 #include "platform/file_io.h"
 
 #include <filesystem>
@@ -94,6 +96,13 @@ void build_climate(const std::filesystem::path& from, const std::filesystem::pat
     write_file_atomic(to / CLIMATE_ARCHIVE_FILE, climate_file_text(rows.data(), rows.size()));
 }
 
+void build_wall_materials(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const std::filesystem::path source = from / "wall_materials.csv";
+    expect(!read_wall_materials(source).empty(), "wall_materials.csv: nessun materiale");
+    write_file_atomic(to / WALL_MATERIALS_FILE, read_file(source));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,6 +116,7 @@ int main(int argc, char** argv)
         build_flue(argv[1], argv[2]);
         build_discontinuities(argv[1], argv[2]);
         build_climate(argv[1], argv[2]);
+        build_wall_materials(argv[1], argv[2]);
     } catch (const std::exception& e) {
         std::cerr << "make_archives: " << e.what() << '\n';
         return 1;

@@ -4,31 +4,28 @@
 
 #include "command_output.h"
 
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <pwd.h>
+#include <optional>
 #include <set>
 #include <string>
-#include <unistd.h>
-#include <utility>
-#include <chrono>
 #include <thread>
 #include <vector>
 
-// The folder cups-pdf writes our jobs into, from its configuration: the "Out"
-// setting with ${HOME} and ${USER} of the user who prints.
-inline std::filesystem::path cups_pdf_folder()
+inline constexpr const char* NO_CUPS_PDF =
+    "SKIPPED: printing through CUPS is not tested here: the default printer is not a cups-pdf queue "
+    "(scripts/setup-printer sets one up as root).";
+
+// The folder cups-pdf writes our jobs into, when the default printer is a
+// cups-pdf queue; empty otherwise. The desktop tests look it up through the
+// same script.
+inline std::optional<std::filesystem::path> cups_pdf_folder()
 {
-    std::string out = "/var/spool/cups-pdf/${USER}";
-    std::ifstream conf("/etc/cups/cups-pdf.conf");
-    for (std::string line; std::getline(conf, line);)
-        if (line.starts_with("Out ") || line.starts_with("Out\t"))
-            out = line.substr(line.find_first_not_of(" \t", 3));
-    const passwd* user = ::getpwuid(::geteuid());
-    for (const auto& [name, value] : {std::pair<std::string, std::string>{"${HOME}", user->pw_dir},
-                                      std::pair<std::string, std::string>{"${USER}", user->pw_name}})
-        for (std::size_t at; (at = out.find(name)) != std::string::npos;)
-            out.replace(at, name.size(), value);
+    std::string out = command_output(shell_quoted(SOVELO_CUPS_PDF_FOLDER_SCRIPT) + " 2>/dev/null");
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    if (out.empty())
+        return std::nullopt;
     return out;
 }
 

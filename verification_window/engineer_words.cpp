@@ -47,7 +47,7 @@ const key_words& plant_keys()
         {QStringLiteral("site.air_temperature_min_draught_c"), {QStringLiteral("Temperatura esterna, tiraggio minimo"), false}},
         {QStringLiteral("site.air_temperature_max_draught_c"), {QStringLiteral("Temperatura esterna, tiraggio massimo"), false}},
         {QStringLiteral("site.outdoor_wall_temperature_c"), {QStringLiteral("Temperatura esterna di parete"), false}},
-        {QStringLiteral("chimney_pressure_class_pa"), {QStringLiteral("Classe di pressione del camino"), false}},
+        {QStringLiteral("chimney_pressure_class_pa"), {QStringLiteral("Sovrappressione ammessa, se diversa"), false}},
         {QStringLiteral("air_supply.fixed_pa"), {QStringLiteral("Resistenza dell'aria comburente"), false}},
         {QStringLiteral("air_supply.segments"), {QStringLiteral("Aria comburente"), false}},
         {QStringLiteral("connector"), {QStringLiteral("Canale da fumo"), false}},

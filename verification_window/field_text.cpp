@@ -77,6 +77,12 @@ void mark_field(QWidget& field, const QString& message)
     field.setStyleSheet(message.isEmpty() ? QString() : QStringLiteral("border: 2px solid #c00000;"));
 }
 
+void set_help(QWidget& control, const QString& help)
+{
+    control.setToolTip(help);
+    control.setWhatsThis(help);
+}
+
 void show_field_help(QWidget& field)
 {
     QWhatsThis::showText(field.mapToGlobal(QPoint(0, field.height())), field.whatsThis(), &field);

@@ -40,6 +40,9 @@ field_reading read_field(const QString& text, const QString& label, bool optiona
 // Whether text already shows value, so a refresh leaves what the user is typing alone.
 bool shows(const QString& text, const std::optional<double>& value);
 
+// Sets a control's tooltip and its F1 help text together.
+void set_help(QWidget& control, const QString& help);
+
 // Shows a field's help text (its What's This) below it: F1 on the field, or a right click on its label.
 void show_field_help(QWidget& field);
 

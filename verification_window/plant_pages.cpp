@@ -134,29 +134,19 @@ QString load_field_label(std::string_view key)
 namespace {
 
 const QString USER_FUEL = QStringLiteral("Coefficienti dell'utente");
+const QString PRESSURE_OVERRIDE = QStringLiteral("Sovrappressione ammessa, se diversa");
 // Flue gas this close to its dew point at nominal load condenses in the chimney.
 constexpr int DEW_POINT_MARGIN_K = 10;
 
 } // namespace
 
-void set_help(QWidget& control, const QString& help)
-{
-    control.setToolTip(help);
-    control.setWhatsThis(help);
-}
-
 plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QWidget* parent)
     : QTabWidget(parent), editor_(std::move(editor)), archives_(archives)
 {
     setObjectName(QStringLiteral("plant_pages"));
-    const auto section = [](std::vector<en13384::segment> plant::*member) {
-        return [member](plant& p) { return &(p.*member); };
-    };
-    connector_table_ = new segment_table("connector", section(&plant::connector), editor_, archives_, this);
-    chimney_table_ = new segment_table("chimney", section(&plant::chimney), editor_, archives_, this);
-    supply_table_ = new segment_table(
-        "air_duct", [](plant& p) { return std::get_if<std::vector<en13384::segment>>(&p.supply); }, editor_,
-        archives_, this);
+    connector_table_ = new segment_table(plant_section::connector, editor_, archives_, this);
+    chimney_table_ = new segment_table(plant_section::chimney, editor_, archives_, this);
+    supply_table_ = new segment_table(plant_section::air_duct, editor_, archives_, this);
     // Short names, whole: the window gives the pages the width of their tabs,
     // and only a window narrower than a laptop's screen scrolls them.
     tabBar()->setElideMode(Qt::ElideNone);
@@ -170,7 +160,7 @@ plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QW
                         &en13384::designation_texts::connector),
            QStringLiteral("Ca&nale"));
     addTab(section_page(chimney_table_, "chimney_designation_field", QStringLiteral("Designazione del camino"),
-                        &en13384::designation_texts::chimney),
+                        &en13384::designation_texts::chimney, [this](QFormLayout* form) { add_pressure_override(form); }),
            QStringLiteral("Cam&ino"));
     setTabToolTip(4, QStringLiteral("Aria comburente"));
     setTabToolTip(5, QStringLiteral("Canale da fumo"));
@@ -336,14 +326,6 @@ QWidget* plant_pages::appliance_page()
     set_help(*pressure_choice_, QStringLiteral("Funzionamento del camino: in depressione (tiraggio naturale) o in sovrappressione."));
     general->addRow(QStringLiteral("Funzionamento:"), pressure_choice_);
     connect(pressure_choice_, &QComboBox::activated, this, [this](int i) { guarded([&] { choose_pressure(i); }); });
-    add_number(general,
-               {.field = nullptr, .label = QStringLiteral("Classe di pressione del camino"), .optional = true,
-                .get = [](const plant& p) { return p.chimney_pressure_class_pa; },
-                .set = [](plant& p, std::optional<double> v) { p.chimney_pressure_class_pa = v; }},
-               QStringLiteral("Pa"),
-               QStringLiteral("P_Zexcess: sovrappressione ammessa dal camino (sovrappressione); vuoto: quella della "
-                              "designazione del camino, se indicata, altrimenti nessun limite."),
-               "pressure_class_field");
     // Beside the appliance, as the appliance decides it: a condensing boiler works wet.
     add_flag(general, "wet_box", QStringLiteral("Funzionamento a &umido (condensazione ammessa)"),
              QStringLiteral("A umido la temperatura limite di parete è 0 °C; a secco il punto di rugiada."), &en13384::site_data::wet);
@@ -464,7 +446,8 @@ QWidget* plant_pages::air_supply_page()
 
 // The section's product designation above its segments.
 QWidget* plant_pages::section_page(segment_table* table, const char* designation_name, const QString& designation_label,
-                                   std::string en13384::designation_texts::*designation)
+                                   std::string en13384::designation_texts::*designation,
+                                   const std::function<void(QFormLayout*)>& more_rows)
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -478,7 +461,8 @@ QWidget* plant_pages::section_page(segment_table* table, const char* designation
                             "temperatura, di pressione, di resistenza alla condensa (W, D) e alla corrosione, "
                             "resistenza al fuoco di fuliggine (G, O) con la distanza dai materiali combustibili in mm. "
                             "Ogni classe è verificata accanto alle verifiche della norma; vuota: nessuna verifica. "
-                            "Quella del camino dà P_Zexcess quando la classe di pressione non è indicata.")
+                            "La classe di pressione di quella del camino dà la sovrappressione ammessa P_Zexcess "
+                            "(N: nessuna, P: 200 Pa, H: 5000 Pa), salvo un valore diverso indicato a parte.")
                  .arg(designation_label));
     auto* label = new QLabel(designation_label + QStringLiteral(":"), page);
     label->setBuddy(b.field);
@@ -487,9 +471,43 @@ QWidget* plant_pages::section_page(segment_table* table, const char* designation
     connect(b.field, &QLineEdit::textEdited, this, [this, b](const QString& text) {
         guarded([&] { edit_designation(b, text); });
     });
+    if (more_rows)
+        more_rows(form);
     layout->addLayout(form);
     layout->addWidget(table);
     return page;
+}
+
+// P_Zexcess comes from the chimney's designation; a figure typed here takes
+// its place (a maker's declared value), and matters in positive pressure only.
+void plant_pages::add_pressure_override(QFormLayout* form)
+{
+    QLineEdit* field = add_number(
+        form,
+        {.field = nullptr, .label = PRESSURE_OVERRIDE, .optional = true,
+         .get = [](const plant& p) { return p.chimney_pressure_class_pa; },
+         .set = [](plant& p, std::optional<double> v) { p.chimney_pressure_class_pa = v; }},
+        QStringLiteral("Pa"),
+        QStringLiteral("P_Zexcess: la sovrappressione che il camino ammette. Vuoto: quella della classe di pressione "
+                       "della designazione del camino (N: nessuna, P: 200 Pa, H: 5000 Pa); senza designazione, "
+                       "nessun limite. Un valore qui sostituisce quello della designazione."),
+        "pressure_override_field");
+    pressure_override_hint_ = named_control<QLabel>(nullptr, "pressure_override_hint");
+    pressure_override_hint_->setWordWrap(true);
+    form->addRow(pressure_override_hint_);
+    pressure_override_row_ = {field->parentWidget(), form->labelForField(field->parentWidget()), pressure_override_hint_};
+}
+
+// What an empty override stands for: the designation's class, or no limit.
+QString plant_pages::pressure_override_blank(const plant& p)
+{
+    if (p.designation.chimney.empty())
+        return QStringLiteral("vuoto: nessun limite, il camino non ha designazione");
+    const en13384::designation_reading r = en13384::read_designation(p.designation.chimney);
+    if (!r.designation)
+        return {};
+    return QStringLiteral("vuoto: %1 Pa dalla classe %2 della designazione")
+        .arg(number_text(r.designation->positive_pressure_pa), QString::fromStdString(r.designation->pressure_class));
 }
 
 void plant_pages::edit(const QString& what, const QString& field, const std::function<void(plant&)>& change)
@@ -635,6 +653,9 @@ void plant_pages::show_plant(const plant& p, bool keep_refused)
         c.field->setEnabled(p.fuel.key.empty());
     const bool negative = p.pressure == en13384::pressure_mode::negative;
     pressure_choice_->setCurrentIndex(negative ? 0 : 1);
+    for (QWidget* w : pressure_override_row_)
+        w->setVisible(!negative);
+    pressure_override_hint_->setText(pressure_override_blank(p));
     // The appliance gives draughts to a chimney in negative pressure, pressures to one in positive pressure.
     for (const auto& [quantity, shown] : {std::pair{"draught", negative}, std::pair{"max_draught", negative},
                                           std::pair{"pressure", !negative}, std::pair{"min_pressure", !negative}})

@@ -72,7 +72,10 @@ private:
     QWidget* fuel_page();
     QWidget* air_supply_page();
     QWidget* section_page(segment_table* table, const char* designation_name, const QString& designation_label,
-                          std::string en13384::designation_texts::*designation);
+                          std::string en13384::designation_texts::*designation,
+                          const std::function<void(QFormLayout*)>& more_rows = {});
+    void add_pressure_override(QFormLayout* form);
+    static QString pressure_override_blank(const plant& p);
     void add_load_fields(QGridLayout* grid);
     QLineEdit* bind_number(number_binding binding, const QString& help, const char* name);
 
@@ -102,6 +105,8 @@ private:
     QPlainTextEdit* notes_field_ = nullptr;
     QLineEdit* locality_field_ = nullptr;
     QLabel* wet_hint_ = nullptr;
+    QLabel* pressure_override_hint_ = nullptr;    // what an empty P_Zexcess stands for
+    std::vector<QWidget*> pressure_override_row_; // its field, label and hint
     QComboBox* fuel_choice_ = nullptr;
     QComboBox* pressure_choice_ = nullptr;
     QComboBox* supply_choice_ = nullptr;
@@ -114,6 +119,3 @@ private:
 
 // The label of an appliance's figure by its key in the project file, empty for none.
 QString load_field_label(std::string_view key);
-
-// Sets a control's tooltip and its F1 help text together.
-void set_help(QWidget& control, const QString& help);

@@ -55,7 +55,7 @@ void profile_chart_view::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter_canvas canvas(painter, view_page(*this));
-    draw_chart(chart_, canvas, draw_, 0);
+    draw_chart(chart_, canvas, draw_);
 }
 
 profile_pane::profile_pane(QWidget* parent) : QWidget(parent)

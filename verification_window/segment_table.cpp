@@ -1,5 +1,7 @@
 #include "verification_window/segment_table.h"
 
+#include "archives/archive_files.h"
+#include "archives/wall_materials.h"
 #include "calc/sizing.h"
 #include "en13384/sizing.h"
 #include "en13384/wall.h"
@@ -7,7 +9,6 @@
 #include "platform/guard.h"
 #include "platform/text.h"
 #include "verification_window/archive_chooser.h"
-#include "verification_window/plant_pages.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -206,17 +207,39 @@ void set_cell(QTableWidget& g, int row, int column, const QString& text, const Q
     item->setBackground(QBrush());
 }
 
+// The section's segments in a plant, as const as the plant; null when the plant has no such section.
+template <class plant_type>
+auto* segments_of(plant_type& p, plant_section section)
+{
+    switch (section) {
+    case plant_section::air_duct: return std::get_if<std::vector<segment>>(&p.supply);
+    case plant_section::connector: return &p.connector;
+    case plant_section::chimney: break;
+    }
+    return &p.chimney;
+}
+
+const char* prefix_of(plant_section section)
+{
+    switch (section) {
+    case plant_section::air_duct: return "air_duct";
+    case plant_section::connector: return "connector";
+    case plant_section::chimney: break;
+    }
+    return "chimney";
+}
+
 const QString SEGMENT_KEYS_HELP = QStringLiteral("Ins aggiunge, Canc elimina, Ctrl+↑ e Ctrl+↓ spostano la riga scelta.");
 
 } // namespace
 
-segment_table::segment_table(const char* prefix, section_of section, plant_editor editor,
-                             const archive_tables& archives, QWidget* parent)
-    : QWidget(parent), prefix_(QString::fromLatin1(prefix)), section_(std::move(section)), editor_(std::move(editor)),
-      archives_(archives)
+segment_table::segment_table(plant_section section, plant_editor editor, const archive_tables& archives,
+                             QWidget* parent)
+    : QWidget(parent), section_(section), prefix_(QString::fromLatin1(prefix_of(section))),
+      editor_(std::move(editor)), archives_(archives)
 {
     setObjectName(prefix_ + QStringLiteral("_table"));
-    const std::string p = prefix;
+    const std::string p = prefix_of(section);
     QStringList titles;
     QStringList detail_titles;
     for (std::size_t c = 0; c < segment_columns().size(); ++c)
@@ -243,6 +266,11 @@ segment_table::segment_table(const char* prefix, section_of section, plant_edito
                                                       QStringLiteral("ζ dall'arc&hivio…"));
     set_help(*archive_zeta_button_, QStringLiteral("Aggiunge al tratto scelto il coefficiente ζ di una discontinuità dell'archivio."));
 
+    material_button_ = named_control<QPushButton>(this, (p + "_layer_material_button").c_str(),
+                                                  QStringLiteral("λ da &un materiale…"));
+    set_help(*material_button_, QStringLiteral("Dà allo strato scelto la conduttività λ di un materiale dell'elenco, "
+                                               "ciascuno con la fonte del suo valore; il valore resta modificabile."));
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -255,6 +283,7 @@ segment_table::segment_table(const char* prefix, section_of section, plant_edito
     auto* archive_buttons = new QHBoxLayout;
     archive_buttons->addWidget(archive_section_button_);
     archive_buttons->addWidget(archive_zeta_button_);
+    archive_buttons->addWidget(material_button_);
     archive_buttons->addStretch();
     segments_layout->addLayout(archive_buttons);
     auto* layers = new QWidget(splitter);
@@ -287,6 +316,7 @@ segment_table::segment_table(const char* prefix, section_of section, plant_edito
     });
     connect(archive_section_button_, &QPushButton::clicked, this, [this] { guarded([this] { take_archive_section(); }); });
     connect(archive_zeta_button_, &QPushButton::clicked, this, [this] { guarded([this] { take_archive_zeta(); }); });
+    connect(material_button_, &QPushButton::clicked, this, [this] { guarded([this] { take_wall_material(); }); });
 }
 
 QWidget* segment_table::row_buttons(rows which, QTableWidget* g)
@@ -338,16 +368,14 @@ QSize segment_table::sizeHint() const
 
 const std::vector<segment>* segment_table::shown_section() const
 {
-    // The editor's plant is const; the section accessor wants a plant to point into.
-    auto& p = const_cast<en13384::plant&>(editor_.current());
-    return section_(p);
+    return segments_of(editor_.current(), section_);
 }
 
 void segment_table::edit(const QString& what, const QString& field,
                          const std::function<void(std::vector<segment>&)>& change, int segment_row, int layer_row)
 {
     en13384::plant after = editor_.current();
-    std::vector<segment>* s = section_(after);
+    std::vector<segment>* s = segments_of(after, section_);
     if (s == nullptr)
         return;
     change(*s);
@@ -563,9 +591,38 @@ void segment_table::take_archive_zeta()
         }, row, -1);
 }
 
+void segment_table::take_wall_material()
+{
+    const int row = segment_grid_->currentRow();
+    const int layer = layer_grid_->currentRow();
+    const auto* shown = shown_section();
+    if (shown == nullptr || row < 0 || row >= static_cast<int>(shown->size()) || layer < 0 ||
+        layer >= static_cast<int>((*shown)[static_cast<std::size_t>(row)].wall.size()))
+        return;
+    const std::vector<wall_material> materials = read_wall_materials(archive_to_read(WALL_MATERIALS_FILE));
+    std::vector<archive_row> offered;
+    for (std::size_t i = 0; i < materials.size(); ++i)
+        offered.emplace_back(static_cast<int>(i) + 1, QStringLiteral("%1 — λ %2 W/(m·K) — %3")
+                                                          .arg(QString::fromStdString(materials[i].name),
+                                                               number_text(materials[i].conductivity_w_mk),
+                                                               QString::fromStdString(materials[i].source)));
+    const int chosen = choose_row(QStringLiteral("Materiale dello strato %1 del tratto %2").arg(layer + 1).arg(row + 1),
+                                  offered, this);
+    if (chosen == 0)
+        return;
+    const wall_material& m = materials[static_cast<std::size_t>(chosen - 1)];
+    // A material makes the layer a conducting one of the same thickness.
+    edit(QStringLiteral("λ di «%1», strato %2 del tratto %3").arg(QString::fromStdString(m.name)).arg(layer + 1).arg(row + 1),
+         QString(), [&](std::vector<segment>& s) {
+             wall_layer& l = s[static_cast<std::size_t>(row)].wall[static_cast<std::size_t>(layer)];
+             l = en13384::conducting_layer{.thickness_m = en13384::layer_thickness(l),
+                                           .conductivity_w_mk = m.conductivity_w_mk};
+         }, row, layer);
+}
+
 void segment_table::show_section(const en13384::plant& p, bool keep_refused)
 {
-    const auto* s = section_(const_cast<en13384::plant&>(p));
+    const auto* s = segments_of(p, section_);
     const int count = s ? static_cast<int>(s->size()) : 0;
     showing_ = true;
     setEnabled(s != nullptr);
@@ -607,6 +664,9 @@ void segment_table::show_chosen(const segment* s, bool keep_refused)
     }
     const int count = s ? static_cast<int>(s->wall.size()) : 0;
     layer_grid_->setRowCount(count);
+    material_button_->setEnabled(count > 0);
+    if (count > 0 && layer_grid_->currentRow() < 0)
+        layer_grid_->setCurrentCell(0, 1);
     for (int r = 0; r < count; ++r) {
         const wall_layer& l = s->wall[static_cast<std::size_t>(r)];
         auto* kind = qobject_cast<QComboBox*>(layer_grid_->cellWidget(r, 0));

@@ -1,7 +1,8 @@
 // The segments of one section (air duct, connecting pipe or chimney) and the
 // wall layers of the selected segment: rows added (Ins), removed (Canc) and
 // moved (Ctrl+↑, Ctrl+↓) by keys and buttons, a segment's section taken from
-// the flue archive and a ζ from the discontinuity archive.
+// the flue archive, a ζ from the discontinuity archive and a layer's λ from
+// the list of wall materials.
 #pragma once
 
 #include "archives/archive_tables.h"
@@ -16,14 +17,12 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
+enum class plant_section { air_duct, connector, chimney };
+
 class segment_table : public QWidget {
     Q_OBJECT
 public:
-    // The section's segments in a plant, null when the plant has no such section.
-    using section_of = std::function<std::vector<en13384::segment>*(en13384::plant&)>;
-
-    segment_table(const char* prefix, section_of section, plant_editor editor, const archive_tables& archives,
-                  QWidget* parent);
+    segment_table(plant_section section, plant_editor editor, const archive_tables& archives, QWidget* parent);
 
     // Shows the section; with keep_refused a cell holding refused text keeps it.
     void show_section(const en13384::plant& p, bool keep_refused = false);
@@ -42,6 +41,7 @@ private:
     void set_layer_kind(int row, int kind);
     void take_archive_section();
     void take_archive_zeta();
+    void take_wall_material();
     // The detail and the wall of the chosen segment (none: null).
     void show_chosen(const en13384::segment* s, bool keep_refused = false);
     // Edits the section of the shown plant, then selects the segment and layer given.
@@ -51,8 +51,8 @@ private:
     QString cell_key(const QTableWidget* grid, int row, int column) const;
     void refuse_cell(QTableWidgetItem* item, const QString& message);
 
-    QString prefix_;
-    section_of section_;
+    plant_section section_;
+    QString prefix_; // of the controls' names
     plant_editor editor_;
     const archive_tables& archives_;
     QTableWidget* segment_grid_;
@@ -60,6 +60,7 @@ private:
     QTableWidget* layer_grid_;
     QPushButton* archive_section_button_; // "Sezione dall'&archivio…"
     QPushButton* archive_zeta_button_;    // "ζ dall'arc&hivio…"
+    QPushButton* material_button_;        // "λ da &un materiale…"
     std::vector<QString> refused_;        // keys of the cells holding refused text
     bool showing_ = false;
 };

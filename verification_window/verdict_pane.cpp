@@ -94,6 +94,8 @@ verdict_pane::verdict_pane(QLabel* headline, QWidget* parent) : QWidget(parent),
                                              QStringLiteral("Esito")});
     check_table_->verticalHeader()->hide();
     check_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The checks' names take the room the figures leave, on two lines where a pane is narrow.
+    check_table_->horizontalHeader()->setSectionResizeMode(CHECK, QHeaderView::Stretch);
     check_table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     check_table_->setToolTip(QStringLiteral("Ogni verifica con i due membri della disuguaglianza, ricalcolata a ogni modifica."));
     // The method's outdoor temperature of the temperature check, which is not the site's design temperature.

@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const NO_CUPS = "SKIPPED: printing through CUPS is not tested without root "
-                            "(it needs cupsd and the cups-pdf queue that scripts/setup-printer creates as root).";
-
 // A text no other print job holds, to find ours among the printed files.
 std::string print_token()
 {
@@ -37,9 +34,10 @@ std::string print_token()
 
 TEST(printing, a_report_goes_to_the_default_printer_as_one_job_with_its_pages)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << NO_CUPS;
-    const fs::path folder = cups_pdf_folder();
+    const std::optional<fs::path> spool = cups_pdf_folder();
+    if (!spool)
+        GTEST_SKIP() << NO_CUPS_PDF;
+    const fs::path& folder = *spool;
     const std::set<fs::path> before = pdf_files(folder);
 
     const std::string token = print_token();
@@ -74,9 +72,10 @@ TEST(printing, a_report_goes_to_the_default_printer_as_one_job_with_its_pages)
 
 TEST(printing, the_en13384_report_prints_as_its_pdf_file_has_it_with_every_table_row_on_one_line)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << NO_CUPS;
-    const fs::path folder = cups_pdf_folder();
+    const std::optional<fs::path> spool = cups_pdf_folder();
+    if (!spool)
+        GTEST_SKIP() << NO_CUPS_PDF;
+    const fs::path& folder = *spool;
     const fs::path examples = SOVELO_EXAMPLES_DIR;
     const en13384::plant plants[] = {en13384::read_project(examples / "gas_boiler_masonry.json"),
                                      en13384::read_project(examples / "pellet_stove_outdoor.json"),

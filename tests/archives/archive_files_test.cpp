@@ -1,4 +1,5 @@
 #include "archives/archive_files.h"
+#include "archives/wall_materials.h"
 #include "platform/file_io.h"
 
 #include "error_text.h"
@@ -255,4 +256,31 @@ TEST(climate_archive_file, written_text_reads_back)
 {
     const climate_entry rows[] = {{"Forl\xEC", 34, -5}, {"Bari", 5, 0.5}};
     EXPECT_EQ(climate_file_text(rows, 2), "Forl\xEC,34,-5\r\nBari,5,0.5\r\n");
+}
+
+TEST(wall_materials_file, reads_each_line_with_its_source_whole_and_names_a_bad_line)
+{
+    temp_folder folder;
+    folder.write("m.csv", "name,conductivity_w_mk,source\r\n"
+                          "Acciaio inossidabile austenitico,17,\"EN ISO 10456:2007, prospetto 3\"\r\n"
+                          "\r\n"
+                          "Lana minerale,0.06,stima\r\n");
+    const std::vector<wall_material> read = read_wall_materials(folder / "m.csv");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].name, "Acciaio inossidabile austenitico");
+    EXPECT_EQ(read[0].conductivity_w_mk, 17);
+    EXPECT_EQ(read[0].source, "EN ISO 10456:2007, prospetto 3");
+    EXPECT_EQ(read[1].conductivity_w_mk, 0.06);
+    EXPECT_EQ(read[1].source, "stima");
+
+    for (const char* bad : {"Acciaio,50", "Acciaio,cinquanta,EN ISO 10456", "Acciaio,0,EN ISO 10456",
+                            "Acciaio,-50,EN ISO 10456", "Acciaio,50 ,EN ISO 10456", ",50,EN ISO 10456", "Acciaio,50,"}) {
+        folder.write("bad.csv", std::string("name,conductivity_w_mk,source\nLana minerale,0.06,stima\n") + bad + "\n");
+        try {
+            read_wall_materials(folder / "bad.csv");
+            ADD_FAILURE() << bad << " was read";
+        } catch (const io_error& e) {
+            EXPECT_NE(std::string(e.what()).find("bad.csv\", riga 3: "), std::string::npos) << e.what();
+        }
+    }
 }

@@ -49,7 +49,7 @@ TEST(set_pen, colours_of_the_pens_and_the_pens_that_keep_the_colour)
     };
     for (const auto& c : cases) {
         set_pen(chart, c.pen);
-        draw_text(chart, "x", 0, 0);
+        draw_text(chart, units::device, "x", 0, 0);
         EXPECT_EQ(chart.pen, c.pen);
         EXPECT_EQ(canvas.texts().back().colour, c.colour) << c.pen;
     }
@@ -66,13 +66,12 @@ TEST(mapping, world_and_device_units_to_canvas_points)
     chart.origin_y = 24;
     chart.scale_x = 2;
     chart.scale_y = 0.5;
-    EXPECT_DOUBLE_EQ(to_device_x(chart, 15), 15);
-    EXPECT_DOUBLE_EQ(to_device_y(chart, 15), 15);
-    chart.world_coordinates = true;
-    EXPECT_DOUBLE_EQ(to_device_x(chart, 15), 64);
-    EXPECT_DOUBLE_EQ(to_device_y(chart, 120), 34);
-    draw_line(chart, 10, 100, 15.3, 121.5);
-    draw_text(chart, "t", 10, 100);
+    EXPECT_DOUBLE_EQ(to_device_x(chart, units::device, 15), 15);
+    EXPECT_DOUBLE_EQ(to_device_y(chart, units::device, 15), 15);
+    EXPECT_DOUBLE_EQ(to_device_x(chart, units::world, 15), 64);
+    EXPECT_DOUBLE_EQ(to_device_y(chart, units::world, 120), 34);
+    draw_line(chart, units::world, 10, 100, 15.3, 121.5);
+    draw_text(chart, units::world, "t", 10, 100);
     ASSERT_EQ(canvas.segments().size(), 1u);
     EXPECT_EQ(canvas.segments()[0].from, (canvas_point{54, 664}));
     EXPECT_EQ(canvas.segments()[0].to, (canvas_point{64, 653})); // trunc(688 - 34.75)
@@ -84,9 +83,9 @@ TEST(mapping, the_printer_truncates_before_turning_y_over_for_lines_and_texts)
     recording_canvas printer(printer_page(4961, 7016)); // page height 6314
     chart_state chart;
     begin_page(chart, printer);
-    move_to(chart, 100.7, 200.7);
-    line_to(chart, 300.7, 200.7);
-    draw_text(chart, "t", 100.7, 200.7);
+    move_to(chart, units::device, 100.7, 200.7);
+    line_to(chart, units::device, 300.7, 200.7);
+    draw_text(chart, units::device, "t", 100.7, 200.7);
     ASSERT_EQ(printer.segments().size(), 1u);
     EXPECT_EQ(printer.segments()[0].from, (canvas_point{100, 6113})); // trunc(6314 - 200.7)
     EXPECT_EQ(printer.segments()[0].to, (canvas_point{300, 6114}));   // 6314 - trunc(200.7)
@@ -94,9 +93,9 @@ TEST(mapping, the_printer_truncates_before_turning_y_over_for_lines_and_texts)
 
     recording_canvas screen(screen_page(1024, 768));
     begin_page(chart, screen);
-    move_to(chart, 100.7, 200.7);
-    line_to(chart, 300.7, 200.7);
-    draw_text(chart, "t", 100.7, 200.7);
+    move_to(chart, units::device, 100.7, 200.7);
+    line_to(chart, units::device, 300.7, 200.7);
+    draw_text(chart, units::device, "t", 100.7, 200.7);
     EXPECT_EQ(screen.segments()[0].to, (canvas_point{300, 487}));
     EXPECT_EQ(screen.texts()[0].at, (canvas_point{100, 487}));
 }
@@ -106,9 +105,7 @@ TEST(draw_frame, the_printer_page_is_framed_and_the_screen_is_not)
     recording_canvas printer(printer_page(4961, 7016));
     chart_state chart;
     begin_page(chart, printer);
-    chart.world_coordinates = true;
     draw_frame(chart);
-    EXPECT_FALSE(chart.world_coordinates);
     ASSERT_EQ(printer.segments().size(), 4u);
     EXPECT_EQ(printer.segments()[0].from, (canvas_point{1, 1}));
     EXPECT_EQ(printer.segments()[0].to, (canvas_point{4463, 1}));

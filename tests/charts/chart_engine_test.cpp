@@ -105,10 +105,8 @@ TEST_F(chart_on_screen, world_origin_lands_on_the_axes_corner)
     EXPECT_EQ(chart.page.page_height, 688);
     EXPECT_DOUBLE_EQ(chart.origin_x, 54);
     EXPECT_DOUBLE_EQ(chart.origin_y, 24);
-    EXPECT_FALSE(chart.world_coordinates);
     canvas.clear();
-    chart.world_coordinates = true;
-    draw_line(chart, chart.x_min, chart.y_min, chart.x_max, chart.y_max);
+    draw_line(chart, units::world, chart.x_min, chart.y_min, chart.x_max, chart.y_max);
     ASSERT_EQ(canvas.segments().size(), 1u);
     EXPECT_EQ(canvas.segments()[0].from, (canvas_point{54, 664}));
 }
@@ -266,7 +264,7 @@ TEST(chart_text, drops_one_leading_hash_and_puts_a_blank_in_front)
     chart_state chart;
     begin_page(chart, canvas);
     for (const auto& c : cases)
-        chart_text(chart, c.text, 100, 100);
+        chart_text(chart, units::device, c.text, 100, 100);
     ASSERT_EQ(canvas.texts().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(canvas.texts()[i].text, cases[i].drawn);
@@ -310,5 +308,4 @@ TEST(draw_samples, points_outside_the_vertical_window_are_dropped_and_the_curve_
     EXPECT_EQ(s.back().to, (canvas_point{54 + 199 * 5, 300}));
     for (const canvas_segment& seg : s)
         EXPECT_EQ(seg.colour, (rgb_colour{0, 0, 255}));
-    EXPECT_FALSE(chart.world_coordinates);
 }

@@ -17,19 +17,19 @@ TEST(chart_files, the_svg_holds_the_same_lines_and_texts_as_the_recording_device
 {
     for (const property_chart& c : property_charts) {
         SCOPED_TRACE(c.name);
-        expect_svg_as_recorded(c.draw, GAS_NATURALE, QSize(1024, 768));
+        expect_svg_as_recorded(for_fuel(c.draw, GAS_NATURALE), QSize(1024, 768));
     }
 }
 
 TEST(chart_files, png_and_pdf_pictures_carry_the_size_and_the_title)
 {
     const QSize screen(800, 600);
-    const QImage png = QImage::fromData(chart_file(dew_point_chart, GAS_NATURALE, screen, chart_format::png), "PNG");
+    const QImage png = QImage::fromData(chart_file(for_fuel(dew_point_chart, GAS_NATURALE), screen, chart_format::png), "PNG");
     EXPECT_EQ(png.size(), QSize(800, 537));
     EXPECT_EQ(png.text("Title"), QStringLiteral("Temperatura di rugiada in funzione co2% per Gas naturale"));
 
     temp_folder folder;
-    const QByteArray pdf = chart_file(conductivity_chart, GAS_NATURALE, screen, chart_format::pdf);
+    const QByteArray pdf = chart_file(for_fuel(conductivity_chart, GAS_NATURALE), screen, chart_format::pdf);
     folder.write("chart.pdf", std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
     const std::string file = shell_quoted((folder / "chart.pdf").string());
     const std::string info = command_output("pdfinfo " + file + " 2>/dev/null");

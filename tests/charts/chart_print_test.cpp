@@ -11,17 +11,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 TEST(chart_printing, stampa_prints_the_shown_chart_on_one_page_and_the_window_keeps_it)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "SKIPPED: printing through CUPS is not tested without root "
-                        "(it needs cupsd and the cups-pdf queue that scripts/setup-printer creates as root).";
+    const std::optional<fs::path> spool = cups_pdf_folder();
+    if (!spool)
+        GTEST_SKIP() << NO_CUPS_PDF;
     seam_script script;
     script->screen_size = [] { return QSize(1024, 768); };
-    const fs::path folder = cups_pdf_folder();
+    const fs::path& folder = *spool;
     const std::set<fs::path> before = pdf_files(folder);
 
     const std::string token = "prova" + std::to_string(::getpid()) + "x" +
@@ -31,8 +32,7 @@ TEST(chart_printing, stampa_prints_the_shown_chart_on_one_page_and_the_window_ke
     chart_window form(project);
     form.chart_definition = [&token](chart_state& chart, std::uint8_t fuel) {
         mass_flow_chart(chart, fuel);
-        chart.world_coordinates = false;
-        chart_text(chart, token, chart.origin_x + 100, chart.page.page_height / 2.0);
+        chart_text(chart, units::device, token, chart.origin_x + 100, chart.page.page_height / 2.0);
     };
     form.start_afresh();
     const QImage shown = form.grab().toImage();

@@ -68,7 +68,7 @@ TEST_F(chart_window_test, every_painting_draws_the_chart_as_the_recording_device
     EXPECT_EQ(form->windowTitle(), QStringLiteral("portata in massa dei fumi per Gas naturale"));
     recording_canvas canvas(screen_page(1024, 768));
     chart_state chart;
-    draw_chart(chart, canvas, mass_flow_chart, 3);
+    draw_chart(chart, canvas, for_fuel(mass_flow_chart, 3));
     int inked = 0;
     for (const canvas_segment& s : canvas.segments()) {
         const QRgb pixel = image.pixel(s.to.x, s.to.y);

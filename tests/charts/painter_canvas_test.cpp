@@ -58,7 +58,7 @@ TEST(painter_canvas, the_vertical_caption_never_covers_a_number_on_screen_or_pap
             for (std::uint8_t fuel = 0; fuel < FUEL_COUNT; ++fuel) {
                 recording_canvas canvas(d.page);
                 chart_state chart;
-                draw_chart(chart, canvas, c.draw, fuel);
+                draw_chart(chart, canvas, for_fuel(c.draw, fuel));
                 const std::string caption = " " + chart.y_caption;
                 const auto at_caption = std::find_if(canvas.texts().begin(), canvas.texts().end(),
                                                      [&](const canvas_text& t) { return t.text == caption; });

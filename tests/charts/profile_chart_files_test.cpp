@@ -15,7 +15,7 @@ TEST(profile_chart_files, the_svg_holds_the_same_lines_and_texts_as_the_recordin
     p.site.adverse_outlet = true;
     for (const profile_chart& c : profile_charts(p, en13384::verify(p))) {
         SCOPED_TRACE(c.name);
-        expect_svg_as_recorded(c.draw, 0, QSize(1024, 768));
-        expect_svg_as_recorded(c.draw, 0, QSize(640, 480));
+        expect_svg_as_recorded(c.draw, QSize(1024, 768));
+        expect_svg_as_recorded(c.draw, QSize(640, 480));
     }
 }

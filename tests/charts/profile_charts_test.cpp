@@ -23,7 +23,7 @@ namespace {
 struct drawn_profile {
     explicit drawn_profile(const chart_procedure& draw, page_setup page = screen_page(1024, 768)) : canvas(page)
     {
-        draw_chart(chart, canvas, draw, 0);
+        draw_chart(chart, canvas, draw);
     }
     const canvas_text* text(const std::string& t) const
     {

@@ -185,8 +185,6 @@ TEST(property_charts, drawing_twice_gives_the_same_picture)
         c.draw(d.chart, GAS_NATURALE);
         EXPECT_EQ(d.canvas.segments().size(), segments) << c.name;
         EXPECT_EQ(d.canvas.texts().size(), texts) << c.name;
-        // A text drawn after the chart, in device units, lands where it is put.
-        EXPECT_FALSE(d.chart.world_coordinates) << c.name;
     }
 }
 

@@ -12,14 +12,14 @@ TEST(svg_canvas, every_chart_holds_the_lines_and_texts_of_the_recording_device)
 {
     for (const property_chart& c : property_charts) {
         SCOPED_TRACE(c.name);
-        expect_svg_as_recorded(c.draw, 0, QSize(1024, 768), svg_writer::core);
+        expect_svg_as_recorded(for_fuel(c.draw, 3), QSize(1024, 768), svg_writer::core); // natural gas
     }
     en13384::plant p = en13384_fixture::gas_boiler();
     p.supply = std::vector<en13384::segment>{en13384_fixture::round_segment(2, 1.5, 0.1)};
     for (const profile_chart& c : profile_charts(p, en13384::verify(p))) {
         SCOPED_TRACE(c.name);
-        expect_svg_as_recorded(c.draw, 0, QSize(1024, 768), svg_writer::core);
-        expect_svg_as_recorded(c.draw, 0, QSize(360, 640), svg_writer::core);
+        expect_svg_as_recorded(c.draw, QSize(1024, 768), svg_writer::core);
+        expect_svg_as_recorded(c.draw, QSize(360, 640), svg_writer::core);
     }
 }
 

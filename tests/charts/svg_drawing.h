@@ -72,21 +72,19 @@ inline svg_drawing read_svg(const QByteArray& svg)
 enum class svg_writer { qt, core };
 
 // The chart drawn as an SVG file holds the lines and texts the recording device keeps.
-inline void expect_svg_as_recorded(const chart_procedure& definition, std::uint8_t fuel_index, QSize screen,
+inline void expect_svg_as_recorded(const chart_procedure& definition, QSize screen,
                                    svg_writer writer = svg_writer::qt)
 {
     recording_canvas canvas(screen_page(screen.width(), screen.height()));
     chart_state chart;
-    draw_chart(chart, canvas, definition, fuel_index);
+    draw_chart(chart, canvas, definition);
     std::vector<segment_key> recorded;
     for (const canvas_segment& s : canvas.segments())
         recorded.emplace_back(s.from.x, s.from.y, s.to.x, s.to.y, colour_name(s.colour));
 
-    // The core's writer draws with the first fuel: the profile charts take none.
-    ASSERT_TRUE(writer == svg_writer::qt || fuel_index == 0);
     const svg_drawing svg =
         read_svg(writer == svg_writer::qt
-                     ? chart_file(definition, fuel_index, screen, chart_format::svg)
+                     ? chart_file(definition, screen, chart_format::svg)
                      : QByteArray::fromStdString(chart_svg(definition, screen.width(), screen.height()).svg));
     EXPECT_EQ(svg.title, QString::fromStdString(chart.title));
     std::vector<segment_key> drawn = svg.segments;

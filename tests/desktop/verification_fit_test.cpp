@@ -150,6 +150,12 @@ TEST_P(verification_fit_test, the_verdicts_and_the_segments_show_every_column_wh
         if (std::string(section) == "chimney_table")
             shoot(GetParam() ? "verification_chimney_maximized.png" : "verification_chimney.png");
     }
+    // The longest designation a label carries, with its liner's material: its checks are the widest rows.
+    auto* designation = child<QLineEdit>(*window, "chimney_designation_field");
+    designation->setFocus();
+    designation->selectAll();
+    QTest::keyClicks(designation, QStringLiteral("EN 1856-1 T200 P1 W V2-L50040 O(50)"));
+    ASSERT_TRUE(designation->statusTip().isEmpty()) << designation->statusTip().toStdString();
     show_page(*pages, 1);
     // A failed check is the widest verdict.
     auto* draught = child<QLineEdit>(*window, "nominal_draught_field");

@@ -3,8 +3,9 @@
 # window from an empty project: the appliance typed, the locality taken from
 # the climate archive by keyboard, a chimney segment added
 # and its height typed (the verdicts change), three edits undone, the project
-# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), a fitting's
-# ζ taken from the archive and the project saved again, its report
+# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), the liner's
+# λ taken from the materials list, a fitting's ζ taken from the archive and the
+# project saved again, its report
 # printed ("Stampa…") through the print dialog on the cups-pdf default printer
 # and exported as PDF, both read with pdftotext. Without a cups-pdf default queue the printing is skipped.
 # Usage: verification_flow_test.sh SOVELO ARCHIVE_FOLDER [SCREENSHOT_FOLDER]
@@ -36,10 +37,10 @@ wait_for "Verifica UNI EN 13384-1 - Senza nome"
 vw=$window
 read -r width < <(xwininfo -id "$vw" | awk '/Width:/ {print $2}')
 
-# "&Apparecchio": the nominal load's output is the fifth stop of the focus chain.
+# "&Apparecchio": the nominal load's output is the fourth stop of the focus chain.
 xdotool key alt+a
 sleep 0.3
-xdotool key Tab Tab Tab Tab Tab
+xdotool key Tab Tab Tab Tab
 enter 24
 enter 92
 enter "8,5"
@@ -111,9 +112,15 @@ shot sizing.png
 xdotool key alt+u
 wait_for "Verifica UNI EN 13384-1 - bozza.json\\*"
 
-# A chimney entry's ζ from the fittings list ("ζ dall'arc&hivio…"), then saved again.
+# The liner's λ from the materials list ("λ da &un materiale…"), a chimney entry's ζ
+# from the fittings list ("ζ dall'arc&hivio…"), then saved again.
 xdotool key alt+i
 sleep 0.3
+xdotool key alt+u
+wait_for "Materiale dello strato 1 del tratto 1"
+xdotool type --delay 30 "austenitico"
+xdotool key Return
+sleep 0.5
 xdotool key alt+h
 wait_for "ζ dall'archivio delle discontinuità"
 xdotool type --delay 30 "imbocco a spigolo"
@@ -124,22 +131,15 @@ wait_for "Verifica UNI EN 13384-1 - bozza.json"
 project=$(cat "$work/bozza.json")
 check '.site.locality == "Bergamo" and .site.altitude_m == 249'
 check '.chimney[0].zetas == [0.5]'
+check '.chimney[0].wall[0].conductivity_w_mk == 17'
 
 # The printed report is found among the cups-pdf files by a title no other job has.
-default_queue=$(LC_ALL=C lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')
-if [ -n "$default_queue" ] && LC_ALL=C lpstat -v "$default_queue" 2>/dev/null | grep -F 'cups-pdf:/' >/dev/null; then
+if spool=$("$(dirname "$0")/../cups_pdf_folder.sh" 2>/dev/null); then
   token="Stampa-$$-$RANDOM"
   xdotool key alt+p
   sleep 0.3
   xdotool key Tab
   enter "$token"
-  # cups-pdf writes into its "Out" folder, ${HOME} and ${USER} of the user who prints.
-  user=$(id -un)
-  home=$(getent passwd "$user" | cut -d: -f6)
-  spool=$(awk '/^Out[ \t]/ {print $2}' /etc/cups/cups-pdf.conf 2>/dev/null || true)
-  spool=${spool:-/var/spool/cups-pdf/\${USER\}}
-  spool=${spool//\$\{HOME\}/$home}
-  spool=${spool//\$\{USER\}/$user}
   before=$(ls "$spool"/*.pdf 2>/dev/null || true)
   xdotool key ctrl+p
   # The print dialog offers the default printer: Enter prints there.
@@ -160,9 +160,9 @@ if [ -n "$default_queue" ] && LC_ALL=C lpstat -v "$default_queue" 2>/dev/null | 
   for words in "Profilo delle pressioni, carico nominale" "Profilo delle temperature, carico minimo" "Tiraggio minimo" "H [m]"; do
     grep -qF "$words" <<<"$text" || fail "the printed report has no \"$words\" of its charts' pages"
   done
-  echo "printed on $default_queue"
+  echo "printed into $spool"
 else
-  echo "SKIPPED printing: the default printer is not a cups-pdf queue (scripts/setup-printer sets one up as root)"
+  echo "SKIPPED printing: $("$(dirname "$0")/../cups_pdf_folder.sh" 2>&1 >/dev/null)"
 fi
 
 xdotool key alt+f p

@@ -763,6 +763,59 @@ TEST_F(verification_window_test, several_fittings_ticked_in_the_zeta_chooser_are
     EXPECT_EQ(window->undo_stack().index(), edits + 1);
 }
 
+TEST_F(verification_window_test, a_layers_lambda_is_taken_from_the_materials_list_by_keyboard_as_one_undoable_edit)
+{
+    // The program looks for the list in its working folder first, as for every archive.
+    const current_directory shipped(SOVELO_ARCHIVE_DIR);
+    open_example();
+    const std::string opened = json_of(window->current_plant());
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    show_page_of(grid);
+    grid->setCurrentCell(0, 0);
+    // The masonry's declared resistance, 120 mm thick, becomes a conducting layer of solid brick.
+    child<QTableWidget>(*window, "chimney_layer_grid")->setCurrentCell(2, 1);
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        auto* search = child<QLineEdit>(dialog, "search_field");
+        QTest::keyClicks(search, "mattoni");
+        // Each line names the figure's source.
+        const QString line = child<QListWidget>(dialog, "row_list")->currentItem()->text();
+        EXPECT_TRUE(line.startsWith("Muratura di mattoni pieni con malta — λ 0,8 W/(m·K) — stima")) << line.toStdString();
+        QTest::keyClick(search, Qt::Key_Return);
+        return dialog.result();
+    };
+    auto* button = child<QPushButton>(*window, "chimney_layer_material_button");
+    QTest::mouseClick(button, Qt::LeftButton);
+    const auto& brick = std::get<en13384::conducting_layer>(window->current_plant().chimney[0].wall[2]);
+    EXPECT_EQ(brick.thickness_m, 0.12);
+    EXPECT_EQ(brick.conductivity_w_mk, 0.8);
+    EXPECT_EQ(child<QTableWidget>(*window, "chimney_layer_grid")->item(2, 2)->text(), "0,8");
+
+    // The steel liner: austenitic stainless steel, 17 W/(m·K) in EN ISO 10456.
+    child<QTableWidget>(*window, "chimney_layer_grid")->setCurrentCell(0, 1);
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        QTest::keyClicks(child<QLineEdit>(dialog, "search_field"), "austenitico");
+        QTest::keyClick(child<QLineEdit>(dialog, "search_field"), Qt::Key_Return);
+        return dialog.result();
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(std::get<en13384::conducting_layer>(window->current_plant().chimney[0].wall[0]).conductivity_w_mk, 17);
+    trigger("undo_action");
+    trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), opened);
+
+    // A list that cannot be read is named with the line at fault, and nothing changes.
+    const current_directory broken(folder.path());
+    folder.write("materiali_parete.csv", "name,conductivity_w_mk,source\nAcciaio,cinquanta,EN ISO 10456\n");
+    std::vector<QString> messages;
+    script->message_box = [&](const QString&, const QString& text) { messages.push_back(text); };
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains("materiali_parete.csv\", riga 2")) << messages[0].toStdString();
+    EXPECT_EQ(json_of(window->current_plant()), opened);
+}
+
 TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_supply_change_the_verdicts_and_undo)
 {
     open_example();
@@ -1033,6 +1086,80 @@ TEST_F(verification_window_test, every_state_the_edits_reach_saves_and_opens_aga
     EXPECT_EQ(json_of(window->current_plant()), before);
     EXPECT_TRUE(verdict().contains("Camino, tratto 1, scabrezza: ")) << verdict().toStdString();
     saves_and_opens("a refused roughness");
+}
+
+TEST_F(verification_window_test, the_chimneys_designation_gives_p_zexcess_and_a_typed_figure_overrides_it)
+{
+    // Positive pressure, 200 Pa typed and no designation.
+    const std::filesystem::path pellet = std::filesystem::path(SOVELO_EXAMPLES_DIR) / "pellet_stove_outdoor.json";
+    window->open_file(QString::fromStdString(pellet.string()));
+    const std::string opened = json_of(window->current_plant());
+    const auto p_zexcess = [&] {
+        auto* table = child<QTableWidget>(*window, "check_table");
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (check_cell(row, 3).startsWith("P_Zexcess = "))
+                return check_cell(row, 3);
+        return QString();
+    };
+    auto* override_field = child<QLineEdit>(*window, "pressure_override_field");
+    auto* hint = child<QLabel>(*window, "pressure_override_hint");
+    auto* designation = child<QLineEdit>(*window, "chimney_designation_field");
+    show_page_of(designation);
+    // Beside the designation, not among the appliance's figures.
+    EXPECT_TRUE(override_field->isVisible());
+    EXPECT_FALSE(child<QWidget>(*window, "pressure_choice")->isVisible());
+    EXPECT_EQ(override_field->text(), "200");
+    EXPECT_EQ(p_zexcess(), "P_Zexcess = 200,0 Pa");
+
+    const struct {
+        const char* designation;
+        const char* override_typed;
+        const char* hint;
+        std::optional<double> kept; // in the project
+        const char* used;           // by the check
+    } cases[] = {
+        {"", "", "vuoto: nessun limite, il camino non ha designazione", std::nullopt, ""},
+        {"T400 H1 W V3 G(50)", "", "vuoto: 5000 Pa dalla classe H1 della designazione", std::nullopt, "P_Zexcess = 5000,0 Pa"},
+        {"T400 P1 W V3 G(50)", "", "vuoto: 200 Pa dalla classe P1 della designazione", std::nullopt, "P_Zexcess = 200,0 Pa"},
+        {"T400 P1 W V3 G(50)", "150", "vuoto: 200 Pa dalla classe P1 della designazione", 150, "P_Zexcess = 150,0 Pa"},
+        {"T400 N1 W V3 G(50)", "", "vuoto: 0 Pa dalla classe N1 della designazione", std::nullopt, "P_Zexcess = 0,0 Pa"},
+    };
+    // What the field held goes first, so an empty text is typed too.
+    const auto retype = [&](const char* field, const char* text) {
+        type(field, "");
+        QTest::keyClick(child<QLineEdit>(*window, field), Qt::Key_Delete);
+        QTest::keyClicks(child<QLineEdit>(*window, field), text);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.designation + std::string(" / ") + c.override_typed);
+        retype("chimney_designation_field", c.designation);
+        retype("pressure_override_field", c.override_typed);
+        EXPECT_EQ(hint->text(), c.hint);
+        EXPECT_EQ(window->current_plant().chimney_pressure_class_pa, c.kept);
+        EXPECT_EQ(p_zexcess(), c.used);
+    }
+
+    // The file keeps the figure as before, in its version 1.
+    retype("pressure_override_field", "150");
+    script->save_file_name = [&](const file_question&) { return QString::fromStdString((folder / "pellet").string()); };
+    trigger("save_as_action");
+    const nlohmann::json saved = nlohmann::json::parse(read_file(folder / "pellet.json"));
+    EXPECT_EQ(saved["version"], 1);
+    EXPECT_EQ(saved["chimney_pressure_class_pa"], 150);
+    EXPECT_EQ(saved["designation"]["chimney"], "T400 N1 W V3 G(50)");
+
+    // In negative pressure the chimney allows no positive pressure to check.
+    auto* mode = child<QComboBox>(*window, "pressure_choice");
+    show_page_of(mode);
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Up);
+    ASSERT_EQ(window->current_plant().pressure, en13384::pressure_mode::negative);
+    show_page_of(designation);
+    EXPECT_FALSE(override_field->isVisible());
+    EXPECT_FALSE(hint->isVisible());
+    while (window->undo_stack().canUndo())
+        trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), opened);
 }
 
 TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_beside_the_verdicts_and_undone)
