@@ -144,9 +144,9 @@ plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QW
     : QTabWidget(parent), editor_(std::move(editor)), archives_(archives)
 {
     setObjectName(QStringLiteral("plant_pages"));
-    connector_table_ = new segment_table(plant_section::connector, editor_, archives_, this);
-    chimney_table_ = new segment_table(plant_section::chimney, editor_, archives_, this);
-    supply_table_ = new segment_table(plant_section::air_duct, editor_, archives_, this);
+    connector_table_ = new segment_table(en13384::section_kind::connector, editor_, archives_, this);
+    chimney_table_ = new segment_table(en13384::section_kind::chimney, editor_, archives_, this);
+    supply_table_ = new segment_table(en13384::section_kind::air_supply, editor_, archives_, this);
     // Short names, whole: the window gives the pages the width of their tabs,
     // and only a window narrower than a laptop's screen scrolls them.
     tabBar()->setElideMode(Qt::ElideNone);
