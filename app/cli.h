@@ -59,9 +59,6 @@ struct cli_rendering {
 // Writes standard output at once and reports a failed write (a full disk, a closed pipe).
 bool write_out(const std::string& text);
 
-// The report's lines as UTF-8 text, one a line.
-std::string utf8_lines(const report_document& report);
-
 // How a report becomes its files' bytes: its RTF and its PDF.
 struct report_files {
     std::function<std::string()> rtf, pdf;

@@ -19,16 +19,6 @@ bool write_out(const std::string& text)
     return true;
 }
 
-std::string utf8_lines(const report_document& report)
-{
-    std::string out;
-    for (const report_line& line : report.lines) {
-        out += cp1252_to_utf8(line.text);
-        out += '\n';
-    }
-    return out;
-}
-
 bool write_report_files(const report_files& files, const std::string& rtf, const std::string& pdf)
 {
     try {

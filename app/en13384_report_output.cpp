@@ -1,7 +1,7 @@
 #include "app/en13384_report_output.h"
 
-#include "app/report_output.h"
 #include "charts/painter_canvas.h"
+#include "method_base/report_output.h"
 #include "platform/file_io.h"
 #include "platform/titled_error.h"
 

@@ -1,7 +1,7 @@
 #include "app/report_viewer.h"
 
-#include "app/report_output.h"
-#include "calc/report_rtf.h"
+#include "method_base/report_output.h"
+#include "method_base/report_rtf.h"
 #include "platform/controls.h"
 #include "platform/file_io.h"
 #include "platform/guard.h"

@@ -3,8 +3,8 @@
 // report viewer's own printing code, the chart files from the chart window's.
 #include "app/cli.h"
 #include "app/en13384_report_output.h"
-#include "app/report_output.h"
 #include "charts/chart_files.h"
+#include "method_base/report_output.h"
 
 #include <QGuiApplication>
 

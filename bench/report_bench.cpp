@@ -3,7 +3,7 @@
 #include "archives/archive_files.h"
 #include "calc/calculation.h"
 #include "calc/report.h"
-#include "calc/report_rtf.h"
+#include "method_base/report_rtf.h"
 
 #include <benchmark/benchmark.h>
 

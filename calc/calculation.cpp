@@ -1,9 +1,9 @@
 #include "calc/calculation.h"
 
-#include "calc/calculation_error.h"
 #include "calc/fuels.h"
 #include "calc/properties.h"
 #include "calc/sections.h"
+#include "method_base/calculation_error.h"
 #include "platform/text.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "calc/properties.h"
 
-#include "calc/calculation_error.h"
 #include "calc/fuels.h"
 #include "calc/interpolation.h"
+#include "method_base/calculation_error.h"
 #include "platform/text.h"
 
 #include <cmath>

@@ -2,47 +2,13 @@
 
 #include "archives/archive_tables.h"
 #include "calc/calculation.h"
-#include "calc/calculation_error.h"
 #include "calc/fuels.h"
 #include "calc/project.h"
 #include "calc/sections.h"
+#include "method_base/calculation_error.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-
-void empty_text(report_document& report)
-{
-    report.lines.clear();
-}
-
-void append_line(report_document& report, std::string_view text)
-{
-    // A line feed or another control character in an archive name would split
-    // the line or garble it in every output.
-    ansi_string line(text);
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
-            c = ' ';
-    report.lines.push_back({std::move(line), report.style});
-}
-
-void set_style_title(report_document& report)
-{
-    report.style = TITLE_STYLE;
-}
-
-void set_style_heading(report_document& report)
-{
-    report.style.colour = RED;
-    report.style.bold = true;
-    report.style.italic = true;
-}
-
-void set_style_normal(report_document& report)
-{
-    report.style = NORMAL_STYLE;
-}
 
 namespace {
 
@@ -86,31 +52,7 @@ std::string value_text(std::string_view line_so_far, int width, int decimals, do
     return text;
 }
 
-// Removes a leading marker character; true when it was there.
-bool take_marker(std::string_view& text, char marker)
-{
-    if (text.empty() || text.front() != marker)
-        return false;
-    text.remove_prefix(1);
-    return true;
-}
-
 } // namespace
-
-void add_report_line(report_document& report, std::string_view text)
-{
-    text = text.substr(0, REPORT_LINE_SIZE);
-    if (++report.report_line_count > REPORT_MAX_LINES)
-        return;
-    if (take_marker(text, '$'))
-        set_style_title(report);
-    if (take_marker(text, '&'))
-        set_style_heading(report);
-    if (take_marker(text, '$'))
-        set_style_title(report);
-    append_line(report, text);
-    set_style_normal(report);
-}
 
 void add_report_value(report_document& report, std::string_view label, int width, int decimals, double value)
 {
@@ -386,21 +328,6 @@ void write_section_report(report_document& report, const project_variables& proj
     write_pipe_section(w, report, project, archives);
     write_chimney_section(w, report, project, archives);
     write_verification(w, project);
-}
-
-std::string report_date_time(const std::tm& local)
-{
-    std::array<char, 32> text{};
-    const std::size_t n = std::strftime(text.data(), text.size(), "%d/%m/%Y %H:%M:%S", &local);
-    return std::string(text.data(), n);
-}
-
-std::string current_report_date_time()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return report_date_time(local);
 }
 
 void calculate_report(report_document& report, project_variables& project, const archive_tables& archives)

@@ -1,7 +1,8 @@
 #include "calc/sizing.h"
 
 #include "calc/calculation.h"
-#include "calc/calculation_error.h"
+#include "method_base/archive_rows.h"
+#include "method_base/calculation_error.h"
 
 #include <optional>
 

@@ -1,6 +1,7 @@
 #include "en13384/sizing.h"
 
 #include "en13384/wall.h"
+#include "method_base/archive_rows.h"
 #include "platform/text.h"
 
 #include <algorithm>

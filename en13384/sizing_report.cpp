@@ -1,5 +1,6 @@
 #include "en13384/sizing_report.h"
 
+#include "method_base/archive_rows.h"
 #include "method_base/sizing_search.h"
 
 #include <algorithm>

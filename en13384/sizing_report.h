@@ -4,8 +4,8 @@
 // sound ones first, or the closest failing ones when none passes).
 #pragma once
 
-#include "calc/report.h"
 #include "en13384/sizing.h"
+#include "method_base/report_document.h"
 
 #include <string>
 

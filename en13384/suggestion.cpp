@@ -2,6 +2,7 @@
 
 #include "en13384/sizing_report.h"
 #include "en13384/wall.h"
+#include "method_base/archive_rows.h"
 #include "platform/text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "en13384/wall.h"
 
-#include "calc/calculation_error.h"
+#include "method_base/calculation_error.h"
 
 #include <algorithm>
 #include <array>

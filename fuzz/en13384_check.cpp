@@ -1,8 +1,8 @@
 #include "fuzz/fuzz_checks.h"
 
-#include "calc/calculation_error.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
+#include "method_base/calculation_error.h"
 
 #include <nlohmann/json.hpp>
 

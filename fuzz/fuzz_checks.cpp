@@ -3,10 +3,10 @@
 #include "fuzz/fuzz_checks.h"
 
 #include "archives/archive_files.h"
-#include "calc/calculation_error.h"
 #include "calc/project.h"
+#include "calc/project_file.h"
 #include "calc/report.h"
-#include "input/project_file.h"
+#include "method_base/calculation_error.h"
 #include "platform/binary.h"
 #include "platform/file_io.h"
 #include "platform/text.h"

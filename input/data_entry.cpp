@@ -1,8 +1,8 @@
 #include "input/data_entry.h"
 
 #include "calc/fuels.h"
+#include "calc/project_file.h"
 #include "input/design_temperature_form.h"
-#include "input/project_file.h"
 #include "input/selection_list.h"
 #include "input/sizing_window.h"
 #include "platform/controls.h"

@@ -15,20 +15,20 @@
 namespace {
 
 constexpr int GAP = 5;
-constexpr int BUTTON_HEIGHT = 30;
+constexpr int SIZING_BUTTON_HEIGHT = 30;
 constexpr int CANDIDATE_ROLE = Qt::UserRole; // index of the line's candidate in the shown list
 
 // A cell that sorts by its number, while it shows the number's fixed-point text.
-class number_cell : public QTableWidgetItem {
+class sorted_number_cell : public QTableWidgetItem {
 public:
-    explicit number_cell(const std::string& text)
+    explicit sorted_number_cell(const std::string& text)
         : QTableWidgetItem(QString::fromStdString(text)), value_(read_number(text))
     {
         setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     bool operator<(const QTableWidgetItem& other) const override
     {
-        const auto* number = dynamic_cast<const number_cell*>(&other);
+        const auto* number = dynamic_cast<const sorted_number_cell*>(&other);
         return number ? value_ < number->value_ : QTableWidgetItem::operator<(other);
     }
 
@@ -92,13 +92,13 @@ void sizing_window::lay_out()
     const int h = height();
     const int inner = w - 2 * GAP;
     summary_label_->setGeometry(GAP, GAP, inner, 20);
-    const int buttons_top = h - GAP - BUTTON_HEIGHT;
+    const int buttons_top = h - GAP - SIZING_BUTTON_HEIGHT;
     try_pipes_box_->setGeometry(GAP, buttons_top - GAP - 20, inner, 20);
     section_table_->setGeometry(GAP, 30, inner, try_pipes_box_->y() - GAP - 30);
     const int button_width = trunc_of(0.2, w);
     int left = GAP;
     for (QPushButton* button : {use_button_, print_button_, save_button_, exit_button_}) {
-        button->setGeometry(left, buttons_top, button_width, BUTTON_HEIGHT);
+        button->setGeometry(left, buttons_top, button_width, SIZING_BUTTON_HEIGHT);
         left += button_width + GAP;
     }
 }
@@ -121,7 +121,7 @@ void sizing_window::fill_table()
         const int row = static_cast<int>(i);
         const auto cells = sizing_cells(shown[i], archives_);
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            QTableWidgetItem* cell = SIZING_COLUMNS[k].numeric ? new number_cell(cells[k])
+            QTableWidgetItem* cell = SIZING_COLUMNS[k].numeric ? new sorted_number_cell(cells[k])
                                                                : new QTableWidgetItem(QString::fromStdString(cells[k]));
             section_table_->setItem(row, static_cast<int>(k), cell);
         }

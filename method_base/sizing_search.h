@@ -8,25 +8,19 @@
 #pragma once
 
 #include "archives/archive_tables.h"
+#include "method_base/archive_rows.h"
 #include "platform/text.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-// A row as an empty archive slot leaves it: no name and every number 0.
-bool is_empty_flue_row(const flue_section_record& row);
-
-// Section shape of a flue archive row: 1 to 100 circular, 101 to 200 rectangular.
-std::uint8_t shape_of_flue_row(int row);
 
 // The archive rows a pair is made of; connector 0 keeps the project's own.
 struct row_pair {

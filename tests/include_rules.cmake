@@ -1,7 +1,8 @@
 # The include rules of the source tree, checked by reading the sources:
-#  - the layers platform < archives < calc < en13384 < input, charts < verification_window < app:
+#  - the layers platform < archives < method_base < calc, en13384 < input, charts < verification_window < app:
 #    a layer includes only its own headers and those of the layers below it
-#    (input and charts sit side by side and include neither the other);
+#    (the two methods, calc and en13384, sit side by side and include neither
+#    the other, and so do input and charts);
 #  - no other file outside app/ includes a header of app/ (the tests excepted);
 #  - nothing sovelo_core compiles includes Qt, directly or through our headers.
 # cmake -DSOURCE_DIR=<tree> -DCORE_SOURCES=<a.cpp|b.cpp|...> -P include_rules.cmake
@@ -23,7 +24,8 @@ endfunction()
 # Each layer's rank; a folder missing here is no layer and may include any but app/.
 set(rank_platform 0)
 set(rank_archives 1)
-set(rank_calc 2)
+set(rank_method_base 2)
+set(rank_calc 3)
 set(rank_en13384 3)
 set(rank_input 4)
 set(rank_charts 4)

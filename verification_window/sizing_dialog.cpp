@@ -24,7 +24,7 @@ enum candidate_column { CHIMNEY, CONNECTOR, PRESSURE, MAX_PRESSURE, TEMPERATURE,
 
 // Candidates listed: the pairs that pass, or this many of the closest.
 constexpr std::size_t CLOSEST_SHOWN = 20;
-const QString GEOMETRY_KEY = QStringLiteral("sizing_dialog/geometry");
+const QString SIZING_DIALOG_GEOMETRY_KEY = QStringLiteral("sizing_dialog/geometry");
 constexpr int ROWS_SHOWN = 15;
 
 QString margin_text(double nominal, double lowest)
@@ -103,7 +103,7 @@ void sizing_dialog::showEvent(QShowEvent* e)
     if (placed_)
         return;
     placed_ = true;
-    if (restore_geometry(*this, GEOMETRY_KEY))
+    if (restore_geometry(*this, SIZING_DIALOG_GEOMETRY_KEY))
         return;
     resize(opening_size().boundedTo(most_of_screen(*this)));
     if (parentWidget() != nullptr)
@@ -128,7 +128,7 @@ QSize sizing_dialog::opening_size() const
 
 void sizing_dialog::done(int result)
 {
-    store_geometry(*this, GEOMETRY_KEY);
+    store_geometry(*this, SIZING_DIALOG_GEOMETRY_KEY);
     QDialog::done(result);
 }
 

@@ -4,12 +4,12 @@
 // cannot be used, or a calculation that stops, gives {"error": message,
 // "kind": "input" | "calculation"} with the core's Italian message.
 #include "archives/archive_files.h"
-#include "calc/calculation_error.h"
 #include "charts/profile_charts.h"
 #include "charts/svg_canvas.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "en13384/result_json.h"
+#include "method_base/calculation_error.h"
 #include "platform/text.h"
 
 #include <emscripten/bind.h>

@@ -1,8 +1,8 @@
 #include "app/en13384_report_output.h"
-#include "app/report_output.h"
 #include "app/report_viewer.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
+#include "method_base/report_output.h"
 
 #include "command_output.h"
 #include "cups_pdf.h"

@@ -1,5 +1,5 @@
 #include "app/report_viewer.h"
-#include "calc/report_rtf.h"
+#include "method_base/report_rtf.h"
 
 #include "form_child.h"
 #include "seam_script.h"

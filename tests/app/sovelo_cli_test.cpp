@@ -1,7 +1,7 @@
 #include "archives/archive_files.h"
-#include "calc/report.h"
 #include "calc/project.h"
-#include "input/project_file.h"
+#include "calc/project_file.h"
+#include "calc/report.h"
 #include "platform/file_io.h"
 
 #include "command_output.h"

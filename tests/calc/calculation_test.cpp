@@ -1,10 +1,10 @@
 #include "calc/calculation.h"
 
 #include "archives/archive_files.h"
-#include "calc/calculation_error.h"
 #include "calc/fuels.h"
 #include "calc/properties.h"
 #include "calc/sections.h"
+#include "method_base/calculation_error.h"
 
 #include "error_text.h"
 

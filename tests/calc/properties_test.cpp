@@ -1,6 +1,6 @@
 #include "calc/properties.h"
 
-#include "calc/calculation_error.h"
+#include "method_base/calculation_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "calc/report_rtf.h"
+#include "calc/report.h"
+#include "method_base/report_rtf.h"
 #include "platform/file_io.h"
 
 #include "command_output.h"

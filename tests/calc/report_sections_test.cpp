@@ -1,7 +1,7 @@
 #include "archives/archive_tables.h"
-#include "calc/calculation_error.h"
 #include "calc/project.h"
 #include "calc/report.h"
+#include "method_base/calculation_error.h"
 
 #include "error_text.h"
 

@@ -1,6 +1,6 @@
 #include "calc/report.h"
 
-#include "calc/calculation_error.h"
+#include "method_base/calculation_error.h"
 
 #include "error_text.h"
 

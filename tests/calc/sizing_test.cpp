@@ -2,6 +2,7 @@
 
 #include "archives/archive_files.h"
 #include "calc/calculation.h"
+#include "method_base/archive_rows.h"
 
 #include "project_record.h"
 #include "sizing_fixture.h"

@@ -1,6 +1,6 @@
+#include "calc/project_file.h"
 #include "input/data_entry.h"
 #include "input/design_temperature_form.h"
-#include "input/project_file.h"
 #include "input/selection_list.h"
 #include "input/sizing_window.h"
 #include "platform/binary.h"

@@ -1,2 +1,2 @@
 #pragma once
-#include "calc/steps.h"
+#include "method_base/rows.h"

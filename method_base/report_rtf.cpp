@@ -1,4 +1,4 @@
-#include "calc/report_rtf.h"
+#include "method_base/report_rtf.h"
 
 #include <algorithm>
 

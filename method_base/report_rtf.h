@@ -2,7 +2,7 @@
 // italic, one paragraph per line, Windows-1252 characters as \'xx escapes.
 #pragma once
 
-#include "calc/report.h"
+#include "method_base/report_document.h"
 
 #include <string>
 

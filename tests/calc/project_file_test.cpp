@@ -1,4 +1,4 @@
-#include "input/project_file.h"
+#include "calc/project_file.h"
 #include "platform/binary.h"
 #include "platform/file_io.h"
 

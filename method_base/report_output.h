@@ -2,7 +2,7 @@
 // and the PDF file all come from the same rendering of the styled lines.
 #pragma once
 
-#include "calc/report.h"
+#include "method_base/report_document.h"
 
 #include <QString>
 

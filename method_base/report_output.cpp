@@ -1,4 +1,4 @@
-#include "app/report_output.h"
+#include "method_base/report_output.h"
 
 #include "platform/printing.h"
 #include "platform/titled_error.h"

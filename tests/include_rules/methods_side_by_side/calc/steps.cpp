@@ -1,0 +1,2 @@
+#include "calc/steps.h"
+#include "en13384/draught.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "method_base/rows.h"

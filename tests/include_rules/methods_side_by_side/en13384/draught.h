@@ -1,0 +1,3 @@
+#pragma once
+#include "method_base/rows.h"
+#include "calc/steps.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "archives/table.h"
+#include "calc/steps.h"
