@@ -10,19 +10,35 @@
 
 namespace en13384 {
 
+// One row of Table B.1. The project file, the report and the JSON keep the
+// table's own symbols (f_m1 …); f_c0 … f_c3 carry no unit in the table.
 struct fuel_row {
     std::string name;
-    double f_m1 = 0; // g·%/(kW·s)
-    double f_m2 = 0; // g/(kW·s)
-    double f_m3 = 0; // g/(kW·s)
-    double f_w = 0;  // %
-    double f_r1 = 0; // 1/%
-    double f_r2 = 0; // 1/%
+    double f_m1_g_percent_kw_s = 0; // g·%/(kW·s)
+    double f_m2_g_kw_s = 0;
+    double f_m3_g_kw_s = 0;
+    double f_w_percent = 0;
+    double f_r1_per_percent = 0;
+    double f_r2_per_percent = 0;
     double f_c0 = 0;
     double f_c1 = 0;
     double f_c2 = 0;
     double f_c3 = 0;
     double dew_point_rise_k = 0; // ΔT_sp
+};
+
+// Each coefficient of a row under the key of the project file and the JSON.
+struct fuel_coefficient {
+    const char* key;
+    double fuel_row::*field;
+};
+inline constexpr fuel_coefficient FUEL_COEFFICIENTS[] = {
+    {"f_m1", &fuel_row::f_m1_g_percent_kw_s}, {"f_m2", &fuel_row::f_m2_g_kw_s},
+    {"f_m3", &fuel_row::f_m3_g_kw_s},         {"f_w", &fuel_row::f_w_percent},
+    {"f_r1", &fuel_row::f_r1_per_percent},    {"f_r2", &fuel_row::f_r2_per_percent},
+    {"f_c0", &fuel_row::f_c0},                {"f_c1", &fuel_row::f_c1},
+    {"f_c2", &fuel_row::f_c2},                {"f_c3", &fuel_row::f_c3},
+    {"dew_point_rise_k", &fuel_row::dew_point_rise_k},
 };
 
 enum class fuel_source { published, derived, declared };

@@ -155,10 +155,8 @@ fuel_choice read_fuel(const json& value)
     if (!o.has("name"))
         o.required("name");
     r.name = o.text("name");
-    for (auto [key, field] : {std::pair{"f_m1", &r.f_m1}, {"f_m2", &r.f_m2}, {"f_m3", &r.f_m3}, {"f_w", &r.f_w},
-                              {"f_r1", &r.f_r1}, {"f_r2", &r.f_r2}, {"f_c0", &r.f_c0}, {"f_c1", &r.f_c1},
-                              {"f_c2", &r.f_c2}, {"f_c3", &r.f_c3}, {"dew_point_rise_k", &r.dew_point_rise_k}})
-        *field = o.number(key);
+    for (const fuel_coefficient& c : FUEL_COEFFICIENTS)
+        r.*c.field = o.number(c.key);
     o.finish();
     return fuel;
 }
@@ -388,9 +386,10 @@ ordered fuel_json(const fuel_choice& fuel)
     if (fuel.source != fuel_source::declared)
         return fuel.key;
     const fuel_row& r = fuel.row;
-    return {{"name", r.name}, {"f_m1", r.f_m1}, {"f_m2", r.f_m2}, {"f_m3", r.f_m3}, {"f_w", r.f_w},
-            {"f_r1", r.f_r1}, {"f_r2", r.f_r2}, {"f_c0", r.f_c0}, {"f_c1", r.f_c1}, {"f_c2", r.f_c2},
-            {"f_c3", r.f_c3}, {"dew_point_rise_k", r.dew_point_rise_k}};
+    ordered row = {{"name", r.name}};
+    for (const fuel_coefficient& c : FUEL_COEFFICIENTS)
+        row[c.key] = r.*c.field;
+    return row;
 }
 
 // "riga L, colonna C" of a byte offset, as an editor shows it.

@@ -106,8 +106,9 @@ void write_fuel(verification_report& r, const plant& p, const verification& v)
     add_heading(r, "COMBUSTIBILE");
     add_paragraph(r, user_text(f.name) + ", " + source_text(p.fuel.source) + ".");
     const std::tuple<const char*, double, int, const char*> coefficients[] = {
-        {"f_m1", f.f_m1, 3, "g·%/(kW·s)"}, {"f_m2", f.f_m2, 4, "g/(kW·s)"}, {"f_m3", f.f_m3, 4, "g/(kW·s)"},
-        {"f_w", f.f_w, 1, "%"},            {"f_r1", f.f_r1, 5, "1/%"},      {"f_r2", f.f_r2, 5, "1/%"},
+        {"f_m1", f.f_m1_g_percent_kw_s, 3, "g·%/(kW·s)"}, {"f_m2", f.f_m2_g_kw_s, 4, "g/(kW·s)"},
+        {"f_m3", f.f_m3_g_kw_s, 4, "g/(kW·s)"},           {"f_w", f.f_w_percent, 1, "%"},
+        {"f_r1", f.f_r1_per_percent, 5, "1/%"},           {"f_r2", f.f_r2_per_percent, 5, "1/%"},
         {"f_c0", f.f_c0, 2, ""},           {"f_c1", f.f_c1, 4, ""},         {"f_c2", f.f_c2, 7, ""},
         {"f_c3", f.f_c3, 5, ""},           {"ΔT_sp", f.dew_point_rise_k, 1, "K"}};
     report_table t{.header = {{"coefficiente", "valore", "unità", "coefficiente", "valore", "unità"}}};

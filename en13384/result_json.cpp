@@ -31,8 +31,9 @@ ordered_json fuel_used_json(const fuel_choice& fuel)
 {
     const fuel_row& r = fuel.row;
     return {{"key", fuel.key}, {"name", r.name}, {"source", source_key(fuel.source)},
-            {"f_m1", r.f_m1}, {"f_m2", r.f_m2}, {"f_m3", r.f_m3}, {"f_w", r.f_w}, {"f_r1", r.f_r1},
-            {"f_r2", r.f_r2}, {"f_c0", r.f_c0}, {"f_c1", r.f_c1}, {"f_c2", r.f_c2}, {"f_c3", r.f_c3},
+            {"f_m1", r.f_m1_g_percent_kw_s}, {"f_m2", r.f_m2_g_kw_s}, {"f_m3", r.f_m3_g_kw_s},
+            {"f_w", r.f_w_percent}, {"f_r1", r.f_r1_per_percent}, {"f_r2", r.f_r2_per_percent},
+            {"f_c0", r.f_c0}, {"f_c1", r.f_c1}, {"f_c2", r.f_c2}, {"f_c3", r.f_c3},
             {"dew_point_rise_k", r.dew_point_rise_k}};
 }
 

@@ -59,13 +59,31 @@ double colebrook_x(double reynolds, double relative_roughness, double x)
     const double a = 2.51 / reynolds;
     for (int i = 0; i < 50; ++i) {
         const double inner = a * x + relative_roughness;
-        const double step = (x + 2 / std::numbers::ln10 * std::log(inner)) / (1 + 2 * a / (inner * std::numbers::ln10));
+        // f(x) = x + 2·lg(a·x + r): f' = 1 + q, f'' = -q·a/inner
+        const double q = 2 * a / (inner * std::numbers::ln10);
+        const double step = (x + 2 / std::numbers::ln10 * std::log(inner)) / (1 + q);
         x -= step;
-        // Newton's step squares the error: after a step this small the next would not show.
-        if (std::abs(step) < 1e-9 * x)
+        // f is monotonic and concave, so Newton's step leaves an error of
+        // about |f''|/(2f')·step²: once that is below 1e-14 of x, far below
+        // what any result is compared to, stop without another logarithm.
+        if (q * a / inner / (2 * (1 + q)) * step * step < 1e-14 * x)
             break;
     }
     return x;
+}
+
+// A start for x at reynolds from the solution x_near at reynolds_near, when
+// they are close: x moves almost linearly with ln Re (slope -q·x/(1 + q)
+// against ln a, a = 2.51/Re), so the first Newton step from here has little
+// left to mend. ln(1 + u) to third order is close enough for a start.
+double colebrook_start(double x_near, double reynolds_near, double reynolds, double relative_roughness)
+{
+    const double u = reynolds_near / reynolds - 1; // a/a_near - 1
+    if (!(std::abs(u) < 0.2))
+        return x_near;
+    const double a_near = 2.51 / reynolds_near;
+    const double q = 2 * a_near / ((a_near * x_near + relative_roughness) * std::numbers::ln10);
+    return x_near - q * x_near / (1 + q) * (u - u * u / 2 + u * u * u / 3);
 }
 
 double haaland_x(double reynolds, double relative_roughness)
@@ -138,6 +156,53 @@ surrounding surrounding_of(const segment& s, const state_rules& rules)
     return u;
 }
 
+double section_length(std::span<const segment> segments)
+{
+    double total = 0;
+    for (const segment& s : segments)
+        total += s.length_m;
+    return total;
+}
+
+// What a segment is in every state at every load, worked out once per verification.
+struct segment_geometry {
+    const segment* s;
+    cross_section c;
+    wall_model wall;    // empty in the air supply, whose wall exchanges no heat
+    double length_term; // 1 + (D_h/L_tot)^0.67 of (24), L_tot the section's length
+    double zeta;        // Σζ
+};
+
+struct plant_geometry {
+    std::vector<segment_geometry> supply, connector, chimney;
+    double chimney_length_m;
+};
+
+std::vector<segment_geometry> geometry_of(std::span<const segment> segments, bool heat_exchanged)
+{
+    const double total_length = section_length(segments);
+    std::vector<segment_geometry> out;
+    out.reserve(segments.size());
+    for (const segment& s : segments) {
+        const cross_section c = section_of(s);
+        double zeta = 0;
+        for (const double z : s.zetas)
+            zeta += z;
+        out.push_back({.s = &s, .c = c, .wall = heat_exchanged ? wall_model_of(s) : wall_model{},
+                       .length_term = 1 + std::pow(c.hydraulic_diameter_m / total_length, 0.67), .zeta = zeta});
+    }
+    return out;
+}
+
+plant_geometry geometry_of(const plant& p)
+{
+    const auto* duct = std::get_if<std::vector<segment>>(&p.supply);
+    return {.supply = duct != nullptr ? geometry_of(*duct, false) : std::vector<segment_geometry>{},
+            .connector = geometry_of(p.connector, true),
+            .chimney = geometry_of(p.chimney, true),
+            .chimney_length_m = section_length(p.chimney)};
+}
+
 struct gas {
     const fuel_row& fuel;
     double co2_percent;
@@ -155,11 +220,11 @@ struct flow_at {
     double x_rough, x_smooth;                      // 1/√ψ and 1/√ψ_smooth at nu_reynolds
 };
 
-// length_term is 1 + (D_h/L_tot)^0.67 of (24).
 // previous: the flow of the pass before, whose friction solutions start the new ones.
-flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t_m_c, double length_term,
-                const segment_place& place, const flow_at* previous)
+flow_at flow_of(const gas& g, const segment_geometry& geometry, double t_m_c, const segment_place& place,
+                const flow_at* previous)
 {
+    const cross_section& c = geometry.c;
     flow_at f{};
     f.cp = flue_gas_specific_heat(g.fuel, g.co2_percent, t_m_c);
     f.density = g.air_pressure_pa / (g.gas_constant * (t_m_c + KELVIN));
@@ -172,14 +237,21 @@ flow_at flow_of(const gas& g, const segment& s, const cross_section& c, double t
     f.reynolds = f.velocity * c.hydraulic_diameter_m * f.density / eta;
     f.nu_reynolds = std::max(g.floors.reynolds,
                              std::max(f.velocity, g.floors.velocity_m_s) * c.hydraulic_diameter_m * f.density / eta);
-    const double relative = s.roughness_m / (3.71 * c.hydraulic_diameter_m);
-    f.x_rough = colebrook_x(f.nu_reynolds, relative, previous ? previous->x_rough : haaland_x(f.nu_reynolds, relative));
-    f.x_smooth = colebrook_x(f.nu_reynolds, 0, previous ? previous->x_smooth : haaland_x(f.nu_reynolds, 0));
+    const double relative = geometry.s->roughness_m / (3.71 * c.hydraulic_diameter_m);
+    const auto start = [&](double flow_at::*x, double relative_roughness) {
+        return previous ? colebrook_start(previous->*x, previous->nu_reynolds, f.nu_reynolds, relative_roughness)
+                        : haaland_x(f.nu_reynolds, relative_roughness);
+    };
+    f.x_rough = colebrook_x(f.nu_reynolds, relative, start(&flow_at::x_rough, relative));
+    f.x_smooth = colebrook_x(f.nu_reynolds, 0, start(&flow_at::x_smooth, 0));
     // ψ/ψ_smooth = (x_smooth/x_rough)²
     f.roughness_ratio = f.x_smooth * f.x_smooth / (f.x_rough * f.x_rough);
     f.prandtl = f.cp * eta / lambda;
-    const double nusselt = std::pow(f.roughness_ratio, 0.67) * 0.0214 * (std::pow(f.nu_reynolds, 0.8) - 100) *
-                           std::pow(f.prandtl, 0.4) * length_term;
+    // Re^0.8 and (ψ/ψ_smooth)^0.67·Pr^0.4 through exp and log: two
+    // exponentials instead of three powers, in the innermost loop.
+    const double nusselt = 0.0214 * (std::exp(0.8 * std::log(f.nu_reynolds)) - 100) *
+                           std::exp(1.34 * std::log(f.x_smooth / f.x_rough) + 0.4 * std::log(f.prandtl)) *
+                           geometry.length_term;
     if (!(nusselt > 0)) // only below the floors, where Nu's formula ends
         stop(place.text(), "Re " + comma_text(f.nu_reynolds, 0) + " troppo basso per il numero di Nusselt");
     f.alpha_i = nusselt * lambda / c.hydraulic_diameter_m;
@@ -215,14 +287,6 @@ double k_of(const flow_at& f, const wall_model& wall, const cross_section& c, do
     return 1 / (1 / f.alpha_i + s_h * (wall.at(t_gap_c) + c.hydraulic_diameter_m / (c.outer_diameter_m * alpha_a)));
 }
 
-double section_length(std::span<const segment> segments)
-{
-    double total = 0;
-    for (const segment& s : segments)
-        total += s.length_m;
-    return total;
-}
-
 // The flue gas along one section, from t_in; P_G charged at each junction
 // from the previous segment's mean dynamic pressure (0 at the appliance).
 // The junction belongs to the segment downstream of it, so the change from
@@ -233,20 +297,19 @@ struct section_run {
     flow_at last_flow;
 };
 
-section_run run_section(std::span<const segment> segments, section_kind kind, const gas& g, const state_rules& rules,
-                        double t_in_c, std::optional<double> previous_dynamic_pa, state_figures& out,
-                        std::vector<std::string>* warnings)
+// upstream: the last flow of the section before, if any, whose friction solutions start this one's.
+section_run run_section(std::span<const segment_geometry> segments, section_kind kind, const gas& g,
+                        const state_rules& rules, double t_in_c, std::optional<double> previous_dynamic_pa,
+                        const flow_at* upstream, state_figures& out, std::vector<std::string>* warnings)
 {
-    const double total_length = section_length(segments);
     double t_e = t_in_c;
     std::optional<double> dynamic_before = previous_dynamic_pa;
     flow_at f{};
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        const segment& s = segments[i];
+        const segment_geometry& geometry = segments[i];
+        const segment& s = *geometry.s;
+        const cross_section& c = geometry.c;
         const segment_place place{kind, i};
-        const cross_section c = section_of(s);
-        const wall_model wall = wall_model_of(s);
-        const double length_term = 1 + std::pow(c.hydraulic_diameter_m / total_length, 0.67);
         const surrounding u = surrounding_of(s, rules);
         // T_m is the fixed point of T -> T_m(K(T)). K changes little with T, so
         // T_m(K(T)) - T falls almost linearly and the secant on it settles in
@@ -257,8 +320,8 @@ section_run run_section(std::span<const segment> segments, section_kind kind, co
             if (pass == MAX_PASSES)
                 stop(place.text(), "la temperatura media dei fumi non converge");
             // Each friction solution starts from the one before, of the previous pass or segment.
-            f = flow_of(g, s, c, t, length_term, place, pass == 0 && i == 0 ? nullptr : &f);
-            k = k_of(f, wall, c, t, rules.s_h, u.alpha);
+            f = flow_of(g, geometry, t, place, pass == 0 && i == 0 ? upstream : &f);
+            k = k_of(f, geometry.wall, c, t, rules.s_h, u.alpha);
             big_k = c.perimeter_m * k * s.length_m / (g.mass_flow_kg_s * f.cp);
             t_m = u.t_c + (t_e - u.t_c) * (big_k > 0 ? -std::expm1(-big_k) / big_k : 1);
             const double change = t_m - t;
@@ -279,12 +342,9 @@ section_run run_section(std::span<const segment> segments, section_kind kind, co
         const double psi = loss_reynolds == f.nu_reynolds
                                ? 1 / (f.x_rough * f.x_rough)
                                : friction_factor(loss_reynolds, s.roughness_m, c.hydraulic_diameter_m);
-        double zeta = 0;
-        for (const double z : s.zetas)
-            zeta += z;
         const double dynamic = f.density * f.velocity * f.velocity / 2;
         const double p_g = dynamic_before ? dynamic - *dynamic_before : 0;
-        const double p_r = rules.s_e * (psi * s.length_m / c.hydraulic_diameter_m + zeta) * dynamic +
+        const double p_r = rules.s_e * (psi * s.length_m / c.hydraulic_diameter_m + geometry.zeta) * dynamic +
                            (p_g >= 0 ? rules.s_e : 1) * p_g;
         const double p_h = s.height_m * GRAVITY * (g.air_density - f.density);
         out.segments.push_back({.section = kind, .index = i, .t_in_c = t_e, .t_mean_c = t_m, .t_out_c = t_o,
@@ -299,28 +359,22 @@ section_run run_section(std::span<const segment> segments, section_kind kind, co
     return {t_e, dynamic_before.value_or(0), f};
 }
 
-double air_supply_resistance(const plant& p, const state_rules& rules, double air_density, double air_mass_flow_kg_s,
-                             state_figures& out)
+double air_supply_resistance(const plant& p, std::span<const segment_geometry> duct, const state_rules& rules,
+                             double air_density, double air_mass_flow_kg_s, state_figures& out)
 {
     if (const double* fixed = std::get_if<double>(&p.supply))
         return *fixed;
-    const auto* duct = std::get_if<std::vector<segment>>(&p.supply);
-    if (duct == nullptr)
-        return 0;
     // The combustion air comes in at T_B = T_L.
     const double eta = air_viscosity(rules.t_l_c);
     double total = 0;
-    for (std::size_t i = 0; i < duct->size(); ++i) {
-        const segment& s = (*duct)[i];
-        const cross_section c = section_of(s);
+    for (std::size_t i = 0; i < duct.size(); ++i) {
+        const segment& s = *duct[i].s;
+        const cross_section& c = duct[i].c;
         const double w = air_mass_flow_kg_s / (c.area_m2 * air_density);
         const double reynolds = w * c.hydraulic_diameter_m * air_density / eta;
         const double psi = friction_factor(std::max(MIN_REYNOLDS, reynolds), s.roughness_m, c.hydraulic_diameter_m);
-        double zeta = 0;
-        for (const double z : s.zetas)
-            zeta += z;
         const double p_r =
-            AIR_SUPPLY_SAFETY * (psi * s.length_m / c.hydraulic_diameter_m + zeta) * air_density * w * w / 2;
+            AIR_SUPPLY_SAFETY * (psi * s.length_m / c.hydraulic_diameter_m + duct[i].zeta) * air_density * w * w / 2;
         out.segments.push_back({.section = section_kind::air_supply, .index = i, .t_in_c = rules.t_l_c,
                                 .t_mean_c = rules.t_l_c, .t_out_c = rules.t_l_c, .t_surrounding_c = rules.t_l_c,
                                 .density_kg_m3 = air_density, .velocity_m_s = w, .reynolds = reynolds,
@@ -331,15 +385,16 @@ double air_supply_resistance(const plant& p, const state_rules& rules, double ai
 }
 
 // T_iob at the outlet (5.12), its air gaps taken at the inner wall itself.
-double outlet_wall_temperature(const segment& s, const flow_at& f, double t_ob_c, double t_uo_c, double alpha_outside)
+double outlet_wall_temperature(const segment_geometry& outlet, const flow_at& f, double t_ob_c, double t_uo_c,
+                               double alpha_outside)
 {
-    const cross_section c = section_of(s);
-    const wall_model wall = wall_model_of(s);
+    const cross_section& c = outlet.c;
+    const wall_model& wall = outlet.wall;
     double t_wall = t_ob_c;
     for (int pass = 0;; ++pass) {
         if (pass == MAX_PASSES)
             stop("chimney", "la temperatura della parete allo sbocco non converge");
-        const double k_ob = 1 / (1 / f.alpha_i + wall.at(t_wall) + s.roof_insulation_m2k_w +
+        const double k_ob = 1 / (1 / f.alpha_i + wall.at(t_wall) + outlet.s->roof_insulation_m2k_w +
                                  c.hydraulic_diameter_m / (c.outer_diameter_m * alpha_outside));
         const double next = inner_wall_temperature(t_ob_c, t_uo_c, k_ob, f.alpha_i);
         if (std::abs(next - t_wall) < TEMPERATURE_TOLERANCE)
@@ -348,11 +403,12 @@ double outlet_wall_temperature(const segment& s, const flow_at& f, double t_ob_c
     }
 }
 
-state_figures run_state(const plant& p, const appliance_load& load, draught_state state, flow_floors floors,
-                        std::vector<std::string>* warnings)
+state_figures run_state(const plant& p, const plant_geometry& geometry, const appliance_load& load,
+                        draught_state state, flow_floors floors, std::vector<std::string>* warnings)
 {
     const state_rules rules = rules_of(p, state);
     state_figures out;
+    out.segments.reserve(geometry.supply.size() + geometry.connector.size() + geometry.chimney.size());
     out.state = state;
     out.t_l_c = rules.t_l_c;
     out.t_uo_c = rules.t_uo_c;
@@ -368,14 +424,15 @@ state_figures run_state(const plant& p, const appliance_load& load, draught_stat
     if (!(g.gas_constant > 0))
         stop("fuel", "la costante dei gas dei fumi R non è positiva");
 
-    out.p_b_pa = air_supply_resistance(p, rules, out.air_density_kg_m3, load.combustion_air_mass_flow_g_s / 1000, out);
-    const section_run pipe =
-        run_section(p.connector, section_kind::connector, g, rules, load.flue_gas_temperature_c, std::nullopt, out,
-                    warnings);
+    out.p_b_pa = air_supply_resistance(p, geometry.supply, rules, out.air_density_kg_m3,
+                                       load.combustion_air_mass_flow_g_s / 1000, out);
+    const section_run pipe = run_section(geometry.connector, section_kind::connector, g, rules,
+                                         load.flue_gas_temperature_c, std::nullopt, nullptr, out, warnings);
     const std::size_t chimney_from = out.segments.size();
-    const section_run chimney = run_section(p.chimney, section_kind::chimney, g, rules, pipe.t_out_c,
-                                            p.connector.empty() ? std::nullopt : std::optional(pipe.dynamic_pa),
-                                            out, warnings);
+    const bool after_pipe = !p.connector.empty();
+    const section_run chimney = run_section(geometry.chimney, section_kind::chimney, g, rules, pipe.t_out_c,
+                                            after_pipe ? std::optional(pipe.dynamic_pa) : std::nullopt,
+                                            after_pipe ? &pipe.last_flow : nullptr, out, warnings);
     double weighted_velocity = 0;
     for (std::size_t i = 0; i < out.segments.size(); ++i) {
         const segment_figures& s = out.segments[i];
@@ -390,9 +447,9 @@ state_figures run_state(const plant& p, const appliance_load& load, draught_stat
         }
     }
     out.p_fv_pa = out.p_rv_pa - out.p_hv_pa;
-    out.velocity_m_s = weighted_velocity / section_length(p.chimney);
+    out.velocity_m_s = weighted_velocity / geometry.chimney_length_m;
     out.t_ob_c = chimney.t_out_c;
-    out.t_iob_c = outlet_wall_temperature(p.chimney.back(), chimney.last_flow, out.t_ob_c, rules.t_uo_c,
+    out.t_iob_c = outlet_wall_temperature(geometry.chimney.back(), chimney.last_flow, out.t_ob_c, rules.t_uo_c,
                                           rules.alpha_outside);
     out.t_sp_c = dew_point_c(water_vapour_percent(fuel, load.co2_percent), out.air_pressure_pa) + fuel.dew_point_rise_k;
     out.t_ig_c = p.site.wet ? 0 : out.t_sp_c;
@@ -417,6 +474,7 @@ void add_checks(const plant& p, load_result& r)
     const appliance_load& a = r.appliance;
     const state_figures& lo = r.minimum;
     const state_figures& hi = r.maximum;
+    r.checks.reserve(4);
     if (p.pressure == pressure_mode::negative) {
         r.checks.push_back(compare(check_kind::pressure, "P_Z", lo.p_h_pa - lo.p_r_pa - lo.p_l_pa, true, "P_Ze",
                                    a.draught_pa + lo.p_fv_pa + lo.p_b_pa));
@@ -440,15 +498,15 @@ void add_checks(const plant& p, load_result& r)
 }
 
 // warnings: null when nobody reads them.
-load_result run_load(const plant& p, const appliance_load& load, const std::string& load_name, flow_floors floors,
-                     std::vector<std::string>* warnings)
+load_result run_load(const plant& p, const plant_geometry& geometry, const appliance_load& load,
+                     const std::string& load_name, flow_floors floors, std::vector<std::string>* warnings)
 {
     std::vector<std::string> at_minimum, at_maximum;
     const bool wanted = warnings != nullptr;
     load_result r;
     r.appliance = load;
-    r.minimum = run_state(p, load, draught_state::minimum, floors, wanted ? &at_minimum : nullptr);
-    r.maximum = run_state(p, load, draught_state::maximum, floors, wanted ? &at_maximum : nullptr);
+    r.minimum = run_state(p, geometry, load, draught_state::minimum, floors, wanted ? &at_minimum : nullptr);
+    r.maximum = run_state(p, geometry, load, draught_state::maximum, floors, wanted ? &at_maximum : nullptr);
     add_checks(p, r);
     // Each said once, with the load and the state it belongs to, in the order of the flue.
     for (const auto& [found, state] : {std::pair{&at_minimum, ", tiraggio minimo, "}, {&at_maximum, ", tiraggio massimo, "}})
@@ -613,8 +671,9 @@ verification verify(const plant& p, warnings_wanted warnings, flow_floors floors
     if (wanted && p.fuel.source == fuel_source::derived && p.fuel.row.dew_point_rise_k == 0)
         v.warnings.push_back("L'innalzamento del punto di rugiada ΔT_sp = 0 K non è un valore pubblicato.");
     std::vector<std::string>* found = wanted ? &v.warnings : nullptr;
-    v.nominal = run_load(p, resolve_nominal(p), "Carico nominale", floors, found);
-    v.lowest = run_load(p, resolve_lowest(p), "Carico minimo", floors, found);
+    const plant_geometry geometry = geometry_of(p);
+    v.nominal = run_load(p, geometry, resolve_nominal(p), "Carico nominale", floors, found);
+    v.lowest = run_load(p, geometry, resolve_lowest(p), "Carico minimo", floors, found);
     require_finite(v.nominal, "Carico nominale");
     require_finite(v.lowest, "Carico minimo");
     v.designation = designation_verdicts_of(p, v);

@@ -105,12 +105,12 @@ struct coefficient_field {
 const std::vector<coefficient_field>& coefficient_fields()
 {
     static const std::vector<coefficient_field> fields = {
-        {"f_m1_field", QStringLiteral("f_m1"), QStringLiteral("g·%/(kW·s)"), &en13384::fuel_row::f_m1},
-        {"f_m2_field", QStringLiteral("f_m2"), QStringLiteral("g/(kW·s)"), &en13384::fuel_row::f_m2},
-        {"f_m3_field", QStringLiteral("f_m3"), QStringLiteral("g/(kW·s)"), &en13384::fuel_row::f_m3},
-        {"f_w_field", QStringLiteral("f_w"), QStringLiteral("%"), &en13384::fuel_row::f_w},
-        {"f_r1_field", QStringLiteral("f_R1"), QStringLiteral("1/%"), &en13384::fuel_row::f_r1},
-        {"f_r2_field", QStringLiteral("f_R2"), QStringLiteral("1/%"), &en13384::fuel_row::f_r2},
+        {"f_m1_field", QStringLiteral("f_m1"), QStringLiteral("g·%/(kW·s)"), &en13384::fuel_row::f_m1_g_percent_kw_s},
+        {"f_m2_field", QStringLiteral("f_m2"), QStringLiteral("g/(kW·s)"), &en13384::fuel_row::f_m2_g_kw_s},
+        {"f_m3_field", QStringLiteral("f_m3"), QStringLiteral("g/(kW·s)"), &en13384::fuel_row::f_m3_g_kw_s},
+        {"f_w_field", QStringLiteral("f_w"), QStringLiteral("%"), &en13384::fuel_row::f_w_percent},
+        {"f_r1_field", QStringLiteral("f_R1"), QStringLiteral("1/%"), &en13384::fuel_row::f_r1_per_percent},
+        {"f_r2_field", QStringLiteral("f_R2"), QStringLiteral("1/%"), &en13384::fuel_row::f_r2_per_percent},
         {"f_c0_field", QStringLiteral("f_c0"), QString(), &en13384::fuel_row::f_c0},
         {"f_c1_field", QStringLiteral("f_c1"), QString(), &en13384::fuel_row::f_c1},
         {"f_c2_field", QStringLiteral("f_c2"), QString(), &en13384::fuel_row::f_c2},
@@ -144,9 +144,9 @@ plant_pages::plant_pages(plant_editor editor, const archive_tables& archives, QW
     : QTabWidget(parent), editor_(std::move(editor)), archives_(archives)
 {
     setObjectName(QStringLiteral("plant_pages"));
-    connector_table_ = new segment_table(plant_section::connector, editor_, archives_, this);
-    chimney_table_ = new segment_table(plant_section::chimney, editor_, archives_, this);
-    supply_table_ = new segment_table(plant_section::air_duct, editor_, archives_, this);
+    connector_table_ = new segment_table(en13384::section_kind::connector, editor_, archives_, this);
+    chimney_table_ = new segment_table(en13384::section_kind::chimney, editor_, archives_, this);
+    supply_table_ = new segment_table(en13384::section_kind::air_supply, editor_, archives_, this);
     // Short names, whole: the window gives the pages the width of their tabs,
     // and only a window narrower than a laptop's screen scrolls them.
     tabBar()->setElideMode(Qt::ElideNone);

@@ -209,22 +209,22 @@ void set_cell(QTableWidget& g, int row, int column, const QString& text, const Q
 
 // The section's segments in a plant, as const as the plant; null when the plant has no such section.
 template <class plant_type>
-auto* segments_of(plant_type& p, plant_section section)
+auto* segments_of(plant_type& p, en13384::section_kind section)
 {
     switch (section) {
-    case plant_section::air_duct: return std::get_if<std::vector<segment>>(&p.supply);
-    case plant_section::connector: return &p.connector;
-    case plant_section::chimney: break;
+    case en13384::section_kind::air_supply: return std::get_if<std::vector<segment>>(&p.supply);
+    case en13384::section_kind::connector: return &p.connector;
+    case en13384::section_kind::chimney: break;
     }
     return &p.chimney;
 }
 
-const char* prefix_of(plant_section section)
+const char* prefix_of(en13384::section_kind section)
 {
     switch (section) {
-    case plant_section::air_duct: return "air_duct";
-    case plant_section::connector: return "connector";
-    case plant_section::chimney: break;
+    case en13384::section_kind::air_supply: return "air_duct";
+    case en13384::section_kind::connector: return "connector";
+    case en13384::section_kind::chimney: break;
     }
     return "chimney";
 }
@@ -233,7 +233,7 @@ const QString SEGMENT_KEYS_HELP = QStringLiteral("Ins aggiunge, Canc elimina, Ct
 
 } // namespace
 
-segment_table::segment_table(plant_section section, plant_editor editor, const archive_tables& archives,
+segment_table::segment_table(en13384::section_kind section, plant_editor editor, const archive_tables& archives,
                              QWidget* parent)
     : QWidget(parent), section_(section), prefix_(QString::fromLatin1(prefix_of(section))),
       editor_(std::move(editor)), archives_(archives)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "archives/archive_tables.h"
+#include "en13384/verification.h"
 #include "verification_window/field_text.h"
 
 #include <QWidget>
@@ -17,12 +18,10 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
-enum class plant_section { air_duct, connector, chimney };
-
 class segment_table : public QWidget {
     Q_OBJECT
 public:
-    segment_table(plant_section section, plant_editor editor, const archive_tables& archives, QWidget* parent);
+    segment_table(en13384::section_kind section, plant_editor editor, const archive_tables& archives, QWidget* parent);
 
     // Shows the section; with keep_refused a cell holding refused text keeps it.
     void show_section(const en13384::plant& p, bool keep_refused = false);
@@ -51,7 +50,7 @@ private:
     QString cell_key(const QTableWidget* grid, int row, int column) const;
     void refuse_cell(QTableWidgetItem* item, const QString& message);
 
-    plant_section section_;
+    en13384::section_kind section_;
     QString prefix_; // of the controls' names
     plant_editor editor_;
     const archive_tables& archives_;

@@ -1,9 +1,10 @@
 // Under a real X server and window manager (verification_fit_test.sh): the
 // EN 13384-1 window, maximized and at the size it first opens at, shows a
-// six-digit figure with its decimals whole in every field of every page, no
-// page, grid or verdict table that scrolls sideways, and every page's tab
-// without scroll arrows. With SOVELO_SHOTS set, it leaves pictures of the
-// appliance page, the chimney page and the verdicts there.
+// six-digit figure with its decimals whole in every field of every page in
+// either pressure mode, no page, grid or verdict table that scrolls sideways
+// (a long chimney designation typed), and every page's tab without scroll
+// arrows. With SOVELO_SHOTS set, it leaves pictures of the appliance page,
+// the chimney page and the verdicts there.
 #include "verification_window/verification_window.h"
 
 
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
@@ -69,8 +71,10 @@ protected:
     void shoot(const char* name) const
     {
         const QByteArray shots = qgetenv("SOVELO_SHOTS");
-        if (!shots.isEmpty())
-            window->grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name));
+        if (shots.isEmpty())
+            return;
+        QTest::qWait(200); // the verdicts' rows take their heights after the pane is laid out
+        window->grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name));
     }
 
     temp_folder folder;
@@ -122,18 +126,24 @@ TEST_P(verification_fit_test, every_page_shows_its_figures_whole_without_scrolli
     auto* pages = child<QTabWidget>(*window, "plant_pages");
     expect_whole_tabs(*pages);
     expect_whole_tabs(*child<QTabWidget>(*window, "results_tabs"));
-    for (int i = 0; i < pages->count(); ++i) {
-        show_page(*pages, i);
-        const QString where = pages->tabText(i);
-        expect_no_side_scroll(*pages->widget(i), where);
-        for (QLineEdit* field : pages->widget(i)->findChildren<QLineEdit*>()) {
-            if (!field->isVisible())
-                continue;
-            field->setText(SIX_DIGITS);
-            EXPECT_TRUE(shows_whole(*field)) << where.toStdString() << ": " << field->objectName().toStdString()
-                                             << " cuts \"123456,78\" (" << field->width() << " px wide)";
-            EXPECT_TRUE(wholly_across(*field)) << where.toStdString() << ": " << field->objectName().toStdString()
-                                               << " lies partly outside its page";
+    // Each pressure mode shows fields of its own: the appliance's pressures, the chimney's P_Zexcess.
+    auto* mode = child<QComboBox>(*window, "pressure_choice");
+    for (const int shown_mode : {0, 1}) {
+        mode->setCurrentIndex(shown_mode);
+        emit mode->activated(shown_mode);
+        for (int i = 0; i < pages->count(); ++i) {
+            show_page(*pages, i);
+            const QString where = pages->tabText(i) + QStringLiteral(", ") + mode->currentText();
+            expect_no_side_scroll(*pages->widget(i), where);
+            for (QLineEdit* field : pages->widget(i)->findChildren<QLineEdit*>()) {
+                if (!field->isVisible())
+                    continue;
+                field->setText(SIX_DIGITS);
+                EXPECT_TRUE(shows_whole(*field)) << where.toStdString() << ": " << field->objectName().toStdString()
+                                                 << " cuts \"123456,78\" (" << field->width() << " px wide)";
+                EXPECT_TRUE(wholly_across(*field)) << where.toStdString() << ": " << field->objectName().toStdString()
+                                                   << " lies partly outside its page";
+            }
         }
     }
 }

@@ -3,6 +3,8 @@
 // and the refusals.
 #include "en13384/verification.h"
 
+#include "en13384/project_file.h"
+#include "en13384/wall.h"
 #include "method_base/calculation_error.h"
 #include "plant_fixture.h"
 
@@ -320,6 +322,44 @@ TEST(en13384_verification, junctions_pipe_and_air_supply_enter_the_pressures)
     EXPECT_EQ(v.nominal.minimum.segments.front().section, section_kind::air_supply);
 }
 
+// Each segment's friction is solved from the one before it along the flue;
+// ψ read back from its P_R must be Colebrook's own, solved afresh, in every
+// state of both examples and of a rougher, wider variant.
+TEST(en13384_verification, each_segment_s_friction_is_colebrook_s_solved_afresh)
+{
+    const std::string examples = SOVELO_EXAMPLES_DIR;
+    std::vector<plant> plants = {read_project(examples + "/pellet_stove_outdoor.json"),
+                                 read_project(examples + "/gas_boiler_masonry.json")};
+    plant rough = plants[0];
+    for (segment& s : rough.chimney) {
+        s.size_m = 0.15;
+        s.roughness_m = 0.005;
+    }
+    plants.push_back(rough);
+    int compared = 0;
+    for (const plant& p : plants) {
+        const verification v = verify(p);
+        for (const state_figures* state : {&v.nominal.minimum, &v.nominal.maximum, &v.lowest.minimum, &v.lowest.maximum})
+            for (const segment_figures& f : state->segments) {
+                if (f.section == section_kind::air_supply)
+                    continue;
+                const segment& s = (f.section == section_kind::chimney ? p.chimney : p.connector)[f.index];
+                const double d_h = section_of(s).hydraulic_diameter_m;
+                double zeta = 0;
+                for (const double z : s.zetas)
+                    zeta += z;
+                // P_R = S_E·(ψ·L/D_h + Σζ)·ρw²/2 + S_E·P_G (P_G >= 0) or P_G
+                const double dynamic = f.density_kg_m3 * f.velocity_m_s * f.velocity_m_s / 2;
+                const double p_g = f.p_g_pa >= 0 ? state->s_e * f.p_g_pa : f.p_g_pa;
+                const double psi = ((f.p_r_pa - p_g) / (state->s_e * dynamic) - zeta) * d_h / s.length_m;
+                const double fresh = friction_factor(std::max(MIN_REYNOLDS, f.reynolds), s.roughness_m, d_h);
+                EXPECT_NEAR(psi, fresh, 1e-10 * fresh) << section_name(f.section) << " " << f.index;
+                ++compared;
+            }
+    }
+    EXPECT_EQ(compared, 4 * (7 + 4 + 7));
+}
+
 TEST(en13384_verification, warnings_name_derived_rows_and_the_floors_that_decide)
 {
     plant gas = gas_boiler();
@@ -369,7 +409,7 @@ TEST(en13384_verification, impossible_inputs_are_refused_with_their_place)
         {[](plant& p) { p.chimney.clear(); }, "chimney: il camino non ha tratti"},
         {[](plant& p) { p.supply = std::vector<segment>{}; }, "air_supply.segments"},
         {[](plant& p) { p.site.altitude_m = std::nan(""); }, "site.altitude_m: la quota"},
-        {[](plant& p) { p.fuel.source = fuel_source::declared; p.fuel.row.f_m1 = 0; }, "fuel.f_m1"},
+        {[](plant& p) { p.fuel.source = fuel_source::declared; p.fuel.row.f_m1_g_percent_kw_s = 0; }, "fuel.f_m1"},
         {[](plant& p) { p.chimney[0].roughness_m = 0.1; }, "chimney[0].roughness_m"},
     };
     for (const refusal& c : cases) {

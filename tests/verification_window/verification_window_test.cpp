@@ -829,7 +829,7 @@ TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_sup
     EXPECT_TRUE(window->current_plant().fuel.key.empty());
     EXPECT_TRUE(child<QLineEdit>(*window, "f_m1_field")->isEnabled());
     type("f_m1_field", "4");
-    EXPECT_EQ(window->current_plant().fuel.row.f_m1, 4);
+    EXPECT_EQ(window->current_plant().fuel.row.f_m1_g_percent_kw_s, 4);
     const QString user_pressure = check_cell(1, 1);
     EXPECT_NE(user_pressure, pressure);
     // Another row of the table: its own coefficients, the fields locked.
@@ -838,7 +838,7 @@ TEST_F(verification_window_test, a_tabled_fuel_user_coefficients_and_the_air_sup
     fuel->setFocus();
     QTest::keyClick(fuel, Qt::Key_Home);
     EXPECT_EQ(window->current_plant().fuel.key, tabled[0].key);
-    EXPECT_EQ(window->current_plant().fuel.row.f_m1, tabled[0].row.f_m1);
+    EXPECT_EQ(window->current_plant().fuel.row.f_m1_g_percent_kw_s, tabled[0].row.f_m1_g_percent_kw_s);
     EXPECT_FALSE(child<QLineEdit>(*window, "f_m1_field")->isEnabled());
     EXPECT_NE(check_cell(1, 1), user_pressure);
 
