@@ -3,10 +3,10 @@
 // commands with Qt behind them for what has to be drawn (the PDF report).
 #pragma once
 
-#include "calc/report.h"
 #include "charts/profile_charts.h"
 #include "charts/property_charts.h"
 #include "en13384/report.h"
+#include "method_base/report_document.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -4,8 +4,8 @@
 
 #include "archives/archive_tables.h"
 #include "calc/project.h"
-#include "calc/report.h"
 #include "calc/sizing.h"
+#include "method_base/report_document.h"
 
 #include <nlohmann/json.hpp>
 

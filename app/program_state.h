@@ -5,8 +5,8 @@
 #include "archives/archive_editor.h"
 #include "archives/archive_tables.h"
 #include "calc/project.h"
-#include "calc/report.h"
 #include "input/list_state.h"
+#include "method_base/report_document.h"
 
 struct program_state {
     project_variables project;

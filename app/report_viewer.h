@@ -4,7 +4,7 @@
 // Form `Tvedotesto` of the old program.
 #pragma once
 
-#include "calc/report.h"
+#include "method_base/report_document.h"
 #include "platform/seams.h"
 
 #include <QDialog>

@@ -2,6 +2,7 @@
 
 #include "app/program_state.h"
 #include "app/report_viewer.h"
+#include "calc/report.h"
 
 void run_calculation(program_state& state, report_viewer& viewer)
 {

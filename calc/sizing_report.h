@@ -4,8 +4,8 @@
 // the command line. Texts are UTF-8 unless said otherwise.
 #pragma once
 
-#include "calc/report.h"
 #include "calc/sizing.h"
+#include "method_base/report_document.h"
 
 #include <array>
 #include <string>

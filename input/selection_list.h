@@ -7,8 +7,8 @@
 
 #include "archives/archive_tables.h"
 #include "calc/project.h"
-#include "calc/report.h"
 #include "input/list_state.h"
+#include "method_base/report_document.h"
 
 #include <QDialog>
 #include <QString>

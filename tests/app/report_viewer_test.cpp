@@ -1,4 +1,5 @@
 #include "app/report_viewer.h"
+#include "calc/report.h"
 #include "method_base/report_rtf.h"
 
 #include "form_child.h"
