@@ -114,9 +114,9 @@ std::string floors_reached(const load_result& r, const char* load)
                 reynolds = std::min(reynolds, f.reynolds);
             }
     if (velocity < MIN_NU_VELOCITY)
-        return "velocità " + comma_text(velocity, 2) + " m/s sotto il minimo di 0,5 m/s" + load;
+        return "velocità " + comma_text_under(velocity, MIN_NU_VELOCITY, 2) + " m/s sotto il minimo di 0,5 m/s" + load;
     if (reynolds < MIN_REYNOLDS)
-        return "Re " + comma_text(reynolds, 0) + " sotto il minimo di 2300" + load;
+        return "Re " + comma_text_under(reynolds, MIN_REYNOLDS, 0) + " sotto il minimo di 2300" + load;
     return "";
 }
 

@@ -264,7 +264,8 @@ void warn_about(const flow_at& f, const segment_place& where, std::vector<std::s
         warnings.push_back(segment_words(where.section, where.index) + ": " + text);
     };
     if (f.reynolds < MIN_REYNOLDS || f.velocity < MIN_NU_VELOCITY)
-        warn("velocità " + comma_text(f.velocity, 2) + " m/s, Re " + comma_text(f.reynolds, 0) +
+        warn("velocità " + comma_text_under(f.velocity, MIN_NU_VELOCITY, 2) + " m/s, Re " +
+             comma_text_under(f.reynolds, MIN_REYNOLDS, 0) +
              ": il calcolo usa i minimi della norma (0,5 m/s, Re 2300)");
     if (f.nu_reynolds >= MAX_NU_REYNOLDS)
         warn("Re " + comma_text(f.nu_reynolds, 0) + " oltre 10⁷, fuori dal campo di Nu");

@@ -65,6 +65,18 @@ std::string comma_text(double value, int decimals)
     return text;
 }
 
+std::string comma_text_under(double value, double limit, int decimals)
+{
+    constexpr int MOST_DECIMALS = 6;
+    const auto reads_as_limit = [&] {
+        const double scale = std::pow(10.0, decimals);
+        return std::round(value * scale) >= limit * scale;
+    };
+    while (value < limit && decimals < MOST_DECIMALS && reads_as_limit())
+        ++decimals;
+    return comma_text(value, decimals);
+}
+
 double read_number(std::string_view text)
 {
     std::size_t pos = text.find_first_not_of(' ');

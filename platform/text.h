@@ -19,6 +19,11 @@ std::string fixed_text(double value, int width, int decimals);
 // and its messages write numbers for Italian readers.
 std::string comma_text(double value, int decimals);
 
+// comma_text of a figure below a limit, with the decimals it takes to read
+// below it ("0,4996" under 0,5 rather than "0,50"), at most six; a figure not
+// below the limit as comma_text writes it.
+std::string comma_text_under(double value, double limit, int decimals);
+
 // Right-aligns text in a field of width characters (never cuts).
 std::string right_aligned(std::string_view text, int width);
 

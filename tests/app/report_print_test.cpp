@@ -1,5 +1,6 @@
 #include "app/en13384_report_output.h"
 #include "app/report_viewer.h"
+#include "calc/report.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "method_base/report_output.h"

@@ -39,6 +39,20 @@ TEST(fixed_text, never_uses_the_locale)
     std::setlocale(LC_ALL, "C");
 }
 
+TEST(comma_text_under, a_figure_below_its_limit_never_reads_as_the_limit)
+{
+    const struct {
+        double value, limit;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.4996, 0.5, 2, "0,4996"}, {0.12, 0.5, 2, "0,12"},    {0.499, 0.5, 2, "0,499"}, {2299.6, 2300, 0, "2299,6"},
+        {2299.4, 2300, 0, "2299"},  {0.61, 0.5, 2, "0,61"},    {0.5, 0.5, 2, "0,50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(comma_text_under(c.value, c.limit, c.decimals), c.text) << c.value;
+}
+
 TEST(read_number, reads_the_longest_numeric_prefix)
 {
     struct case_t { const char* text; double value; };
