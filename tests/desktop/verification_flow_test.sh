@@ -4,8 +4,8 @@
 # the climate archive by keyboard, a chimney segment added
 # and its height typed (the verdicts change), three edits undone, the project
 # saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), the liner's
-# λ taken from the materials list, a fitting's ζ taken from the archive and the
-# project saved again, its report
+# λ taken from the materials list, a fitting's ζ taken from the archive, the
+# zones typed in metres and the project saved again, its report
 # printed ("Stampa…") through the print dialog on the cups-pdf default printer
 # and exported as PDF, both read with pdftotext. Without a cups-pdf default queue the printing is skipped.
 # Usage: verification_flow_test.sh SOVELO ARCHIVE_FOLDER [SCREENSHOT_FOLDER]
@@ -126,12 +126,19 @@ wait_for "ζ dall'archivio delle discontinuità"
 xdotool type --delay 30 "imbocco a spigolo"
 xdotool key Return
 wait_for "Verifica UNI EN 13384-1 - bozza.json\\*"
+# The zones in metres: of the 9 m, 7 heated and 2 not; the file keeps the shares.
+xdotool mousemove --window "$vw" $((width / 6)) 200 click 1
+xdotool key ctrl+Home Tab Tab Tab Tab Tab
+enter 7
+enter 2
+sleep 0.5
 xdotool key ctrl+s
 wait_for "Verifica UNI EN 13384-1 - bozza.json"
 project=$(cat "$work/bozza.json")
 check '.site.locality == "Bergamo" and .site.altitude_m == 249'
 check '.chimney[0].zetas == [0.5]'
 check '.chimney[0].wall[0].conductivity_w_mk == 17'
+check '(.chimney[0].zones.heated - 7 / 9 | fabs) < 1e-9 and (.chimney[0].zones.unheated - 2 / 9 | fabs) < 1e-9'
 
 # The printed report is found among the cups-pdf files by a title no other job has.
 if spool=$("$(dirname "$0")/../cups_pdf_folder.sh" 2>/dev/null); then
