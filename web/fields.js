@@ -39,8 +39,10 @@ export const SITE_FLAGS = [
 ];
 
 export const PRESSURE_CLASS = {
-  path: 'chimney_pressure_class_pa', label: 'Classe di pressione del camino', unit: 'Pa', optional: true,
-  help: 'P_Zexcess: sovrappressione ammessa dal camino (sovrappressione); vuoto: nessun limite.',
+  path: 'chimney_pressure_class_pa', label: 'Sovrappressione ammessa, se diversa', unit: 'Pa', optional: true,
+  help: 'P_Zexcess: la sovrappressione che il camino ammette. Vuoto: quella della classe di pressione ' +
+    'della designazione del camino (N: nessuna, P: 200 Pa, H: 5000 Pa); senza designazione, ' +
+    'nessun limite. Un valore qui sostituisce quello della designazione.',
 };
 
 export const FIXED_SUPPLY = {
