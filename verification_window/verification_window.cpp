@@ -122,6 +122,8 @@ verification_window::verification_window(const archive_tables& archives, report_
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
+    // There from the start: a first message does not shrink the pages under the user's eyes.
+    statusBar()->setObjectName(QStringLiteral("status_bar"));
     build_menus();
 
     connect(sizing_button, &QPushButton::clicked, this, [this] { guarded([this] { size_sections(); }); });

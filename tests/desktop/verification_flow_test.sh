@@ -95,7 +95,9 @@ sleep 0.5
 shown=$(results | md5sum)
 xdotool key alt+a
 sleep 0.3
-xdotool key Tab Tab Tab Tab Tab ctrl+a
+# A click in the nominal load's "Rendimento", where a 1366 × 768 screen shows it.
+xdotool mousemove --window "$vw" 250 166 click 1
+xdotool key ctrl+a
 xdotool type --delay 30 123
 sleep 0.5
 shot refused_figure.png
