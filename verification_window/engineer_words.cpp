@@ -151,7 +151,8 @@ QString in_field_units(const QString& text, const place_text& place)
     qsizetype from = range;
     for (const QRegularExpressionMatch& m : figure.globalMatch(text, range)) {
         shown += text.mid(from, m.capturedStart() - from);
-        shown += number_text(QString(m.captured()).replace(u',', u'.').toDouble() * scale) + u' ' + place.unit;
+        // A no-break space: a wrapped banner keeps "0 %" on one line.
+        shown += number_text(QString(m.captured()).replace(u',', u'.').toDouble() * scale) + QChar(0x00A0) + place.unit;
         from = m.capturedEnd();
     }
     return shown + text.mid(from);

@@ -123,7 +123,10 @@ protected:
     }
     // The figure of one side of a check, "P_Z = 10,9 Pa".
     static double figure_of(const QString& side) { return side.section(u' ', 2, 2).replace(u',', u'.').toDouble(); }
-    QString verdict() const { return child<QLabel>(*window, "verdict_label")->text(); }
+    // Texts with the no-break spaces that keep a figure with its unit read as plain spaces.
+    static QString plain(QString text) { return text.replace(QChar(0x00A0), u' '); }
+    QString verdict() const { return plain(child<QLabel>(*window, "verdict_label")->text()); }
+    QString told() const { return plain(window->statusBar()->currentMessage()); }
     QString check_cell(int row, int column) const
     {
         const QTableWidgetItem* item = child<QTableWidget>(*window, "check_table")->item(row, column);
@@ -222,13 +225,13 @@ TEST_F(verification_window_test, a_stop_names_the_field_the_segment_and_the_unit
     child<QTableWidget>(*window, "chimney_segment_grid")->setCurrentCell(1, 0);
     const QString thickness = child<QTableWidget>(*window, "chimney_layer_grid")->item(0, 1)->text();
     type_cell("chimney_layer_grid", 0, 1, "20000");
-    EXPECT_EQ(window->statusBar()->currentMessage(),
+    EXPECT_EQ(told(),
               "Non accettato: Camino, tratto 2, strato 1, spessore: lo spessore deve essere tra 0 mm e 10000 mm "
               "(è 20000 mm). Il campo torna a " + thickness + ".");
     EXPECT_EQ(child<QTableWidget>(*window, "chimney_layer_grid")->item(0, 1)->text(), thickness);
     EXPECT_FALSE(verdict().startsWith("⚠")) << verdict().toStdString();
     type_cell("connector_segment_grid", 1, 1, "3");
-    EXPECT_EQ(window->statusBar()->currentMessage(),
+    EXPECT_EQ(told(),
               "Non accettato: Canale da fumo, tratto 2, dislivello: il dislivello (non oltre la lunghezza) "
               "deve essere tra -1,2 m e 1,2 m (è 3 m). Il campo torna a 0,1.");
 
@@ -323,8 +326,8 @@ TEST_F(verification_window_test, a_refused_figure_never_enters_the_plant_and_lea
         EXPECT_EQ(window->undo_stack().count(), 0);
         EXPECT_FALSE(window->isWindowModified());
         EXPECT_EQ(field->text(), c.typed);
-        EXPECT_EQ(field->statusTip(), c.refusal);
-        EXPECT_TRUE(field->toolTip().startsWith(QStringLiteral("⚠ ") + c.refusal)) << field->toolTip().toStdString();
+        EXPECT_EQ(plain(field->statusTip()), c.refusal);
+        EXPECT_TRUE(plain(field->toolTip()).startsWith(QStringLiteral("⚠ ") + c.refusal)) << field->toolTip().toStdString();
         EXPECT_EQ(verdict(), QStringLiteral("⚠ Calcolo fermo: ") + c.refusal);
         EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 0);
 
@@ -349,7 +352,7 @@ TEST_F(verification_window_test, a_refused_figure_never_enters_the_plant_and_lea
         EXPECT_TRUE(field->statusTip().isEmpty());
         EXPECT_FALSE(field->toolTip().startsWith("⚠"));
         EXPECT_EQ(json_of(window->current_plant()), expected);
-        EXPECT_EQ(window->statusBar()->currentMessage(),
+        EXPECT_EQ(told(),
                   QStringLiteral("Non accettato: %1. Il campo torna a %2.").arg(c.refusal, c.previous));
         // The verdict of the plant as the fields show it.
         EXPECT_FALSE(verdict().startsWith("⚠")) << verdict().toStdString();
@@ -375,7 +378,7 @@ TEST_F(verification_window_test, a_refused_cell_shows_again_what_the_plant_holds
     type_cell("chimney_segment_grid", 0, 0, "0,5");
     EXPECT_EQ(grid->item(0, 0)->text(), "9");
     EXPECT_EQ(json_of(window->current_plant()), opened);
-    EXPECT_EQ(window->statusBar()->currentMessage(),
+    EXPECT_EQ(told(),
               "Non accettato: Camino, tratto 1, dislivello: il dislivello (non oltre la lunghezza) deve essere tra "
               "-0,5 m e 0,5 m (è 9 m). Il campo torna a 9.");
     expect_verdicts("length refused");
@@ -401,8 +404,9 @@ TEST_F(verification_window_test, a_refused_cell_shows_again_what_the_plant_holds
     type_cell("chimney_detail_grid", 0, outer, "123456,78");
     EXPECT_EQ(details->item(0, outer)->text(), "");
     EXPECT_EQ(json_of(window->current_plant()), saved);
-    EXPECT_TRUE(window->statusBar()->currentMessage().contains("(è 123456,78 mm). Il campo torna vuoto."))
-        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(told().contains("(è 123456,78 mm). Il campo torna vuoto.")) << told().toStdString();
+    // A line that wraps never parts a figure from its unit.
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("123456,78\u00a0mm")));
     expect_verdicts("outer size refused");
     type_cell("chimney_segment_grid", 1, 0, "2");
     expect_verdicts("another cell edited");
@@ -1108,11 +1112,11 @@ TEST_F(verification_window_test, the_report_is_printed_and_exported)
     trigger("print_action");
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(printed_charts, 4u); // pressure and temperature at both loads, after the text
-    EXPECT_EQ(window->statusBar()->currentMessage(), "Relazione inviata alla stampante cups-pdf.");
+    EXPECT_EQ(told(), "Relazione inviata alla stampante cups-pdf.");
     window->statusBar()->clearMessage();
     printer.clear();
     trigger("print_action");
-    EXPECT_EQ(window->statusBar()->currentMessage(), "");
+    EXPECT_EQ(told(), "");
 
     // The files are offered under the project's title, less what a file name cannot hold.
     type("title_field", "Caldaia 24 kW: via Tigli 4/B");
@@ -1295,8 +1299,8 @@ TEST_F(verification_window_test, every_state_the_edits_reach_saves_and_opens_aga
         ++roughness;
     type_cell("chimney_detail_grid", 0, roughness, "500"); // beyond half the flue's size
     EXPECT_EQ(json_of(window->current_plant()), before);
-    EXPECT_TRUE(window->statusBar()->currentMessage().contains("Camino, tratto 1, scabrezza: "))
-        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(told().contains("Camino, tratto 1, scabrezza: "))
+        << told().toStdString();
     saves_and_opens("a refused roughness");
 }
 
