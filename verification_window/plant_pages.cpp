@@ -555,6 +555,8 @@ void plant_pages::edit_text(const text_binding& b, const QString& text)
 {
     const QString refusal = edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
                                  [&](plant& p) { p.project.*(b.member) = text.toStdString(); });
+    if (refusal.isEmpty() && b.field->statusTip().isEmpty())
+        return;
     mark_field(*b.field, refusal);
     editor_.refuse(b.field->objectName(), refusal);
 }
