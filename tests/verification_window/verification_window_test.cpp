@@ -465,6 +465,7 @@ TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as
         auto* table = child<QTableWidget>(dialog, "candidate_table");
         EXPECT_GT(table->rowCount(), 0);
         EXPECT_TRUE(child<QLabel>(dialog, "summary_label")->text().contains("superano ogni verifica"));
+        EXPECT_TRUE(child<QLabel>(dialog, "summary_label")->text().contains("\nCamino: intubamento: "));
         EXPECT_EQ(table->item(0, 5)->text(), "✔ supera ogni verifica");
         first_chimney = table->item(0, 0)->text();
         QTest::mouseClick(child<QPushButton>(dialog, "use_button"), Qt::LeftButton);
