@@ -102,7 +102,7 @@ std::string verdict_text(const sizing_candidate& c, const plant& p)
 
 std::string designation_fits_text(const plant& p)
 {
-    return p.designation.chimney.empty() && p.designation.connector.empty() ? "" : " (designazione idonea)";
+    return blank_designation(p.designation.chimney) && blank_designation(p.designation.connector) ? "" : " (designazione idonea)";
 }
 
 void write_sizing_report(report_document& report, const plant& p, const sizing_result& result,

@@ -532,18 +532,11 @@ void plant_pages::edit_text(const text_binding& b, const QString& text)
          [&](plant& p) { p.project.*(b.member) = text.toStdString(); });
 }
 
+// A label that cannot be read is kept: the verdicts show it as a failing check.
 void plant_pages::edit_designation(const designation_binding& b, const QString& text)
 {
-    const std::string typed = text.trimmed().toStdString();
-    QString refusal;
-    if (!typed.empty())
-        if (const en13384::designation_reading r = en13384::read_designation(typed); !r.designation)
-            refusal = QStringLiteral("«%1»: %2").arg(b.label, QString::fromStdString(r.error));
-    mark_field(*b.field, refusal);
-    editor_.refuse(b.field->objectName(), refusal);
-    if (refusal.isEmpty())
-        edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
-             [&](plant& p) { p.designation.*(b.member) = typed; });
+    edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
+         [&](plant& p) { p.designation.*(b.member) = text.trimmed().toStdString(); });
 }
 
 void plant_pages::choose_fuel(int index)
