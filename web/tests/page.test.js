@@ -159,7 +159,9 @@ test('a product designation typed at its section is checked beside the verdicts 
   await type_into(field, 'T190 P1 W 3 G(50)');
   assert.notEqual(await page.getAttribute(field, 'aria-invalid'), 'true');
   assert.match(await headline(), /✘ Designazione dei prodotti non idonea/);
-  assert.ok((await page.textContent('#checks')).includes('Designazione: lettura della designazione✘ NON idonea'));
+  const reading = await page.$$eval('#checks tbody tr', (trs) => trs.map((tr) => tr.textContent).filter((t) => t.includes('Designazione: lettura della designazione')));
+  assert.equal(reading.length, 1);
+  assert.match(reading[0], /classe di temperatura T190 sconosciuta.*✘ NON idonea$/);
   await type_into(field, ' ');
   await page.keyboard.press('Tab');
   assert.doesNotMatch(await headline(), /Designazione/);
