@@ -224,14 +224,6 @@ void require_segment_figures(std::string_view name, const std::vector<segment>& 
     }
 }
 
-void check_designations(const designation_texts& d)
-{
-    for (const auto& [key, text] : {std::pair{"designation.connector", &d.connector}, {"designation.chimney", &d.chimney}})
-        if (!text->empty())
-            if (const designation_reading r = read_designation(*text); !r.designation)
-                throw input_error(std::string(key) + ": " + r.error);
-}
-
 } // namespace
 
 void check_values(const plant& p)
@@ -258,7 +250,6 @@ void check_values(const plant& p)
         check_segments("air_supply.segments", *duct);
     check_segments("connector", p.connector);
     check_segments("chimney", p.chimney);
-    check_designations(p.designation);
 }
 
 void check_plant(const plant& p)

@@ -2,10 +2,10 @@
 
 #include "en13384/verification.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -18,24 +18,6 @@ using ordered = nlohmann::ordered_json; // files keep the format's order of keys
 
 // Far beyond any plant, with room for long notes; a larger file is refused by its size.
 constexpr std::size_t MAX_PROJECT_SIZE = 16 << 20;
-
-// A key or a text of the file as a message shows it: control characters
-// escaped as JSON writes them, so none cuts or garbles the message.
-std::string escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04X", byte);
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 [[noreturn]] void refuse(const std::string& place, const std::string& text)
 {
@@ -52,7 +34,7 @@ public:
             refuse(shown_place(), "atteso un oggetto {...}");
     }
 
-    std::string place_of(std::string_view key) const { return place_.empty() ? escaped(key) : place_ + "." + escaped(key); }
+    std::string place_of(std::string_view key) const { return place_.empty() ? escaped_text(key) : place_ + "." + escaped_text(key); }
 
     const json* find(std::string_view key)
     {
@@ -143,7 +125,7 @@ fuel_choice read_fuel(const json& value)
     if (value.is_string()) {
         const fuel_choice* tabled = find_fuel(value.get<std::string>());
         if (tabled == nullptr)
-            refuse("fuel", "combustibile sconosciuto \"" + escaped(value.get<std::string>()) +
+            refuse("fuel", "combustibile sconosciuto \"" + escaped_text(value.get<std::string>()) +
                                "\" (wood, pellets, natural_gas, natural_gas_methane, natural_gas_l, propane, butane, "
                                "fuel_oil, oppure un oggetto con i coefficienti)");
         return *tabled;
@@ -468,7 +450,7 @@ public:
         frame& f = frames_.back();
         key_ = k;
         if (!f.keys.insert(k).second)
-            refuse(joined(f.place, escaped(k)), "chiave ripetuta: ogni chiave compare una sola volta");
+            refuse(joined(f.place, escaped_text(k)), "chiave ripetuta: ogni chiave compare una sola volta");
         return dom_.key(k);
     }
 
@@ -510,7 +492,7 @@ private:
         frame& f = frames_.back();
         if (f.array)
             return f.place + "[" + std::to_string(f.index++) + "]";
-        return joined(f.place, escaped(key_));
+        return joined(f.place, escaped_text(key_));
     }
 
     bool value()

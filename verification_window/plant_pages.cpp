@@ -553,26 +553,23 @@ void plant_pages::leave_number(const number_binding& b)
 
 void plant_pages::edit_text(const text_binding& b, const QString& text)
 {
-    const QString refusal = edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
-                                 [&](plant& p) { p.project.*(b.member) = text.toStdString(); });
-    if (refusal.isEmpty() && b.field->statusTip().isEmpty())
-        return;
-    mark_field(*b.field, refusal);
-    editor_.refuse(b.field->objectName(), refusal);
+    edit_marked(*b.field, b.label, [&](plant& p) { p.project.*(b.member) = text.toStdString(); });
 }
 
+// A label that cannot be read is kept: the verdicts show it as a failing check.
 void plant_pages::edit_designation(const designation_binding& b, const QString& text)
 {
-    const std::string typed = text.trimmed().toStdString();
-    QString refusal;
-    if (!typed.empty())
-        if (const en13384::designation_reading r = en13384::read_designation(typed); !r.designation)
-            refusal = QStringLiteral("«%1»: %2").arg(b.label, QString::fromStdString(r.error));
-    if (refusal.isEmpty())
-        refusal = edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
-                       [&](plant& p) { p.designation.*(b.member) = typed; });
-    mark_field(*b.field, refusal);
-    editor_.refuse(b.field->objectName(), refusal);
+    edit_marked(*b.field, b.label, [&](plant& p) { p.designation.*(b.member) = text.trimmed().toStdString(); });
+}
+
+// A text field is marked only when there is a refusal to show or to clear.
+void plant_pages::edit_marked(QLineEdit& field, const QString& label, const std::function<void(plant&)>& change)
+{
+    const QString refusal = edit(QStringLiteral("Modifica «%1»").arg(label), field.objectName(), change);
+    if (refusal.isEmpty() && field.statusTip().isEmpty())
+        return;
+    mark_field(field, refusal);
+    editor_.refuse(field.objectName(), refusal);
 }
 
 void plant_pages::choose_fuel(int index)

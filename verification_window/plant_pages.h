@@ -95,6 +95,7 @@ private:
     void choose_locality();
     // The refusal of a figure the plant cannot hold, empty when the edit is taken.
     QString edit(const QString& what, const QString& field, const std::function<void(plant&)>& change);
+    void edit_marked(QLineEdit& field, const QString& label, const std::function<void(plant&)>& change);
 
     plant_editor editor_;
     const archive_tables& archives_;

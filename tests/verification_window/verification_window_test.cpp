@@ -1380,7 +1380,7 @@ TEST_F(verification_window_test, the_chimneys_designation_gives_p_zexcess_and_a_
     EXPECT_EQ(json_of(window->current_plant()), opened);
 }
 
-TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_beside_the_verdicts_and_undone)
+TEST_F(verification_window_test, a_designation_is_kept_as_typed_checked_beside_the_verdicts_and_undone)
 {
     open_example(); // a wet gas boiler, T_W 140 °C
     auto* table = child<QTableWidget>(*window, "check_table");
@@ -1388,14 +1388,18 @@ TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_besi
     auto* chimney = child<QLineEdit>(*window, "chimney_designation_field");
     EXPECT_FALSE(chimney->whatsThis().isEmpty());
 
-    type("chimney_designation_field", "T190 N1 W 1 O(50)");
-    EXPECT_TRUE(window->current_plant().designation.chimney.empty());
-    EXPECT_TRUE(verdict().contains("«Designazione del camino»: classe di temperatura T190 sconosciuta"))
-        << verdict().toStdString();
-    EXPECT_TRUE(chimney->toolTip().startsWith("⚠ «Designazione del camino»"));
-    EXPECT_EQ(table->rowCount(), 0);
-
+    // A label that cannot be read is kept and fails as a check of its own, beside the method's.
     const int edits = window->undo_stack().count();
+    type("chimney_designation_field", "T190 N1 W 1 O(50)");
+    EXPECT_EQ(window->current_plant().designation.chimney, "T190 N1 W 1 O(50)");
+    ASSERT_EQ(table->rowCount(), 10);
+    EXPECT_EQ(check_cell(9, 0), "Lettura della designazione");
+    EXPECT_EQ(check_cell(9, 1), "non leggibile\n(classe di temperatura T190 sconosciuta (T080, T100, T120, T140, T160, "
+                                "T200, T250, T300, T400, T450, T600))");
+    EXPECT_EQ(check_cell(9, 4), "✘ NON idonea");
+    EXPECT_TRUE(verdict().startsWith("✘ Non verificato")) << verdict().toStdString();
+    trigger("undo_action");
+
     type("chimney_designation_field", "T120 N1 D 1 O(50)");
     EXPECT_EQ(window->current_plant().designation.chimney, "T120 N1 D 1 O(50)");
     EXPECT_EQ(window->undo_stack().count(), edits + 1); // the keystrokes of one visit, one edit
