@@ -315,6 +315,7 @@ int run_en13384(const en13384_options& o, const cli_rendering* rendering, char**
         const std::filesystem::path project[] = {o.project};
         refuse_output_over_inputs(o.rtf, project);
         refuse_output_over_inputs(o.pdf, project);
+        refuse_one_file_twice(o.rtf, o.pdf);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;

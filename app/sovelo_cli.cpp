@@ -147,6 +147,7 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
         const std::filesystem::path read[] = {files.project, files.flue, files.discontinuity};
         refuse_output_over_inputs(o.rtf, read);
         refuse_output_over_inputs(o.pdf, read);
+        refuse_one_file_twice(o.rtf, o.pdf);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;
