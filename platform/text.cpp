@@ -67,14 +67,9 @@ std::string comma_text(double value, int decimals)
 
 std::string comma_text_under(double value, double limit, int decimals)
 {
-    constexpr int MOST_DECIMALS = 6;
-    const auto reads_as_limit = [&] {
-        const double scale = std::pow(10.0, decimals);
-        return std::round(value * scale) >= limit * scale;
-    };
-    while (value < limit && decimals < MOST_DECIMALS && reads_as_limit())
-        ++decimals;
-    return comma_text(value, decimals);
+    std::string text = figure_text(value, decimals, trailing_zeros::kept, {limit});
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
 }
 
 namespace {
