@@ -14,7 +14,7 @@
 
 namespace {
 
-double children_cpu_seconds()
+double cpu_seconds_of_children()
 {
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
@@ -46,7 +46,7 @@ static void en13384_pdf_of_a_long_plant(benchmark::State& state)
     const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "sovelo-bench-long.pdf";
     const std::string command =
         std::string("'") + SOVELO_CLI + "' en13384 --pdf '" + pdf.string() + "' '" + project.string() + "' >/dev/null";
-    const double cpu_before = children_cpu_seconds();
+    const double cpu_before = cpu_seconds_of_children();
     for (auto _ : state) {
         // The plant may fail a check (exit 1): the PDF is written all the same.
         const int status = std::system(command.c_str());
@@ -54,7 +54,7 @@ static void en13384_pdf_of_a_long_plant(benchmark::State& state)
             state.SkipWithError("sovelo-cli failed");
     }
     state.counters["process_cpu_ms"] =
-        benchmark::Counter((children_cpu_seconds() - cpu_before) * 1000 / static_cast<double>(state.iterations()));
+        benchmark::Counter((cpu_seconds_of_children() - cpu_before) * 1000 / static_cast<double>(state.iterations()));
     std::filesystem::remove(project);
     std::filesystem::remove(pdf);
 }

@@ -45,8 +45,8 @@ resident_memory resident()
 {
     resident_memory r;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        unsigned long pages = 0;
-        if (std::fscanf(statm, "%*lu %lu", &pages) == 1)
+        unsigned long size = 0, pages = 0;
+        if (std::fscanf(statm, "%lu %lu", &size, &pages) == 2)
             r.now = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         std::fclose(statm);
     }
@@ -70,14 +70,15 @@ std::string check_project(std::string_view bytes);
 
 std::string check_en13384_project(std::string_view bytes)
 {
-    // Only a check that raised the process's highest mark can be held to
-    // the bound: an earlier peak tells nothing of this input.
+    // What this check surely took: its memory still held, or the process's
+    // highest mark when the check raised it (an earlier peak tells nothing).
     const resident_memory before = resident();
     std::string failure = check_project(bytes);
     const resident_memory after = resident();
-    if (failure.empty() && after.most > before.most && after.most - before.now > memory_bound(bytes.size()))
-        failure = "reading took " + std::to_string((after.most - before.now) >> 20) + " MiB for " +
-                  std::to_string(bytes.size()) + " bytes";
+    const std::size_t peak = std::max(after.now, after.most > before.most ? after.most : 0);
+    const std::size_t taken = peak > before.now ? peak - before.now : 0;
+    if (failure.empty() && taken > memory_bound(bytes.size()))
+        failure = "reading took " + std::to_string(taken >> 20) + " MiB for " + std::to_string(bytes.size()) + " bytes";
     return failure;
 }
 
