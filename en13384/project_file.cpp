@@ -21,6 +21,12 @@ constexpr std::size_t MAX_PROJECT_SIZE = 16 << 20;
 // Lists and objects one inside the other: a project has at most six (an air
 // duct segment's wall layer); more is refused where it starts.
 constexpr std::size_t MAX_DEPTH = 16;
+// Values of any kind in one file, far beyond a plant of ten thousand
+// segments: a larger count is refused where it passes the limit, so a file of
+// any shape is read within a bounded memory.
+constexpr std::size_t MAX_VALUES = 1'000'000;
+// Keys of one object: the format's largest (a fuel's row) has thirteen.
+constexpr std::size_t MAX_KEYS = 64;
 
 // A key or a text of the file as a message shows it: control characters
 // escaped as JSON writes them, so none cuts or garbles the message.
@@ -464,6 +470,9 @@ public:
     bool key(std::string& k)
     {
         frame& f = frames_.back();
+        if (f.keys.size() == MAX_KEYS)
+            refuse(place_of_key(k), "l'oggetto ha più di " + std::to_string(MAX_KEYS) +
+                                        " chiavi (nessun oggetto del formato ne ha tante)");
         if (!f.keys.insert(k).second)
             refuse(place_of_key(k), "chiave ripetuta: ogni chiave compare una sola volta");
         key_ = k;
@@ -531,8 +540,16 @@ private:
         return base.empty() ? escaped(key_) : base + "." + escaped(key_);
     }
 
+    void count_value()
+    {
+        if (++values_ > MAX_VALUES)
+            throw input_error(shown(next_place()) + ": il file ha più di " + std::to_string(MAX_VALUES) +
+                              " valori (un progetto ne ha molti meno)");
+    }
+
     bool open(bool array)
     {
+        count_value();
         if (frames_.size() == MAX_DEPTH)
             throw input_error(shown(next_place()) + ": liste e oggetti annidati oltre " + std::to_string(MAX_DEPTH) +
                               " livelli alla " + position_of(text_, opening_byte()) +
@@ -573,6 +590,7 @@ private:
 
     bool value()
     {
+        count_value();
         if (!frames_.empty() && frames_.back().array)
             ++frames_.back().count;
         root_done_ = frames_.empty();
@@ -591,6 +609,7 @@ private:
     nlohmann::detail::json_sax_dom_parser<json> dom_;
     std::vector<frame> frames_;
     std::string key_;
+    std::size_t values_ = 0;
     bool root_done_ = false;
 };
 

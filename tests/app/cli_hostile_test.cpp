@@ -109,6 +109,23 @@ TEST_F(cli_hostile, every_output_or_none_and_short_whole_messages)
         {"nested 1e6 in notes", "en13384 D.json",
          [&] { folder.write("D.json", gas_with(notes, "\"notes\": " + nested(1000000) + "\"")); }, 2,
          "project.notes[0][0][0][0][0][0][0][0][0][0][0][0][0][0]: liste e oggetti annidati oltre 16 livelli"},
+        // Wide rather than deep: refused at the count no project reaches.
+        {"a million values", "en13384 D.json",
+         [&] {
+             std::string zetas = "\"zetas\": [";
+             for (int i = 0; i < 1000000; ++i)
+                 zetas += "0,";
+             folder.write("D.json", gas_with(chimney_zetas, zetas));
+         },
+         2, "D.json: connector[0].zetas[999959]: il file ha più di 1000000 valori"},
+        {"65 keys", "en13384 D.json",
+         [&] {
+             std::string keys = "\"notes\": {";
+             for (int i = 0; i < 65; ++i)
+                 keys += "\"k" + std::to_string(i) + "\": 0, ";
+             folder.write("D.json", gas_with(notes, keys + "\"x\": \""));
+         },
+         2, "D.json: project.notes.k64: l'oggetto ha più di 64 chiavi"},
         // A folder or a device last: checked before the earlier output takes its place.
         {"folder last, en13384", "en13384 --rtf R.rtf --pdf ADIR P.json", [&] { fs::create_directory(folder / "ADIR"); },
          2, "Impossibile scrivere il file \"ADIR\": è una cartella, non un file"},
