@@ -102,12 +102,13 @@ TEST(printing, the_en13384_report_prints_as_its_pdf_file_has_it_with_every_table
         const std::vector<pdf_page> written = pdf_pages((files / "report.pdf").string());
 
         ASSERT_EQ(printed.size(), written.size());
-        // The job and the file are named by the project's title: cups-pdf names its file after the job.
+        // The job and the file are named by the project's title: cups-pdf names its file after the job, blanks as "_".
         const std::string title = command_output("pdfinfo " + shell_quoted((files / "report.pdf").string()) +
                                                  " 2>/dev/null | sed -n 's/^Title: *//p'");
         EXPECT_EQ(title, p.project.title + "\n");
-        EXPECT_TRUE(ours[0].file.filename().string().starts_with(p.project.title.substr(0, 10)))
-            << ours[0].file.filename();
+        std::string job = p.project.title.substr(0, 20);
+        std::replace(job.begin(), job.end(), ' ', '_');
+        EXPECT_TRUE(ours[0].file.filename().string().starts_with(job)) << ours[0].file.filename();
         EXPECT_EQ(rows_not_on_one_line(report, written), std::vector<std::string>{}) << p.project.title;
         EXPECT_EQ(texts_not_shown(report, printed, reading::latin_1), std::vector<std::string>{}) << p.project.title;
         EXPECT_EQ(rows_not_on_one_line(report, printed, reading::latin_1), std::vector<std::string>{})
