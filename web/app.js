@@ -29,6 +29,9 @@ let file_name = kept?.file_name ?? 'progetto.json';
 let last_savable = kept?.savable ?? null;
 // The report and the charts wait until they are shown or printed.
 let charts_drawn = false, report_drawn = false;
+// The ids of those sections now in sight; details_timer: their drawing after a pause in the typing.
+const in_sight = new Set();
+let details_timer = null;
 
 // The example a new project starts from, read by the core like any file.
 async function example_project() {
@@ -466,16 +469,17 @@ function calculate() {
   mark_typed();
   render_verdicts(result);
   charts_drawn = report_drawn = false;
-  if (in_view($('charts'))) render_charts();
-  if (in_view($('report'))) render_report();
+  // In sight while the user types: drawn again when the typing pauses.
+  clearTimeout(details_timer);
+  if (in_sight.size > 0) details_timer = setTimeout(draw_in_sight, 200);
   $('undo_button').disabled = !history.can_undo();
   $('redo_button').disabled = !history.can_redo();
   keep();
 }
 
-function in_view(section) {
-  const r = section.getBoundingClientRect();
-  return r.bottom > 0 && r.top < innerHeight && r.height > 0;
+function draw_in_sight() {
+  if (in_sight.has('charts') && !charts_drawn) render_charts();
+  if (in_sight.has('report') && !report_drawn) render_report();
 }
 
 function mark_typed() {
@@ -781,10 +785,10 @@ window.addEventListener('beforeprint', before_print);
 matchMedia('print').addEventListener('change', (e) => { if (e.matches) before_print(); });
 const drawn_when_seen = new IntersectionObserver((seen) => {
   for (const s of seen) {
-    if (!s.isIntersecting) continue;
-    if (s.target.id === 'charts' && !charts_drawn) render_charts();
-    if (s.target.id === 'report' && !report_drawn) render_report();
+    if (s.isIntersecting) in_sight.add(s.target.id);
+    else in_sight.delete(s.target.id);
   }
+  draw_in_sight();
 });
 drawn_when_seen.observe($('charts'));
 drawn_when_seen.observe($('report'));
