@@ -53,7 +53,9 @@ std::string page_frame(const verification_report& report)
            "@top-left{content:" + css_string(header) + "}"
            "@bottom-left{content:" + css_string(program_version()) + "}"
            "@bottom-center{content:" + css_string("Calcolo del " + report.calculation_date) + "}"
-           "@bottom-right{content:\"Pagina \" counter(page) \" di \" counter(pages)}}</style>\n";
+           "@bottom-right{content:\"Pagina \" counter(page) \" di \" counter(pages)}}"
+           // The page the charts' place gives each chart, as the desktop prints them (after the rule above, which it narrows).
+           "@page chart{size:A4 landscape}</style>\n";
 }
 
 void table_row(std::string& out, const report_table& t, const std::vector<std::string>& row, const char* cell)

@@ -263,8 +263,11 @@ test('the printed document: every page framed and numbered, every table row on o
     const file = path.join(examples_dir, name);
     const project = opened(null, file);
     const pages = await printed(printing, file);
-    const info = execFileSync('pdfinfo', [path.join(folder, name.replace('.json', '.pdf'))], { encoding: 'utf8' });
-    assert.match(info, /Page size:.* pts \(A4\)/);
+    const info = execFileSync('pdfinfo', ['-f', '1', '-l', String(pages.length), path.join(folder, name.replace('.json', '.pdf'))], { encoding: 'utf8' });
+    const sizes = [...info.matchAll(/Page +\d+ size: +([\d.]+) x ([\d.]+) pts \(A4\)/g)];
+    assert.equal(sizes.length, pages.length, info);
+    // Each of the four charts on a landscape page, as the desktop prints them.
+    assert.equal(sizes.filter(([, w, h]) => Number(w) > Number(h)).length, 4, info);
     assert.ok(Math.abs(pages.length - desktop_pages(file)) <= 1, `${name}: ${pages.length} pages`);
     pages.forEach((text, i) => {
       const lines = text.split('\n').filter((l) => l.trim() !== '');
