@@ -10,7 +10,8 @@ namespace en13384 {
 
 // A fragment for a page's body: a <style> whose @page rules put the header
 // (title, client) and the footer (program and version, date of the
-// calculation, "Pagina N di M") on every A4 page, then the document in
+// calculation, "Pagina N di M") on every A4 page and name "chart" the
+// landscape A4 page a chart goes on, then the document in
 // <article class="report">: h1, h2 (kept with what follows), p, tables
 // (thead repeated on each page, one line a row, cells aligned by class "l",
 // "r" or "c"), <div class="charts_place"> where the profile charts go, the
