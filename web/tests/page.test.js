@@ -8,7 +8,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { get } from 'node:http';
@@ -292,8 +292,21 @@ test('the printed document: every page framed and numbered, every table row on o
   await printing.context().close();
 });
 
-test('after one visit the page opens, verifies, sizes and prints with the server stopped; the server gzips', async () => {
-  const own = await serve(0);
+// A copy of the built site with its server, to stop it and to change its version.
+async function site_copy() {
+  const copy = path.join(folder, 'site');
+  const files = readFileSync(path.join(web_dir, 'wasm', 'site.js'), 'utf8').match(/files: \[(.*)\]/)[1];
+  const listed = [...files.matchAll(/'([^']+)'/g)].map(([, f]) => f);
+  for (const file of [...listed.filter((f) => f !== './'), 'wasm/site.js', 'serve.js']) {
+    mkdirSync(path.dirname(path.join(copy, file)), { recursive: true });
+    copyFileSync(path.join(web_dir, file), path.join(copy, file));
+  }
+  return { copy, server: await (await import(path.join(copy, 'serve.js'))).serve(0) };
+}
+
+test('after one visit the page opens, verifies, sizes and prints with the server stopped; a new version replaces the old and the page says so', async () => {
+  const { copy, server: own } = await site_copy();
+  const port = own.address().port;
   const wasm = await new Promise((resolve, reject) => get({ port: own.address().port, host: '127.0.0.1', path: '/wasm/sovelo.wasm',
     headers: { 'accept-encoding': 'gzip' } }, (response) => {
     const parts = [];
@@ -304,11 +317,12 @@ test('after one visit the page opens, verifies, sizes and prints with the server
   assert.deepEqual(gunzipSync(wasm.body), readFileSync(path.join(web_dir, 'wasm', 'sovelo.wasm')));
 
   const visited = await opened_page(browser, own);
-  await visited.evaluate(async () => {
+  const controlled = () => visited.evaluate(async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller)
       await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
   });
+  await controlled();
   const manifest = await visited.evaluate(async () => (await fetch(document.querySelector('link[rel="manifest"]').href)).json());
   assert.equal(manifest.display, 'standalone');
   assert.equal(manifest.lang, 'it');
@@ -325,9 +339,36 @@ test('after one visit the page opens, verifies, sizes and prints with the server
   const pdf = path.join(folder, 'offline.pdf');
   await visited.emulateMedia({ media: 'print' });
   await visited.pdf({ path: pdf, preferCSSPageSize: true });
+  await visited.emulateMedia({ media: 'screen' });
   assert.match(execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' }), /Timbro e firma/);
+
+  // A new build on the same address: offered, taken, the project kept, the old copy gone.
+  const site = path.join(copy, 'wasm', 'site.js');
+  writeFileSync(site, readFileSync(site, 'utf8').replace(/version: '([0-9a-f]+)'/, "version: 'new-$1'"));
+  writeFileSync(path.join(copy, 'index.html'), readFileSync(path.join(copy, 'index.html'), 'utf8').replace('<body>', '<body data-version="new">'));
+  const again = await serve_at(copy, port);
+  await type_on(visited, '[data-path="project.title"]', 'Prima dell\'aggiornamento');
+  await visited.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  await visited.waitForSelector('#update:not([hidden])');
+  await Promise.all([visited.waitForNavigation(), visited.click('#update_button')]);
+  await visited.waitForSelector('body[data-ready="true"]');
+  assert.equal(await visited.getAttribute('body', 'data-version'), 'new');
+  assert.match(await visited.textContent('#status'), /^Sovelo è stato aggiornato/);
+  assert.equal(await visited.inputValue('[data-path="project.title"]'), 'Prima dell\'aggiornamento');
+  assert.deepEqual(await visited.evaluate(() => caches.keys()), [`sovelo-${readFileSync(site, 'utf8').match(/version: '([^']+)'/)[1]}`]);
   await visited.context().close();
+  again.closeAllConnections();
+  again.close();
 });
+
+async function serve_at(copy, port) {
+  return (await import(path.join(copy, 'serve.js'))).serve(port);
+}
+
+async function type_on(on, selector, text) {
+  await on.click(selector, { clickCount: 3 });
+  await on.keyboard.type(text);
+}
 
 test('on a phone every control takes a finger, every segment field is reached by Tab in sight, a new segment has the wall above, a chart reads full screen', async () => {
   const phone = await opened_page(browser, server, { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
