@@ -110,6 +110,7 @@ test('sizing offers the archive rows; "Usa" puts one in the chimney, and the sav
   const row = Number(await use.getAttribute('data-row'));
   await use.click();
   assert.match(await page.textContent('#status'), /usata per il camino/);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.path), 'chimney.0.size_a'); // back where the section went
 
   const expected = core.use_sections(with_height(example, 4.5), row, 0).project;
   assert.equal(await saved_file(), core.file_text(expected).text);
