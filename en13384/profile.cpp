@@ -107,16 +107,14 @@ private:
     bool past_appliance_ = false;
 };
 
-// The second check of the pressure check's kind and left side: P_ZO against the chimney's class.
+// P_ZO against the chimney's pressure class, drawn with the pressure check.
 std::optional<check_result> excess_of(const load_result& r, draught_state state)
 {
     if (state != draught_state::minimum)
         return std::nullopt;
-    const check_result& first = check_of(r, state);
-    for (const check_result& c : r.checks)
-        if (&c != &first && c.kind == first.kind && c.left_symbol == first.left_symbol)
-            return c;
-    return std::nullopt;
+    const auto found = std::find_if(r.checks.begin(), r.checks.end(),
+                                    [](const check_result& c) { return c.kind == check_kind::excess_pressure; });
+    return found == r.checks.end() ? std::nullopt : std::optional<check_result>(*found);
 }
 
 state_profile state_profile_of(const plant& p, const state_figures& s, const load_result& r)
