@@ -317,8 +317,11 @@ std::optional<segment> with_product(segment s, const product_family& family, con
     const outline opening = grown(s.size_m, inside);
     if (!fits_in(size.outer_m, opening))
         return std::nullopt;
+    // The gap fills what the liner's layers leave of the opening, so the
+    // shaft stays where it was whatever liner went in before.
     std::vector<wall_layer> wall = family.wall;
-    wall.push_back(air_gap_layer{.width_m = std::max(0.0, (dh_of(opening) - dh_of(size.outer_m)) / 2)});
+    const double liner_outer_dh = dh_of(grown(size.inner_m, layers_thickness(family.wall)));
+    wall.push_back(air_gap_layer{.width_m = std::max(0.0, (dh_of(opening) - liner_outer_dh) / 2)});
     wall.insert(wall.end(), gap + 1, s.wall.end());
     s.size_m = size.inner_m;
     s.roughness_m = family.roughness_m;

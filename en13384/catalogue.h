@@ -60,7 +60,7 @@ std::vector<product_family> read_catalogue_text(std::string_view text, const std
 // segment's size, roughness and whole wall, and its outer size; a liner
 // goes into the shaft of a segment whose wall has an air gap outside its
 // first layer, in place of the layers inside the gap, the gap taking what
-// lies between the liner's outside and the shaft. Empty for a liner where
+// the liner's layers leave of the shaft's opening. Empty for a liner where
 // there is no shaft or where it does not fit in the shaft's opening.
 std::optional<segment> with_product(segment s, const product_family& family, const product_size& size);
 

@@ -25,7 +25,7 @@ const std::string LINERS = std::string(CATALOGUE_HEADER) + "\n" +
     "layer,Polipropilene,,,,,2,0.22,,,,,,listino di prova\n"
     "size,,,,,,,,,60,,64,,listino di prova\n"
     "size,,,,,,,,,80,,84,,listino di prova\n"
-    "size,,,,,,,,,100,,104,,listino di prova\n"
+    "size,,,,,,,,,100,,105,,listino di prova\n"
     "family,Intubamento inox monoparete,EN 1856-2,EN 1856-2 T400 P1 W V3 L50060 G(50),liner,1.0,,,,,,,,listino di prova\n"
     "layer,Acciaio inossidabile austenitico,,,,,0.6,17,,,,,,listino di prova\n"
     "size,,,,,,,,,60,,61.2,,listino di prova\n"
@@ -159,7 +159,15 @@ TEST(catalogue, a_liner_goes_into_the_shaft_it_fits_and_a_system_chimney_takes_t
     EXPECT_EQ(lined->outer_diameter_m, gas.chimney[0].outer_diameter_m);
     EXPECT_NEAR(section_of(*lined).outer_diameter_m, section_of(gas.chimney[0]).outer_diameter_m, 1e-12);
 
+    // One liner after another leaves the shaft as it was: the same as the last one alone.
     const product_family& steel = list[1];
+    const std::optional<segment> relined = with_product(*lined, steel, steel.sizes[1]);
+    const std::optional<segment> direct = with_product(gas.chimney[0], steel, steel.sizes[1]);
+    ASSERT_TRUE(relined && direct);
+    EXPECT_NEAR(std::get<air_gap_layer>(relined->wall[1]).width_m, std::get<air_gap_layer>(direct->wall[1]).width_m,
+                1e-15);
+    EXPECT_NEAR(section_of(*relined).outer_diameter_m, section_of(gas.chimney[0]).outer_diameter_m, 1e-15);
+
     EXPECT_FALSE(with_product(gas.chimney[0], steel, steel.sizes[4])) << "Ø 200/201,2 in an opening of 200 mm";
     EXPECT_TRUE(with_product(gas.chimney[0], steel, steel.sizes[3]));
     EXPECT_FALSE(with_product(gas.connector[0], steel, steel.sizes[0])) << "a bare pipe is no shaft";
