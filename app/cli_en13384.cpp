@@ -57,12 +57,13 @@ constexpr cli_option<en13384_options> EN13384_OPTIONS[] = {
     {.name = "--size",
      .help = "dimensiona: prova come camino ogni sezione non vuota dell'archivio cannefumarie.dat (cercato come per "
              "report), con la sua misura, la sua rugosita' e la sua resistenza termica al posto di quelle di ogni "
-             "tratto del camino (lunghezze, zone e zeta restano); un tratto con piu' strati (un intubamento) tiene "
-             "quelli fuori dal primo e l'intercapedine segue la misura della sezione, che deve entrare nella "
-             "canna; verifica ogni prova a entrambi i carichi e scrive la tabella di quelle che passano, dalla "
-             "piu' piccola (area interna), con la misura interna e i margini di ogni verifica al carico nominale e "
-             "al minimo; le sovradimensionate (fumi sotto 0,5 m/s o Re 2300, i minimi della norma) in fondo; se "
-             "nessuna passa, le piu' vicine e la verifica che manca",
+             "tratto del camino (lunghezze, zone e zeta restano); un tratto con un'intercapedine d'aria oltre il "
+             "primo strato e' un intubamento: la sezione prende il posto degli strati dentro l'intercapedine, che "
+             "segue la sua misura, gli strati fuori restano e la sezione deve entrare nella canna; ogni altro "
+             "tratto, anche di piu' strati, e' sostituito intero; verifica ogni prova a entrambi i carichi e scrive "
+             "la tabella di quelle che passano, dalla piu' piccola (area interna), con la misura interna e i "
+             "margini di ogni verifica al carico nominale e al minimo; le sovradimensionate (fumi sotto 0,5 m/s o "
+             "Re 2300, i minimi della norma) in fondo; se nessuna passa, le piu' vicine e la verifica che manca",
      .store = &en13384_options::size},
     {.name = "--all-connectors",
      .help = "con --size, prova anche ogni sezione come canale da fumo (ogni coppia camino x canale, mai un canale "
@@ -86,9 +87,10 @@ constexpr cli_option<en13384_options> EN13384_OPTIONS[] = {
      }},
     {.name = "--suggest",
      .help = "cosa cambiare: per un camino che non passa, la minima modifica di una grandezza alla volta (altezza, "
-             "misura interna, isolante, lunghezza e zeta del canale da fumo, temperatura dei fumi, funzionamento a "
-             "umido) che fa superare ogni verifica a entrambi i carichi, con i nuovi margini; per uno che passa, la "
-             "riserva: fin dove ciascuna puo' cambiare",
+             "misura interna, isolante, percorso orizzontale e zeta del canale da fumo, temperatura dei fumi, "
+             "funzionamento a umido) che fa superare ogni verifica a entrambi i carichi, con i nuovi margini e, dove "
+             "i valori che passano finiscono anche dall'altra parte, i due estremi; per uno che passa, la riserva: "
+             "fin dove ciascuna puo' cambiare",
      .store = &en13384_options::suggest},
     {.name = "--charts", .argument = "CARTELLA", .missing = "la cartella",
      .help = "scrive nella CARTELLA, al posto della relazione, i profili lungo adduzione dell'aria, canale da fumo e "
@@ -244,6 +246,12 @@ json suggestion_json(const en13384::suggestion_set& set, pressure_mode mode)
         const en13384::quantity_info& info = en13384::info_of(s.what);
         json item = {{"quantity", info.key}, {"name", info.name}, {"unit", info.unit}, {"step", info.step},
                      {"current", s.current}, {"text", en13384::suggestion_text(s, mode)}};
+        item["range"] = {{"low", s.range_low}, {"high", s.range_high}};
+        json intervals = json::array();
+        for (const en13384::passing_interval& i : s.intervals)
+            intervals.push_back({{"low", probe_json(i.low, mode)}, {"high", probe_json(i.high, mode)},
+                                 {"low_bounded", i.low_bounded}, {"high_bounded", i.high_bounded}});
+        item["intervals"] = intervals;
         if (s.reserve) {
             item["lowest_passing"] = optional_probe(s.lowest_passing);
             item["highest_passing"] = optional_probe(s.highest_passing);
@@ -251,8 +259,14 @@ json suggestion_json(const en13384::suggestion_set& set, pressure_mode mode)
             item["found"] = optional_probe(s.found);
             item["closest"] = optional_probe(s.closest);
         }
-        if (s.what == en13384::quantity::chimney_insulation && s.found)
-            item["added_resistance_m2k_w"] = s.added_resistance_m2k_w;
+        if (s.what == en13384::quantity::chimney_insulation) {
+            item["insulation_conductivity_w_mk"] = s.insulation_conductivity_w_mk;
+            item["insulation_grows"] = s.insulation_grows;
+            if (s.found)
+                item["added_resistance_m2k_w"] = s.added_resistance_m2k_w;
+        }
+        if (s.what == en13384::quantity::connector_run && s.found)
+            item["connector_length_m"] = {{"before", s.length_before_m}, {"after", s.length_after_m}};
         if (s.what == en13384::quantity::chimney_row) {
             item["row_name"] = s.row_name;
             item["step_less"] = s.step_less ? json(*s.step_less) : json(nullptr);

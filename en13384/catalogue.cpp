@@ -306,13 +306,12 @@ std::optional<segment> with_product(segment s, const product_family& family, con
         s.outer_diameter_m = dh_of(size.outer_m);
         return s;
     }
-    // A liner needs a shaft: an air gap outside the wall's first layer.
-    const auto gap = std::find_if(s.wall.begin() + std::min<std::ptrdiff_t>(1, std::ssize(s.wall)), s.wall.end(),
-                                  [](const wall_layer& l) { return std::holds_alternative<air_gap_layer>(l); });
-    if (gap == s.wall.end())
+    // A liner needs a shaft, as sizing's relining rule has it.
+    if (fitting_of(s) != row_fitting::relining)
         return std::nullopt;
+    const auto gap = first_gap(s.wall);
     double inside = 0; // the old liner and the gap
-    for (auto l = s.wall.begin(); l != gap + 1; ++l)
+    for (auto l = s.wall.cbegin(); l != gap + 1; ++l)
         inside += layer_thickness(*l);
     const outline opening = grown(s.size_m, inside);
     if (!fits_in(size.outer_m, opening))
@@ -322,7 +321,7 @@ std::optional<segment> with_product(segment s, const product_family& family, con
     std::vector<wall_layer> wall = family.wall;
     const double liner_outer_dh = dh_of(grown(size.inner_m, layers_thickness(family.wall)));
     wall.push_back(air_gap_layer{.width_m = std::max(0.0, (dh_of(opening) - liner_outer_dh) / 2)});
-    wall.insert(wall.end(), gap + 1, s.wall.end());
+    wall.insert(wall.end(), gap + 1, s.wall.cend());
     s.size_m = size.inner_m;
     s.roughness_m = family.roughness_m;
     s.wall = std::move(wall);

@@ -185,6 +185,13 @@ ordered_json sizing_json(const sizing_result& result, const archive_tables& arch
     add_candidate_lists_json(out, result, every_pair ? result.candidates.size() : CLOSEST_SHOWN,
                              [&](const sizing_candidate& c) { return candidate_json(c, archives, p.pressure); });
     out["designation_kept"] = {{"connector", kept(p.designation.connector)}, {"chimney", kept(p.designation.chimney)}};
+    const auto fittings = [](const std::vector<row_fitting>& f) {
+        ordered_json each = ordered_json::array();
+        for (const row_fitting kind : f)
+            each.push_back(kind == row_fitting::relining ? "relining" : "whole_wall");
+        return f.empty() ? ordered_json(nullptr) : each;
+    };
+    out["fitting"] = {{"connector", fittings(result.connector_fitting)}, {"chimney", fittings(result.chimney_fitting)}};
     return out;
 }
 

@@ -25,6 +25,12 @@ segment with_flue_row(segment s, const archive_tables& archives, int row_number)
     return s;
 }
 
+std::vector<wall_layer>::const_iterator first_gap(const std::vector<wall_layer>& wall)
+{
+    return std::find_if(wall.begin() + std::min<std::ptrdiff_t>(1, std::ssize(wall)), wall.end(),
+                        [](const wall_layer& l) { return std::holds_alternative<air_gap_layer>(l); });
+}
+
 outline grown(const outline& o, double thickness)
 {
     if (const double* d = std::get_if<double>(&o))
@@ -56,7 +62,7 @@ std::optional<plant> with_section(plant p, std::vector<segment> plant::*section,
                                   int row)
 {
     for (segment& s : p.*section) {
-        std::optional<segment> changed = relined(std::move(s), archives, row);
+        std::optional<segment> changed = fitted(std::move(s), archives, row);
         if (!changed)
             return std::nullopt;
         s = std::move(*changed);
@@ -192,29 +198,31 @@ sizing_rank plant_rank(const sizing_candidate& c)
 
 } // namespace
 
-std::optional<segment> relined(segment s, const archive_tables& archives, int row)
+row_fitting fitting_of(const segment& s)
 {
-    if (s.wall.size() < 2)
+    return first_gap(s.wall) == s.wall.end() ? row_fitting::whole_wall : row_fitting::relining;
+}
+
+std::optional<segment> fitted(segment s, const archive_tables& archives, int row)
+{
+    if (fitting_of(s) == row_fitting::whole_wall)
         return with_flue_row(std::move(s), archives, row);
-    std::vector<wall_layer> outside(s.wall.begin() + 1, s.wall.end());
-    const auto gap = std::find_if(outside.begin(), outside.end(),
-                                  [](const wall_layer& l) { return std::holds_alternative<air_gap_layer>(l); });
-    double inside_gap = 0; // the layers between the liner and the gap, which wrap the liner
-    for (auto l = outside.begin(); l != gap; ++l)
-        inside_gap += layer_thickness(*l);
-    const double old_outer_dh = section_of(s).hydraulic_diameter_m + 2 * (layer_thickness(s.wall[0]) + inside_gap);
+    const auto gap = first_gap(s.wall);
+    double liner_thickness = 0; // the old liner: every layer inside the gap
+    for (auto l = s.wall.cbegin(); l != gap; ++l)
+        liner_thickness += layer_thickness(*l);
+    std::vector<wall_layer> outside(gap, s.wall.cend());
+    const double old_outer_dh = section_of(s).hydraulic_diameter_m + 2 * liner_thickness;
     const std::optional<double> outer_diameter = s.outer_diameter_m;
-    const outline old_liner = grown(s.size_m, layer_thickness(s.wall[0]) + inside_gap);
+    const outline old_liner = grown(s.size_m, liner_thickness);
     segment out = with_flue_row(std::move(s), archives, row);
-    const outline new_liner = grown(out.size_m, layer_thickness(out.wall[0]) + inside_gap);
-    if (gap != outside.end()) {
-        auto& width = std::get<air_gap_layer>(*gap).width_m;
-        if (!fits_in(new_liner, grown(old_liner, width)))
-            return std::nullopt;
-        const double new_outer_dh = section_of(out).hydraulic_diameter_m + 2 * (layer_thickness(out.wall[0]) + inside_gap);
-        width = std::max(0.0, width + (old_outer_dh - new_outer_dh) / 2);
-        out.outer_diameter_m = outer_diameter; // the shaft's outside is as it was
-    }
+    const double row_thickness = layer_thickness(out.wall[0]);
+    double& width = std::get<air_gap_layer>(outside.front()).width_m;
+    if (!fits_in(grown(out.size_m, row_thickness), grown(old_liner, width)))
+        return std::nullopt;
+    const double new_outer_dh = section_of(out).hydraulic_diameter_m + 2 * row_thickness;
+    width = std::max(0.0, width + (old_outer_dh - new_outer_dh) / 2);
+    out.outer_diameter_m = outer_diameter; // the shaft's outside is as it was
     out.wall.insert(out.wall.end(), outside.begin(), outside.end());
     return out;
 }
@@ -267,10 +275,19 @@ sizing_result size_plant(const plant& p, const archive_tables& archives, connect
 {
     // Without a connecting pipe there is nothing to replace: each chimney is tried once.
     const bool every_connector = connectors == connector_search::every_row && !p.connector.empty();
+    const auto fittings = [](const std::vector<segment>& section) {
+        std::vector<row_fitting> out;
+        for (const segment& s : section)
+            out.push_back(fitting_of(s));
+        return out;
+    };
     sizing_result result{search_sizes<sizing_candidate>(
         archives, every_connector,
         [&](row_pair rows) { return try_pair(p, archives, rows.chimney, rows.connector); }, plant_rank)};
     result.connectors = every_connector ? connector_search::every_row : connector_search::keep;
+    result.chimney_fitting = fittings(p.chimney);
+    if (every_connector)
+        result.connector_fitting = fittings(p.connector);
     return result;
 }
 

@@ -7,13 +7,15 @@
 // and the wall: the row's thermal resistance is the 1/Λ of a flue product
 // (liner, insulation, casing), one declared layer relative to the inner D_h
 // whose thickness is half the difference of the diameters of a round row,
-// the wall thickness of a rectangular one. A segment of one layer is
-// replaced whole. A segment of more layers is a liner in a shaft (relining):
-// the row takes the place of the first layer, the layers outside it stay,
-// and the first air gap outside grows or shrinks by half the difference of
-// the liners' outer D_h, so the shaft stays as it is; a row whose outside
-// does not fit in the shaft's opening is no candidate. Length, rise, zones,
-// ζ and 1/Λ_o stay.
+// the wall thickness of a rectangular one. How it goes in is one rule,
+// fitted(): a wall with an air gap outside its first layer is a liner in a
+// shaft (relining): the row takes the place of the layers inside the first
+// air gap, the gap grows or shrinks by half the difference of the liners'
+// outer D_h, so the shaft stays as it is, and the layers outside stay; a
+// row whose outside does not fit in the shaft's opening is no candidate.
+// Any other wall, of one layer or of several (a factory-made insulated
+// chimney), is a product the row replaces whole. Length, rise, zones, ζ and
+// 1/Λ_o stay.
 //
 // A pair whose connecting pipe is wider (inner area) than the chimney it
 // enters is no candidate either. A passing candidate whose flue gas runs
@@ -41,6 +43,12 @@
 namespace en13384 {
 
 enum class connector_search { keep, every_row };
+
+// How a row of the flue archive goes into a segment.
+enum class row_fitting {
+    whole_wall, // the row replaces the wall whole: one layer, or a product of several with no air gap
+    relining,   // a liner in a shaft: the row replaces the layers inside the first air gap, the rest stays
+};
 
 // Each check's margin, positive when it passes, the smaller of its
 // inequalities where the kind has two (P_ZO against P_ZOe and P_Zexcess):
@@ -80,6 +88,8 @@ struct sizing_candidate : check_outcome {
 // wider than its chimney.
 struct sizing_result : sizing_list<sizing_candidate> {
     connector_search connectors = connector_search::keep; // every_row only where the plant has a connecting pipe
+    // How the rows went into each segment; the connecting pipe's empty when it is kept.
+    std::vector<row_fitting> chimney_fitting = {}, connector_fitting = {};
 };
 
 // The outside of a liner, or the opening of a shaft: a diameter, or two sides.
@@ -95,12 +105,18 @@ bool fits_in(const outline& liner, const outline& opening);
 // A segment with the size, roughness and whole wall of a row of the flue archive.
 segment with_flue_row(segment s, const archive_tables& archives, int row);
 
-// A segment with a row of the flue archive as its liner (with_flue_row for a
-// wall of one layer); empty when the row does not fit in the shaft.
-std::optional<segment> relined(segment s, const archive_tables& archives, int row);
+// The first air gap outside the wall's first layer, or the wall's end.
+std::vector<wall_layer>::const_iterator first_gap(const std::vector<wall_layer>& wall);
+
+// Relining where an air gap lies outside the wall's first layer; else the whole wall.
+row_fitting fitting_of(const segment& s);
+
+// A segment with a row of the flue archive put in as fitting_of() says;
+// empty when the row, as a liner, does not fit in the shaft.
+std::optional<segment> fitted(segment s, const archive_tables& archives, int row);
 
 // The plant with the archive's rows as its chimney and, when connector_row is
-// not 0, as its connecting pipe, each segment relined; empty when a row does
+// not 0, as its connecting pipe, each segment fitted(); empty when a row does
 // not fit in a segment's shaft.
 std::optional<plant> with_sections(const plant& p, const archive_tables& archives, int chimney_row,
                                    int connector_row);

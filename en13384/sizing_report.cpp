@@ -2,9 +2,11 @@
 
 #include "method_base/archive_rows.h"
 #include "method_base/sizing_search.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ std::string row_name(const archive_tables& archives, int row)
 // The margins at the nominal and at the lowest load.
 std::string both_loads(double nominal, double lowest)
 {
-    return fixed_text(nominal, 0, 1) + "/" + fixed_text(lowest, 0, 1);
+    return comma_text(nominal, 1) + "/" + comma_text(lowest, 1);
 }
 
 void add_section_cells(std::vector<std::string>& cells, const archive_tables& archives, int row)
@@ -62,6 +64,34 @@ std::vector<std::string> cells_of(const sizing_candidate& c, const plant& p, con
     cells.push_back(stopped ? "" : both_loads(c.nominal.temperature_k, c.lowest.temperature_k));
     cells.push_back(verdict_text(c, p));
     return cells;
+}
+
+const char* fitting_words(row_fitting f)
+{
+    return f == row_fitting::relining
+               ? "intubamento: la sezione prende il posto degli strati dentro la prima intercapedine d'aria, che "
+                 "segue la sua misura; gli strati fuori restano"
+               : "la sezione sostituisce la parete intera (nessuna intercapedine d'aria: non è un intubamento)";
+}
+
+// "Camino: ..." when every segment takes the rows alike, else each kind with its segments.
+std::string fitting_line(const char* section, const std::vector<row_fitting>& fittings)
+{
+    const bool alike = std::adjacent_find(fittings.begin(), fittings.end(), std::not_equal_to<>()) == fittings.end();
+    if (alike)
+        return std::string(section) + ": " + fitting_words(fittings.front()) + ".";
+    std::string line = section;
+    for (const row_fitting kind : {row_fitting::relining, row_fitting::whole_wall}) {
+        std::string segments;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < fittings.size(); ++i)
+            if (fittings[i] == kind) {
+                segments += (count++ == 0 ? "" : ", ") + std::to_string(i + 1);
+            }
+        line += (kind == row_fitting::relining ? ", tratt" : "; tratt") + std::string(count == 1 ? "o " : "i ") +
+                segments + ": " + fitting_words(kind);
+    }
+    return line + ".";
 }
 
 std::string summary(const sizing_result& result, bool connectors)
@@ -100,6 +130,16 @@ std::string verdict_text(const sizing_candidate& c, const plant& p)
     return c.oversized.empty() ? "passa" + fits : "sovradimensionato" + fits + ": " + c.oversized;
 }
 
+std::vector<std::string> fitting_lines(const sizing_result& result)
+{
+    std::vector<std::string> lines;
+    for (const auto& [fittings, section] : {std::pair{&result.chimney_fitting, "Camino"},
+                                            {&result.connector_fitting, "Canale da fumo"}})
+        if (!fittings->empty())
+            lines.push_back(fitting_line(section, *fittings));
+    return lines;
+}
+
 std::string designation_fits_text(const plant& p)
 {
     return p.designation.chimney.empty() && p.designation.connector.empty() ? "" : " (designazione idonea)";
@@ -118,6 +158,8 @@ void write_sizing_report(report_document& report, const plant& p, const sizing_r
     line(std::string("Ordine: area interna del camino") + (connectors ? ", poi del canale da fumo" : "") +
          "; i sovradimensionati (fumi sotto i minimi di velocità o di Re della norma) dopo gli altri;"
          " i più vicini: il minore scarto della verifica peggiore.");
+    for (const std::string& fitting : fitting_lines(result))
+        line(fitting);
     line("Margini in Pa e K, al carico nominale/minimo, positivi quando la verifica è soddisfatta;"
          " mm misura interna.");
     for (const std::string& kept : kept_designations_text(p))

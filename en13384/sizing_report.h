@@ -8,6 +8,7 @@
 #include "method_base/report_document.h"
 
 #include <string>
+#include <vector>
 
 namespace en13384 {
 
@@ -25,6 +26,11 @@ std::string verdict_text(const sizing_candidate& c, const plant& p);
 // " (designazione idonea)" where the project gives a designation, which a
 // passing candidate fits; else empty.
 std::string designation_fits_text(const plant& p);
+
+// How the rows went into each section, a line for each tried: "Camino: la
+// sezione sostituisce la parete intera (...)", or relining, or each kind
+// with its segments where they differ.
+std::vector<std::string> fitting_lines(const sizing_result& result);
 
 // What the summary says when no pair passes.
 inline constexpr const char* NONE_PASSES_TEXT = "nessuna coppia supera ogni verifica";

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 #include <numeric>
 
 namespace en13384 {
@@ -17,8 +19,8 @@ namespace {
 constexpr quantity_info INFOS[] = {
     {"chimney_height", "altezza del camino", "m", 0.01, 2},
     {"chimney_size", "misura interna del camino", "m", 0.001, 3},
-    {"chimney_insulation", "isolante del camino (λ 0,04 W/mK)", "m", 0.001, 3},
-    {"connector_length", "lunghezza del canale da fumo", "m", 0.01, 2},
+    {"chimney_insulation", "isolante del camino", "m", 0.001, 3},
+    {"connector_run", "percorso orizzontale del canale da fumo", "m", 0.01, 2},
     {"connector_zetas", "somma dei ζ del canale da fumo", "", 0.01, 2},
     {"flue_gas_temperature", "temperatura dei fumi al carico nominale", "°C", 1, 0},
     {"wet_operation", "funzionamento a umido (camino W)", "", 1, 0},
@@ -43,6 +45,38 @@ double zeta_sum(const std::vector<segment>& segments)
     return sum;
 }
 
+// A segment's horizontal run: its length beside its rise.
+double run_of(const segment& s)
+{
+    return std::sqrt(std::max(0.0, s.length_m * s.length_m - s.height_m * s.height_m));
+}
+
+double total_run(const std::vector<segment>& segments)
+{
+    return std::accumulate(segments.begin(), segments.end(), 0.0,
+                           [](double sum, const segment& s) { return sum + run_of(s); });
+}
+
+// The outermost insulating layer of a wall, or null.
+const conducting_layer* insulating_layer(const segment& s)
+{
+    for (auto l = s.wall.rbegin(); l != s.wall.rend(); ++l)
+        if (const auto* c = std::get_if<conducting_layer>(&*l); c && c->conductivity_w_mk <= INSULATING_UP_TO)
+            return c;
+    return nullptr;
+}
+
+conducting_layer* insulating_layer(segment& s)
+{
+    return const_cast<conducting_layer*>(insulating_layer(std::as_const(s)));
+}
+
+double insulation_thickness(const segment& s)
+{
+    const conducting_layer* layer = insulating_layer(s);
+    return layer ? layer->thickness_m : 0;
+}
+
 double first_side(const segment& s)
 {
     if (const double* d = std::get_if<double>(&s.size_m))
@@ -58,8 +92,14 @@ range range_of(const plant& p, quantity q)
         return {std::max(0.5, below_last + 0.01), 60};
     }
     case quantity::chimney_size: return {0.03, 1.5};
-    case quantity::chimney_insulation: return {0, 0.3};
-    case quantity::connector_length: return {0.1, std::max(30.0, 2 * current_value(p, q))};
+    case quantity::chimney_insulation: {
+        // Thinner only as far as every segment's layer goes.
+        double thinnest = current_value(p, q);
+        for (const segment& s : p.chimney)
+            thinnest = std::min(thinnest, insulation_thickness(s));
+        return {current_value(p, q) - thinnest, 0.3};
+    }
+    case quantity::connector_run: return {0.1, std::max(30.0, 2 * current_value(p, q))};
     case quantity::connector_zetas: return {0, std::max(20.0, 2 * current_value(p, q))};
     case quantity::flue_gas_temperature: return {20, 600};
     case quantity::wet_operation: return {0, 1};
@@ -89,22 +129,31 @@ std::optional<segment> resized(segment s, double factor)
     return s;
 }
 
-void scale_lengths(std::vector<segment>& segments, double factor)
+void scale_runs(std::vector<segment>& segments, double factor)
 {
-    for (segment& s : segments) {
-        s.length_m *= factor;
-        s.height_m *= factor;
-    }
+    for (segment& s : segments)
+        s.length_m = std::hypot(run_of(s) * factor, s.height_m);
 }
 
-void add_insulation(std::vector<segment>& segments, double thickness_m)
+// Every segment's insulating layer thicker by change (thinner, below 0; a
+// layer thinned to nothing goes); a segment without one gets one outside.
+void change_insulation(std::vector<segment>& segments, double change)
 {
-    if (thickness_m <= 0)
-        return;
+    constexpr double NOTHING = 1e-9; // m: rounding, not a layer
     for (segment& s : segments) {
-        s.wall.push_back(conducting_layer{.thickness_m = thickness_m, .conductivity_w_mk = INSULATION_CONDUCTIVITY});
+        if (conducting_layer* layer = insulating_layer(s)) {
+            layer->thickness_m += change;
+            if (layer->thickness_m < NOTHING)
+                s.wall.erase(std::find_if(s.wall.begin(), s.wall.end(), [layer](const wall_layer& l) {
+                    return std::get_if<conducting_layer>(&l) == layer;
+                }));
+        } else if (change > NOTHING) {
+            s.wall.push_back(conducting_layer{.thickness_m = change, .conductivity_w_mk = INSULATION_CONDUCTIVITY});
+        } else {
+            continue;
+        }
         if (s.outer_diameter_m)
-            *s.outer_diameter_m += 2 * thickness_m;
+            *s.outer_diameter_m += 2 * change;
     }
 }
 
@@ -128,130 +177,199 @@ void set_flue_gas_temperature(plant& p, double value)
         *p.lowest->flue_gas_temperature_c += change;
 }
 
-// The search along one quantity: values at current + direction × k × step.
-class axis {
+// The verdicts along one quantity, at current + k × step for k from first
+// to last, each probed once.
+class scan {
 public:
-    axis(const plant& p, quantity q) : plant_(p), what_(q), current_(current_value(p, q)), range_(range_of(p, q)) {}
-
-    double current() const { return current_; }
-
-    // The least k at which the verdict differs from the plant's own, with the
-    // probe there and one step before it; empty when none in the range does.
-    struct change {
-        probe at, before;
-    };
-    std::optional<change> first_change(int direction, bool start, probe start_probe)
+    scan(const plant& p, quantity q, const probe& own)
+        : plant_(p), what_(q), current_(own.value), step_(info_of(q).step)
     {
-        const double step = info_of(what_).step;
-        const double end = direction > 0 ? range_.high : range_.low;
-        const long last = std::lround(std::floor((end - current_) * direction / step + 1e-9));
-        if (last < 1)
-            return std::nullopt;
-        long same = 0;
-        probe same_probe = std::move(start_probe);
-        long k = 1;
-        std::optional<probe> changed;
-        while (true) {
-            probe p = at(direction, k);
-            if (p.passes() != start) {
-                changed = std::move(p);
-                break;
-            }
-            same = k;
-            same_probe = std::move(p);
-            if (k == last)
-                return std::nullopt;
-            k = std::min(2 * k, last);
-        }
-        while (k - same > 1) {
-            const long middle = same + (k - same) / 2;
-            probe p = at(direction, middle);
-            if (p.passes() != start) {
-                k = middle;
-                changed = std::move(p);
-            } else {
-                same = middle;
-                same_probe = std::move(p);
-            }
-        }
-        return change{.at = std::move(*changed), .before = std::move(same_probe)};
+        const range r = range_of(p, q);
+        first_ = std::min(0L, std::lround(std::ceil((r.low - current_) / step_ - 1e-9)));
+        last_ = std::max(0L, std::lround(std::floor((r.high - current_) / step_ + 1e-9)));
+        probes_.emplace(0, own);
+        look_over();
+        look_closer();
+        pin_changes();
     }
 
-    // The probe of least shortfall met so far, among those that ended.
-    const std::optional<probe>& closest() const { return closest_; }
+    double value_at(long k) const { return current_ + static_cast<double>(k) * step_; }
+    long first() const { return first_; }
+    long last() const { return last_; }
+
+    // The runs of passing values, lowest first.
+    std::vector<passing_interval> intervals() const
+    {
+        std::vector<passing_interval> out;
+        for (auto k = probes_.begin(); k != probes_.end(); ++k) {
+            if (!k->second.passes())
+                continue;
+            if (k == probes_.begin() || !std::prev(k)->second.passes())
+                out.push_back({.low = k->second, .high = k->second, .low_bounded = k->first > first_});
+            out.back().high = k->second;
+            out.back().high_bounded = k->first < last_;
+        }
+        return out;
+    }
+
+    // The failing probe of least shortfall, among those that ended.
+    std::optional<probe> closest() const
+    {
+        std::optional<probe> best;
+        for (const auto& [k, p] : probes_)
+            if (!p.passes() && p.message.empty() && (!best || p.worst_margin() > best->worst_margin()))
+                best = p;
+        return best;
+    }
 
 private:
-    probe at(int direction, long k)
+    // How near a probe comes to passing: its worst margin; a calculation that stops, the least.
+    static double score(const probe& p)
     {
-        probe p = probe_at(plant_, what_, current_ + direction * static_cast<double>(k) * info_of(what_).step);
-        if (!p.passes() && p.message.empty()) {
-            const double worst = p.worst_margin();
-            if (!closest_ || worst > closest_worst_) {
-                closest_ = p;
-                closest_worst_ = worst;
+        return p.message.empty() ? p.worst_margin() : -std::numeric_limits<double>::infinity();
+    }
+
+    const probe& at(long k)
+    {
+        auto [place, added] = probes_.try_emplace(k);
+        if (added)
+            place->second = probe_at(plant_, what_, value_at(k));
+        return place->second;
+    }
+
+    // Some COARSE values spread over the range, its ends among them.
+    void look_over()
+    {
+        constexpr long COARSE = 32;
+        const long stride = std::max(1L, (last_ - first_ + COARSE - 1) / COARSE);
+        for (long k = first_; k < last_; k += stride)
+            at(k);
+        at(last_);
+    }
+
+    // Between coarse values of one verdict, the worst margin peaking over
+    // failing ones (or dipping between passing ones) may hide a run of the
+    // other verdict: its extreme is sought on the grid.
+    void look_closer()
+    {
+        std::vector<long> coarse;
+        for (const auto& [k, p] : probes_)
+            coarse.push_back(k);
+        for (std::size_t i = 1; i + 1 < coarse.size(); ++i) {
+            const probe& a = probes_.at(coarse[i - 1]);
+            const probe& b = probes_.at(coarse[i]);
+            const probe& c = probes_.at(coarse[i + 1]);
+            const bool passing = b.passes();
+            if (a.passes() != passing || c.passes() != passing || !std::isfinite(score(b)))
+                continue;
+            const double sign = passing ? -1 : 1; // a dip is a peak of the score turned over
+            const double left = sign * score(a), middle = sign * score(b), right = sign * score(c);
+            if (middle >= left && middle >= right && (middle > left || middle > right))
+                seek_peak(coarse[i - 1], coarse[i], coarse[i + 1], sign);
+        }
+    }
+
+    // Narrows a bracket a < b < c whose middle scores highest (times sign),
+    // until it is three steps wide or a probe's verdict differs from b's.
+    void seek_peak(long a, long b, long c, double sign)
+    {
+        const bool passing = probes_.at(b).passes();
+        while (c - a > 2) {
+            const long x = b - a > c - b ? b - (b - a) / 2 : b + (c - b) / 2;
+            const probe& px = at(x);
+            if (px.passes() != passing)
+                return;
+            if (sign * score(px) > sign * score(probes_.at(b))) {
+                (x < b ? c : a) = b;
+                b = x;
+            } else {
+                (x < b ? a : c) = x;
             }
         }
-        return p;
+    }
+
+    // Every change of verdict between neighbouring probes narrowed to one step.
+    void pin_changes()
+    {
+        for (auto k = probes_.begin(); std::next(k) != probes_.end();) {
+            const auto next = std::next(k);
+            if (k->second.passes() != next->second.passes() && next->first - k->first > 1)
+                at(k->first + (next->first - k->first) / 2);
+            else
+                k = next;
+        }
     }
 
     const plant& plant_;
     quantity what_;
-    double current_;
-    range range_;
-    std::optional<probe> closest_;
-    double closest_worst_ = 0;
+    double current_, step_;
+    long first_ = 0, last_ = 0;
+    std::map<long, probe> probes_;
 };
 
 bool applies(const plant& p, quantity q)
 {
     switch (q) {
-    case quantity::connector_length:
+    case quantity::connector_run: return total_run(p.connector) > 0;
     case quantity::connector_zetas: return !p.connector.empty();
     case quantity::wet_operation: return !p.site.wet;
     default: return true;
     }
 }
 
-double added_resistance(const plant& p, double thickness_m)
+// The 1/Λ the first segment's wall gains from the plant's insulation to value.
+double added_resistance(const plant& p, double value)
 {
     try {
-        std::vector<segment> first = {p.chimney.front()};
-        const double before = wall_model_of(first.front()).fixed;
-        add_insulation(first, thickness_m);
-        return wall_model_of(first.front()).fixed - before;
+        const std::optional<plant> changed = applied(p, quantity::chimney_insulation, value);
+        return wall_model_of(changed.value().chimney.front()).fixed - wall_model_of(p.chimney.front()).fixed;
     } catch (const std::exception&) { // no shape factor: the layer has no resistance the method gives
         return 0;
     }
 }
 
+double distance(const passing_interval& i, double current)
+{
+    return std::max({0.0, i.low.value - current, current - i.high.value});
+}
+
 suggestion suggestion_for(const plant& p, quantity q, const probe& own)
 {
-    axis a(p, q);
+    const scan along(p, q, own);
     suggestion s;
     s.what = q;
-    s.current = a.current();
+    s.current = own.value;
     s.reserve = own.passes();
-    const range r = range_of(p, q);
-    s.range_low = std::min(r.low, s.current);
-    s.range_high = std::max(r.high, s.current);
-    if (own.passes()) {
-        if (const auto down = a.first_change(-1, true, own))
-            s.lowest_passing = down->before;
-        if (const auto up = a.first_change(+1, true, own))
-            s.highest_passing = up->before;
+    s.range_low = along.value_at(along.first());
+    s.range_high = along.value_at(along.last());
+    s.intervals = along.intervals();
+    if (q == quantity::chimney_insulation) {
+        const conducting_layer* layer = insulating_layer(p.chimney.front());
+        s.insulation_grows = layer != nullptr;
+        s.insulation_conductivity_w_mk = layer ? layer->conductivity_w_mk : INSULATION_CONDUCTIVITY;
+    }
+    if (s.intervals.empty()) {
+        s.closest = along.closest();
         return s;
     }
-    const auto down = a.first_change(-1, false, own);
-    const auto up = a.first_change(+1, false, own);
-    const auto distance = [&](const probe& found) { return std::abs(found.value - s.current); };
-    if (down && (!up || distance(down->at) < distance(up->at)))
-        s.found = down->at;
-    else if (up)
-        s.found = up->at;
-    else
-        s.closest = a.closest();
-    if (q == quantity::chimney_insulation && s.found)
+    for (std::size_t i = 1; i < s.intervals.size(); ++i)
+        if (distance(s.intervals[i], s.current) <= distance(s.intervals[s.nearest], s.current))
+            s.nearest = i;
+    const passing_interval& nearest = s.intervals[s.nearest];
+    if (s.reserve) {
+        if (nearest.low_bounded)
+            s.lowest_passing = nearest.low;
+        if (nearest.high_bounded)
+            s.highest_passing = nearest.high;
+        return s;
+    }
+    s.found = nearest.low.value > s.current ? nearest.low : nearest.high;
+    if (q == quantity::chimney_insulation)
         s.added_resistance_m2k_w = added_resistance(p, s.found->value);
+    if (q == quantity::connector_run) {
+        s.length_before_m = total(p.connector, &segment::length_m);
+        s.length_after_m = total(applied(p, q, s.found->value).value().connector, &segment::length_m);
+    }
     return s;
 }
 
@@ -319,8 +437,8 @@ double current_value(const plant& p, quantity q)
     switch (q) {
     case quantity::chimney_height: return total(p.chimney, &segment::height_m);
     case quantity::chimney_size: return first_side(p.chimney.front());
-    case quantity::chimney_insulation: return 0;
-    case quantity::connector_length: return total(p.connector, &segment::length_m);
+    case quantity::chimney_insulation: return insulation_thickness(p.chimney.front());
+    case quantity::connector_run: return total_run(p.connector);
     case quantity::connector_zetas: return zeta_sum(p.connector);
     case quantity::flue_gas_temperature: return p.nominal.flue_gas_temperature_c.value_or(0);
     case quantity::wet_operation: return p.site.wet ? 1 : 0;
@@ -340,7 +458,9 @@ std::optional<plant> applied(const plant& p, quantity q, double value, const arc
         const double height = last.height_m + value - current_value(p, q);
         if (!(height > 0))
             return std::nullopt;
-        last.length_m = last.height_m > 0 ? last.length_m * height / last.height_m : last.length_m + height;
+        // A vertical segment stays so: the length in proportion may round below the rise.
+        last.length_m = last.height_m > 0 ? std::max(height, last.length_m * height / last.height_m)
+                                          : last.length_m + height;
         last.height_m = height;
         break;
     }
@@ -354,8 +474,8 @@ std::optional<plant> applied(const plant& p, quantity q, double value, const arc
         }
         break;
     }
-    case quantity::chimney_insulation: add_insulation(out.chimney, value); break;
-    case quantity::connector_length: scale_lengths(out.connector, value / current_value(p, q)); break;
+    case quantity::chimney_insulation: change_insulation(out.chimney, value - current_value(p, q)); break;
+    case quantity::connector_run: scale_runs(out.connector, value / current_value(p, q)); break;
     case quantity::connector_zetas: set_zeta_sum(out.connector, value); break;
     case quantity::flue_gas_temperature: set_flue_gas_temperature(out, value); break;
     case quantity::wet_operation: out.site.wet = value != 0; break;
@@ -384,6 +504,43 @@ std::string value_text(quantity q, double value)
     return comma_text(value, info.decimals) + (*info.unit != 0 ? " " + std::string(info.unit) : "");
 }
 
+namespace {
+
+// "fra 5,68 m e 7,10 m", "solo a 5,68 m"; an end at the range's marked.
+std::string interval_text(const suggestion& s, const passing_interval& i)
+{
+    const auto end = [&s](const probe& p, bool bounded) {
+        return value_text(s.what, p.value) + (bounded ? "" : " (fine dell'intervallo)");
+    };
+    if (i.low.value == i.high.value)
+        return "solo a " + end(i.low, i.low_bounded && i.high_bounded);
+    return "fra " + end(i.low, i.low_bounded) + " e " + end(i.high, i.high_bounded);
+}
+
+// "; passa anche fra ..." for each interval but the nearest.
+std::string other_intervals_text(const suggestion& s)
+{
+    std::string text;
+    for (std::size_t i = 0; i < s.intervals.size(); ++i)
+        if (i != s.nearest)
+            text += "; passa anche " + interval_text(s, s.intervals[i]);
+    return text;
+}
+
+// Where the proposed layer comes from, and the 1/Λ it adds.
+std::string insulation_text(const suggestion& s)
+{
+    return " di spessore (λ " + comma_text(s.insulation_conductivity_w_mk, 2) + " W/mK, " +
+           (!s.insulation_grows                ? "uno strato nuovo fuori dalla parete"
+            : s.found->value >= s.current ? "cresce lo strato isolante che c'è"
+                                          : "cala lo strato isolante che c'è") +
+           "; 1/Λ " +
+           (s.added_resistance_m2k_w < 0 ? "- " : "+ ") + comma_text(std::abs(s.added_resistance_m2k_w), 3) +
+           " m²K/W)";
+}
+
+} // namespace
+
 std::string suggestion_text(const suggestion& s, pressure_mode mode)
 {
     const std::string name = info_of(s.what).name;
@@ -409,15 +566,21 @@ std::string suggestion_text(const suggestion& s, pressure_mode mode)
     if (s.found) {
         std::string text = name + ": da " + from + " a " + value_text(s.what, s.found->value);
         if (s.what == quantity::chimney_insulation)
-            text += " di spessore (1/Λ + " + comma_text(s.added_resistance_m2k_w, 3) + " m²K/W)";
-        return text + "; margini " + margins(*s.found);
+            text += insulation_text(s);
+        if (s.what == quantity::connector_run)
+            text += " (i dislivelli restano; lunghezza del canale da " + value_text(s.what, s.length_before_m) +
+                    " a " + value_text(s.what, s.length_after_m) + ")";
+        const passing_interval& nearest = s.intervals[s.nearest];
+        if (nearest.low_bounded && nearest.high_bounded)
+            text += "; passa " + interval_text(s, nearest);
+        return text + other_intervals_text(s) + "; margini " + margins(*s.found);
     }
     if (s.reserve) {
         const auto side = [&](const std::optional<probe>& p, double end) {
             return p ? value_text(s.what, p->value) : value_text(s.what, end) + " (fine dell'intervallo)";
         };
         return name + " (" + from + "): passa da " + side(s.lowest_passing, s.range_low) + " a " +
-               side(s.highest_passing, s.range_high);
+               side(s.highest_passing, s.range_high) + other_intervals_text(s);
     }
     const std::string range = " (" + from + "): nessun valore fra " + value_text(s.what, s.range_low) + " e " +
                               value_text(s.what, s.range_high);

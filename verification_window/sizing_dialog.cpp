@@ -165,6 +165,8 @@ void sizing_dialog::fill_table()
         summary_label_->setText(summary_label_->text() +
                                 QStringLiteral(" In fondo le %1 sovradimensionate: i fumi sotto i minimi della norma.")
                                     .arg(oversized));
+    for (const std::string& fitting : en13384::fitting_lines(result_))
+        summary_label_->setText(summary_label_->text() + QStringLiteral("\n") + QString::fromStdString(fitting));
     // An archive row has no designation: each keeps the project's, as the label says.
     for (const std::string& kept : en13384::kept_designations_text(plant_))
         summary_label_->setText(summary_label_->text() + QStringLiteral("\n") + QString::fromStdString(kept).trimmed());

@@ -23,6 +23,12 @@ suggestion_dialog::suggestion_dialog(const en13384::plant& p, const archive_tabl
     setWindowTitle(QStringLiteral("Cosa cambiare"));
     summary_label_ = named_control<QLabel>(this, "summary_label");
     summary_label_->setWordWrap(true);
+    auto* margins_label = named_control<QLabel>(
+        this, "margins_label",
+        QStringLiteral("Margini: il primo numero al carico nominale, il secondo al minimo (92,8/31,1: 92,8 al "
+                       "nominale, 31,1 al minimo); in Pa le pressioni, in K la temperatura; positivi quando la "
+                       "verifica è soddisfatta."));
+    margins_label->setWordWrap(true);
     suggestion_table_ =
         named_control<QTableWidget>(this, "suggestion_table", 0, static_cast<int>(SUGGESTION_COLUMNS));
     suggestion_table_->setHorizontalHeaderLabels({QStringLiteral("Grandezza"), QStringLiteral("Proposta")});
@@ -42,6 +48,7 @@ suggestion_dialog::suggestion_dialog(const en13384::plant& p, const archive_tabl
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_label_);
+    layout->addWidget(margins_label);
     layout->addWidget(suggestion_table_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

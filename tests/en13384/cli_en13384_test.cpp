@@ -234,7 +234,7 @@ TEST(en13384_cli, size_relines_the_example_s_shaft_and_lists_the_passing_liners_
     const std::vector<std::string> lines = split_lines(text.out);
     ASSERT_GT(lines.size(), 5u);
     EXPECT_EQ(lines[0], "DIMENSIONAMENTO SECONDO UNI EN 13384-1");
-    EXPECT_NE(lines[4].find("P_Z-P_Ze"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[5].find("P_Z-P_Ze"), std::string::npos) << lines[5];
     const std::vector<std::string> rows = table_rows(text.out);
 
     const command_result out = cli(folder, "--size --json " + shell_quoted(GAS));
@@ -249,6 +249,14 @@ TEST(en13384_cli, size_relines_the_example_s_shaft_and_lists_the_passing_liners_
                             " esclusi: camicia che non entra nella canna o canale da fumo più largo del camino), " +
                             std::to_string(passing.size()) + " passano, dal più piccolo");
     EXPECT_EQ(j["failing"].size(), 10u); // the closest
+    EXPECT_EQ(j["fitting"], json::parse(R"({"connector": null, "chimney": ["relining", "relining"]})"));
+    EXPECT_NE(text.out.find("\nCamino: intubamento: "), std::string::npos) << text.out;
+    // The margins with a decimal comma, as the report writes them.
+    const json& smallest = passing[0]["margins"];
+    EXPECT_NE(rows[0].find(comma_text(smallest["nominal"]["pressure_pa"], 1) + "/" +
+                           comma_text(smallest["lowest"]["pressure_pa"], 1)),
+              std::string::npos)
+        << rows[0];
     const command_result every = cli(folder, "--size --json --every-pair " + shell_quoted(GAS));
     const json all = json::parse(every.out);
     EXPECT_EQ(all["candidates_tried"], passing.size() + all["failing"].size());
@@ -292,6 +300,55 @@ TEST(en13384_cli, size_relines_the_example_s_shaft_and_lists_the_passing_liners_
     }
 }
 
+// The pellet example's chimney is a factory-made insulated flue (steel, 50 mm
+// of insulation, steel), no shaft: each row replaces it whole. No row of the
+// default archive passes so (the thickest insulation there is 25 mm), and
+// each shown, written into the project as the product it is, verifies with
+// the margins and the verdict the sizing gave it.
+TEST(en13384_cli, size_replaces_a_factory_made_chimney_whole_and_each_row_verifies_as_built)
+{
+    temp_folder folder;
+    with_default_archive(folder);
+    const command_result out = cli(folder, "--size --json " + shell_quoted(PELLETS));
+    ASSERT_EQ(out.exit_code, 1) << out.err;
+    const json j = json::parse(out.out);
+    EXPECT_EQ(j["fitting"]["chimney"], json::parse(R"(["whole_wall", "whole_wall", "whole_wall", "whole_wall"])"));
+    EXPECT_NE(cli(folder, "--size " + shell_quoted(PELLETS))
+                  .out.find("\nCamino: la sezione sostituisce la parete intera (nessuna intercapedine d'aria: non è "
+                            "un intubamento).\n"),
+              std::string::npos);
+    EXPECT_TRUE(j["passing"].empty());
+    ASSERT_EQ(j["failing"].size(), 10u);
+    auto archive = std::make_unique<archive_tables>();
+    load_flue_archive(*archive, folder / FLUE_ARCHIVE_FILE);
+    for (const json& c : j["failing"]) {
+        const int number = c["chimney"]["row"];
+        const flue_section_record& row = archive->flue_archive[number];
+        const bool round = number <= 100;
+        json project = read_json(PELLETS);
+        for (json& segment : project["chimney"]) {
+            segment.erase("diameter_m");
+            if (round)
+                segment["diameter_m"] = row.size_a / 1000;
+            else
+                segment["sides_m"] = {row.size_a / 1000, row.size_b / 1000};
+            segment["roughness_m"] = row.roughness / 1e6;
+            const double thickness_mm = round ? (row.size_b - row.size_a) / 2 : row.wall_thickness;
+            segment["wall"] =
+                json::array({{{"thickness_m", thickness_mm / 1000}, {"resistance_m2k_w", row.thermal_resistance}}});
+        }
+        folder.write("built.json", project.dump());
+        EXPECT_EQ(cli(folder, "built.json").exit_code, c["passes"] ? 0 : 1) << "row " << number;
+        const en13384::check_outcome built = en13384::outcome_of(en13384::read_project(folder / "built.json"));
+        for (const auto& [load, margins] : {std::pair{"nominal", &built.nominal}, {"lowest", &built.lowest}}) {
+            const json& m = c["margins"][load];
+            EXPECT_NEAR(m["pressure_pa"].get<double>(), margins->pressure_pa, 1e-9) << "row " << number;
+            EXPECT_NEAR(m["max_pressure_pa"].get<double>(), margins->max_pressure_pa, 1e-9) << "row " << number;
+            EXPECT_NEAR(m["temperature_k"].get<double>(), margins->temperature_k, 1e-9) << "row " << number;
+        }
+    }
+}
+
 TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
 {
     temp_folder folder;
@@ -307,7 +364,10 @@ TEST(en13384_cli, size_shows_the_closest_when_no_pair_passes)
     ASSERT_GT(lines.size(), 4u);
     EXPECT_TRUE(lines[1].ends_with(" nessuna coppia supera ogni verifica: le più vicine, dalla più vicina"))
         << lines[1];
-    EXPECT_NE(lines[4].find("canale da fumo"), std::string::npos) << lines[4];
+    // The example's shaft relined, its connecting pipe replaced whole; then the heads.
+    EXPECT_TRUE(lines[3].starts_with("Camino: intubamento: ")) << lines[3];
+    EXPECT_TRUE(lines[4].starts_with("Canale da fumo: la sezione sostituisce la parete intera")) << lines[4];
+    EXPECT_NE(lines[6].find("canale da fumo"), std::string::npos) << lines[6];
     const std::vector<std::string> rows = table_rows(text.out);
     ASSERT_EQ(rows.size(), 10u);
     for (const std::string& row : rows)
@@ -393,7 +453,9 @@ TEST(en13384_cli, size_lists_the_oversized_after_the_sound_and_no_pipe_wider_tha
 // itself, which passes: every value --suggest gives, put into the project,
 // passes in the verification, and one step nearer the project's own value
 // does not (for a reserve: the last value that passes, and one step beyond
-// fails).
+// fails); the ends of every passing interval pass, and one step outside
+// fails where the interval does not end with the range. Two plants pass
+// only within a range bounded on both sides, which the scan must find.
 TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
 {
     temp_folder folder;
@@ -405,6 +467,7 @@ TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
         const char* name;
         std::function<void(json&)> change;
         const char* must_find; // the quantity that must have a value
+        bool bounded = false;  // ... within a passing range bounded on both sides
     } cases[] = {
         {"too_short", [](json& p) { p["chimney"][0]["length_m"] = p["chimney"][0]["height_m"] = 1.0; },
          "chimney_height"},
@@ -421,6 +484,18 @@ TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
          },
          "chimney_insulation"},
         {"dry", [](json& p) { p["site"]["wet"] = false; }, "wet_operation"},
+        {"short_chimney_low_max_draught", // passes from 5.68 m to some 7.1 m
+         [](json& p) {
+             p["chimney"][0]["length_m"] = p["chimney"][0]["height_m"] = 1.0;
+             p["nominal"]["max_draught_pa"] = 22;
+         },
+         "chimney_height", true},
+        {"dry_high_max_draught", // passes from 500 °C to some 600 °C
+         [](json& p) {
+             p["site"]["wet"] = false;
+             p["nominal"]["max_draught_pa"] = 70;
+         },
+         "flue_gas_temperature", true},
         {"passes", [](json&) {}, ""},
     };
     const auto quantity_of = [](const std::string& key) {
@@ -449,10 +524,23 @@ TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
             return cli(folder, "applied.json").exit_code;
         };
         bool found_wanted = passes;
+        bool found_bounded = !c.bounded;
         for (const json& s : j["suggestions"]) {
             const en13384::quantity q = quantity_of(s["quantity"]);
             const double step = s["step"], current = s["current"];
             const std::string what = std::string(c.name) + " " + s["quantity"].get<std::string>();
+            for (const json& i : s["intervals"]) {
+                for (const char* end : {"low", "high"})
+                    EXPECT_EQ(verdict(q, i[end]["value"]), 0) << what << " " << i.dump();
+                if (i["low_bounded"]) {
+                    EXPECT_EQ(verdict(q, i["low"]["value"].get<double>() - step), 1) << what << " " << i.dump();
+                }
+                if (i["high_bounded"]) {
+                    EXPECT_EQ(verdict(q, i["high"]["value"].get<double>() + step), 1) << what << " " << i.dump();
+                }
+                if (c.bounded && s["quantity"] == c.must_find && i["low_bounded"] && i["high_bounded"])
+                    found_bounded = true;
+            }
             if (!passes) {
                 EXPECT_TRUE(s["found"].is_null() != s["closest"].is_null() || s["closest"].is_null()) << what;
                 if (s["found"].is_null())
@@ -479,6 +567,7 @@ TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
             }
         }
         EXPECT_TRUE(found_wanted) << c.name << ": " << r.out;
+        EXPECT_TRUE(found_bounded) << c.name << ": " << r.out;
     }
 }
 

@@ -143,6 +143,79 @@ TEST(en13384_sizing, a_row_relines_a_shaft_keeping_the_layers_outside_and_the_ga
     EXPECT_EQ(r.excluded_count, 2u);
 }
 
+// Only a wall with an air gap outside its first layer is a liner in a shaft:
+// a factory-made insulated chimney of several layers is a product the row
+// replaces whole, and a liner's own wrapping goes with it.
+TEST(en13384_sizing, a_wall_is_relined_only_where_an_air_gap_lies_outside_its_first_layer)
+{
+    archive_tables archives;
+    archives.flue_archive[1] = {.name = "DN150 is.25", .size_a = 150, .size_b = 210, .thermal_resistance = 0.5,
+                                .roughness = 500};
+    const wall_layer steel = conducting_layer{.thickness_m = 0.0005, .conductivity_w_mk = 17};
+    const wall_layer wool = conducting_layer{.thickness_m = 0.025, .conductivity_w_mk = 0.04};
+    const wall_layer gap = air_gap_layer{.width_m = 0.05};
+    const wall_layer brick = resistance_layer{.thickness_m = 0.1, .resistance_m2k_w = 0.12};
+    struct wall_case {
+        const char* name;
+        std::vector<wall_layer> wall;
+        row_fitting fitting;
+        std::optional<double> gap_m; // relining: the gap left around the Ø 210 mm row
+    } cases[] = {
+        {"one layer", {steel}, row_fitting::whole_wall, {}},
+        {"insulated product", {steel, wool, steel}, row_fitting::whole_wall, {}},
+        {"an air gap first", {gap, steel}, row_fitting::whole_wall, {}},
+        // The old liner's outside: Ø 130 + 2 x 0.5 mm, the opening 100 mm wider.
+        {"liner in a shaft", {steel, gap, brick}, row_fitting::relining, (0.231 - 0.21) / 2},
+        // The wrapping is the old liner's: Ø 130 + 2 x 25.5 mm = 181 mm, the opening 281 mm.
+        {"wrapped liner in a shaft", {steel, wool, gap, brick}, row_fitting::relining, (0.281 - 0.21) / 2},
+    };
+    for (const wall_case& c : cases) {
+        segment s = en13384_fixture::round_segment(5, 5, 0.13);
+        s.wall = c.wall;
+        s.outer_diameter_m = 0.5;
+        EXPECT_EQ(fitting_of(s), c.fitting) << c.name;
+        const std::optional<segment> put = fitted(s, archives, 1);
+        ASSERT_TRUE(put) << c.name;
+        EXPECT_DOUBLE_EQ(std::get<resistance_layer>(put->wall[0]).resistance_m2k_w, 0.5) << c.name;
+        if (c.fitting == row_fitting::whole_wall) {
+            EXPECT_EQ(put->wall.size(), 1u) << c.name;
+            EXPECT_NEAR(section_of(*put).outer_diameter_m, 0.21, 1e-12) << c.name;
+            continue;
+        }
+        ASSERT_EQ(put->wall.size(), 3u) << c.name;
+        EXPECT_NEAR(std::get<air_gap_layer>(put->wall[1]).width_m, *c.gap_m, 1e-12) << c.name;
+        EXPECT_EQ(std::get<resistance_layer>(put->wall[2]).resistance_m2k_w, 0.12) << c.name;
+        EXPECT_EQ(put->outer_diameter_m, 0.5) << c.name;
+    }
+}
+
+// The table says which of the two the rows went in as, for each section tried.
+TEST(en13384_sizing, the_table_says_whether_each_section_was_relined_or_replaced_whole)
+{
+    const archive_tables archives = small_archive();
+    plant p = en13384_fixture::gas_boiler(); // a liner in a shaft, both segments
+    const std::string relining = "intubamento: la sezione prende il posto degli strati dentro la prima "
+                                 "intercapedine d'aria, che segue la sua misura; gli strati fuori restano";
+    const std::string whole = "la sezione sostituisce la parete intera (nessuna intercapedine d'aria: non è un "
+                              "intubamento)";
+    const sizing_result shaft = size_plant(p, archives, connector_search::keep);
+    EXPECT_EQ(shaft.chimney_fitting, (std::vector{row_fitting::relining, row_fitting::relining}));
+    EXPECT_TRUE(shaft.connector_fitting.empty());
+    EXPECT_EQ(fitting_lines(shaft), (std::vector<std::string>{"Camino: " + relining + "."}));
+
+    p.chimney[1].wall = {conducting_layer{.thickness_m = 0.0005, .conductivity_w_mk = 17}};
+    const sizing_result mixed = size_plant(p, archives, connector_search::every_row);
+    EXPECT_EQ(fitting_lines(mixed), (std::vector<std::string>{"Camino, tratto 1: " + relining + "; tratto 2: " +
+                                                                  whole + ".",
+                                                              "Canale da fumo: " + whole + "."}));
+    report_document table;
+    write_sizing_report(table, p, mixed, archives);
+    std::string text;
+    for (const report_line& line : table.lines)
+        text += cp1252_to_utf8(line.text) + "\n";
+    EXPECT_NE(text.find("\nCanale da fumo: " + whole + ".\n"), std::string::npos) << text;
+}
+
 TEST(en13384_sizing, sound_chimneys_come_smallest_first_then_the_oversized_with_the_margins_of_their_verification)
 {
     const archive_tables archives = small_archive();
