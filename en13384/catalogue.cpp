@@ -257,6 +257,9 @@ std::vector<product_family> read_catalogue_text(std::string_view text, const std
         start = end + 1;
         if (line.ends_with('\r'))
             line.remove_suffix(1);
+        if (!is_utf8(line))
+            throw line_reader(file, number, std::vector<std::string>(COLUMNS))
+                .refused("non è testo UTF-8 (dal foglio di calcolo: salvare come «CSV UTF-8»)");
         csv_line split = split_line(line);
         const std::size_t count = split.fields.size();
         if (count < COLUMNS)

@@ -39,6 +39,8 @@ double read_number(std::string_view text);
 std::optional<double> read_typed_number(std::string_view text);
 
 ansi_string utf8_to_cp1252(std::string_view utf8);
+// Whether the text is well-formed UTF-8 (no overlong form, no surrogate, at most U+10FFFF).
+bool is_utf8(std::string_view text);
 std::string cp1252_to_utf8(std::string_view ansi);
 
 // Cuts text to at most max_chars single-byte characters.

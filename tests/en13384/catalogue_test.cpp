@@ -106,6 +106,8 @@ TEST(catalogue, a_bad_line_is_refused_with_the_file_and_the_line)
         {"family_without_sizes", header + family + layer + family, "riga 3: la famiglia «Prova» non ha misure."},
         {"last_family_without_a_wall", header + family + layer + size + family, "riga 5: la famiglia «Prova» non ha strati."},
         {"open_quote", header + family + "layer,\"Acciaio,,,,,0.5,17,,,,,,fonte\n", "riga 3: mancano le virgolette di chiusura."},
+        {"windows_1252", header + "family,Camino \xD8 80,EN 1856-1,EN 1856-1 T200 P1 W V2 G(50),system,1.0,,,,,,,,fonte\n",
+         "riga 2: non è testo UTF-8 (dal foglio di calcolo: salvare come «CSV UTF-8»)."},
         {"empty", "", "è vuoto: manca l'intestazione."},
         {"no_family", header, "non ha nessuna famiglia di prodotti."},
     };
