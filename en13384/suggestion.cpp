@@ -9,8 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <utility>
 #include <numeric>
+#include <optional>
 
 namespace en13384 {
 
@@ -57,24 +57,19 @@ double total_run(const std::vector<segment>& segments)
                            [](double sum, const segment& s) { return sum + run_of(s); });
 }
 
-// The outermost insulating layer of a wall, or null.
-const conducting_layer* insulating_layer(const segment& s)
+// Where the outermost insulating layer of a wall is, if it has one.
+std::optional<std::size_t> insulating_layer(const segment& s)
 {
-    for (auto l = s.wall.rbegin(); l != s.wall.rend(); ++l)
-        if (const auto* c = std::get_if<conducting_layer>(&*l); c && c->conductivity_w_mk <= INSULATING_UP_TO)
-            return c;
-    return nullptr;
-}
-
-conducting_layer* insulating_layer(segment& s)
-{
-    return const_cast<conducting_layer*>(insulating_layer(std::as_const(s)));
+    for (std::size_t i = s.wall.size(); i-- > 0;)
+        if (const auto* c = std::get_if<conducting_layer>(&s.wall[i]); c && c->conductivity_w_mk <= INSULATING_UP_TO)
+            return i;
+    return std::nullopt;
 }
 
 double insulation_thickness(const segment& s)
 {
-    const conducting_layer* layer = insulating_layer(s);
-    return layer ? layer->thickness_m : 0;
+    const std::optional<std::size_t> i = insulating_layer(s);
+    return i ? layer_thickness(s.wall[*i]) : 0;
 }
 
 double first_side(const segment& s)
@@ -141,12 +136,11 @@ void change_insulation(std::vector<segment>& segments, double change)
 {
     constexpr double NOTHING = 1e-9; // m: rounding, not a layer
     for (segment& s : segments) {
-        if (conducting_layer* layer = insulating_layer(s)) {
-            layer->thickness_m += change;
-            if (layer->thickness_m < NOTHING)
-                s.wall.erase(std::find_if(s.wall.begin(), s.wall.end(), [layer](const wall_layer& l) {
-                    return std::get_if<conducting_layer>(&l) == layer;
-                }));
+        if (const std::optional<std::size_t> i = insulating_layer(s)) {
+            double& thickness = std::get<conducting_layer>(s.wall[*i]).thickness_m;
+            thickness += change;
+            if (thickness < NOTHING)
+                s.wall.erase(s.wall.begin() + static_cast<std::ptrdiff_t>(*i));
         } else if (change > NOTHING) {
             s.wall.push_back(conducting_layer{.thickness_m = change, .conductivity_w_mk = INSULATION_CONDUCTIVITY});
         } else {
@@ -344,9 +338,11 @@ suggestion suggestion_for(const plant& p, quantity q, const probe& own)
     s.range_high = along.value_at(along.last());
     s.intervals = along.intervals();
     if (q == quantity::chimney_insulation) {
-        const conducting_layer* layer = insulating_layer(p.chimney.front());
-        s.insulation_grows = layer != nullptr;
-        s.insulation_conductivity_w_mk = layer ? layer->conductivity_w_mk : INSULATION_CONDUCTIVITY;
+        const segment& first = p.chimney.front();
+        const std::optional<std::size_t> layer = insulating_layer(first);
+        s.insulation_grows = layer.has_value();
+        s.insulation_conductivity_w_mk =
+            layer ? std::get<conducting_layer>(first.wall[*layer]).conductivity_w_mk : INSULATION_CONDUCTIVITY;
     }
     if (s.intervals.empty()) {
         s.closest = along.closest();

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -516,12 +517,16 @@ TEST(en13384_cli, each_suggestion_applied_passes_and_one_step_less_does_not)
         EXPECT_EQ(j["passes"], passes);
         ASSERT_FALSE(j["suggestions"].empty());
         // Verified by the command itself, as the user would: passes or not.
+        // A value an interval's end and the proposal share is run once.
+        std::map<std::pair<en13384::quantity, double>, int> verdicts;
         const auto verdict = [&](en13384::quantity q, double value) {
+            const auto [place, added] = verdicts.try_emplace({q, value}, 1); // a liner that does not fit fails
             const std::optional<en13384::plant> changed = en13384::applied(p, q, value, archives.get());
-            if (!changed)
-                return 1; // a liner that does not fit fails
-            en13384::write_project(*changed, folder / "applied.json");
-            return cli(folder, "applied.json").exit_code;
+            if (added && changed) {
+                en13384::write_project(*changed, folder / "applied.json");
+                place->second = cli(folder, "applied.json").exit_code;
+            }
+            return place->second;
         };
         bool found_wanted = passes;
         bool found_bounded = !c.bounded;

@@ -13,8 +13,11 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -163,4 +166,40 @@ TEST(en13384_suggestion, an_insulating_layer_in_the_wall_grows_rather_than_a_sec
     // Down to nothing the layer goes; below the thinnest layer there is no value.
     EXPECT_EQ(applied(thin, quantity::chimney_insulation, 0)->chimney.front().wall.size(), 1u);
     EXPECT_NEAR(s.range_low, 0, 1e-12);
+}
+
+// The scan's intervals are those a probe at every step of the range finds.
+TEST(en13384_suggestion, the_scan_finds_every_interval_a_probe_at_each_step_finds)
+{
+    plant short_chimney = gas_example();
+    short_chimney.chimney.front().length_m = short_chimney.chimney.front().height_m = 1;
+    short_chimney.nominal.max_draught_pa = 22;
+    plant dry = gas_example();
+    dry.site.wet = false;
+    dry.nominal.max_draught_pa = 70;
+    const plant pellets = read_project(std::filesystem::path(SOVELO_EXAMPLES_DIR) / "pellet_stove_outdoor.json");
+    for (const plant* p : std::initializer_list<const plant*>{&short_chimney, &dry, &pellets}) {
+        const suggestion_set set = suggest(*p);
+        ASSERT_FALSE(set.items.empty());
+        for (const suggestion& s : set.items) {
+            const double step = info_of(s.what).step;
+            const long first = std::lround((s.range_low - s.current) / step);
+            const long last = std::lround((s.range_high - s.current) / step);
+            std::vector<std::pair<double, double>> every_step;
+            bool passing = false;
+            for (long k = first; k <= last; ++k) {
+                const double value = s.current + static_cast<double>(k) * step;
+                const bool passes = probe_at(*p, s.what, value).passes();
+                if (passes && !passing)
+                    every_step.emplace_back(value, value);
+                if (passes)
+                    every_step.back().second = value;
+                passing = passes;
+            }
+            std::vector<std::pair<double, double>> scanned;
+            for (const passing_interval& i : s.intervals)
+                scanned.emplace_back(i.low.value, i.high.value);
+            EXPECT_EQ(scanned, every_step) << p->project.title << " " << info_of(s.what).key;
+        }
+    }
 }

@@ -465,6 +465,7 @@ TEST_F(verification_window_test, sizing_puts_the_chosen_pair_into_the_project_as
         auto* table = child<QTableWidget>(dialog, "candidate_table");
         EXPECT_GT(table->rowCount(), 0);
         EXPECT_TRUE(child<QLabel>(dialog, "summary_label")->text().contains("superano ogni verifica"));
+        EXPECT_TRUE(child<QLabel>(dialog, "summary_label")->text().contains("\nCamino: intubamento: "));
         EXPECT_EQ(table->item(0, 5)->text(), "✔ supera ogni verifica");
         first_chimney = table->item(0, 0)->text();
         QTest::mouseClick(child<QPushButton>(dialog, "use_button"), Qt::LeftButton);
@@ -500,6 +501,7 @@ TEST_F(verification_window_test, a_suggestion_used_goes_into_the_project_as_one_
     script->show_modal = [&](QDialog& dialog) {
         auto* table = child<QTableWidget>(dialog, "suggestion_table");
         EXPECT_TRUE(child<QLabel>(dialog, "summary_label")->text().startsWith("Il camino non supera ogni verifica"));
+        EXPECT_TRUE(child<QLabel>(dialog, "margins_label")->text().contains("92,8/31,1: 92,8 al nominale, 31,1 al minimo"));
         int row = 0;
         while (row < table->rowCount() && table->item(row, 0)->text() != "funzionamento a umido (camino W)")
             ++row;
