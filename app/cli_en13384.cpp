@@ -2,6 +2,7 @@
 
 #include "archives/archive_files.h"
 #include "charts/profile_charts.h"
+#include "en13384/catalogue_sizing.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "en13384/result_json.h"
@@ -31,6 +32,8 @@ struct en13384_options {
     bool all_connectors = false;
     bool every_pair = false;
     bool suggest = false;
+    bool catalogue = false;
+    std::string catalogue_file; // empty: the shipped catalogue, looked for as the archives
     std::string rtf, pdf, project;
     std::string charts, format; // the charts' folder, their format
 };
@@ -68,6 +71,20 @@ constexpr cli_option<en13384_options> EN13384_OPTIONS[] = {
      .store = &en13384_options::all_connectors},
     {.name = "--every-pair", .help = "con --size --json, elenca ogni prova che non passa",
      .store = &en13384_options::every_pair},
+    {.name = "--catalogue", .argument = "FILE",
+     .help = "con --size, prova al posto delle sezioni dell'archivio i prodotti del catalogo: ogni famiglia in ogni "
+             "misura; un camino di sistema prende la parete intera del camino, un intubamento entra nella canna "
+             "esistente (un tratto con un'intercapedine d'aria fuori dal primo strato) al posto della camicia; "
+             "ogni prodotto e' verificato col metodo e con la sua designazione; elenca quelli che passano, per "
+             "famiglia e dal piu' piccolo, poi quelli che il metodo fa passare ma la cui etichetta non e' idonea "
+             "all'impianto, con la ragione. Senza FILE il catalogo fornito, catalogo_prodotti.csv (cercato come "
+             "per report); FILE, prima o dopo il file di progetto, e' il listino di un produttore nello stesso "
+             "formato (README)",
+     .value_optional = true,
+     .store = [](std::string_view file, en13384_options& o) {
+         o.catalogue = true;
+         o.catalogue_file = file;
+     }},
     {.name = "--suggest",
      .help = "cosa cambiare: per un camino che non passa, la minima modifica di una grandezza alla volta (altezza, "
              "misura interna, isolante, percorso orizzontale e zeta del canale da fumo, temperatura dei fumi, "
@@ -92,6 +109,10 @@ std::string en13384_conflict(const en13384_options& o)
         return "--all-connectors vale solo con --size";
     if (o.every_pair && !(o.size && o.json))
         return "--every-pair vale solo con --size --json";
+    if (o.catalogue && !o.size)
+        return "--catalogue vale solo con --size";
+    if (o.catalogue && o.all_connectors)
+        return "--all-connectors non vale con --catalogue";
     if (o.size && !(o.rtf.empty() && o.pdf.empty()))
         return "--rtf e --pdf non valgono con --size";
     if (o.suggest && (o.size || !o.rtf.empty() || !o.pdf.empty() || !o.charts.empty()))
@@ -109,6 +130,7 @@ constexpr command_line<en13384_options> EN13384 = {
         {.summary = "verifica o dimensiona un camino (UNI EN 13384-1, progetto JSON)",
          .usage = "sovelo-cli en13384 [--json] [--rtf FILE] [--pdf FILE] PROGETTO.json\n"
                   "sovelo-cli en13384 --size [--all-connectors] [--json [--every-pair]] PROGETTO.json\n"
+                  "sovelo-cli en13384 --size --catalogue [FILE] [--json [--every-pair]] PROGETTO.json\n"
                   "sovelo-cli en13384 --suggest [--json] PROGETTO.json\n"
                   "sovelo-cli en13384 --charts CARTELLA [--format svg|png|pdf] PROGETTO.json\n",
          .about = "Verifica secondo UNI EN 13384-1 il camino descritto nel file di progetto JSON (formato "
@@ -146,8 +168,46 @@ void tell_designation_failures(const en13384::designation_verdicts& d)
                     std::cerr << name << en13384::failure_line(c) << '\n';
 }
 
+// Every pair stopped: the project stops the calculation, whatever the sections.
+template <class Candidate>
+void tell_if_all_stopped(const std::vector<Candidate>& candidates)
+{
+    const auto stopped = [](const Candidate& c) { return !c.message.empty(); };
+    if (!candidates.empty() && std::all_of(candidates.begin(), candidates.end(), stopped))
+        std::cerr << candidates.front().message << '\n';
+}
+
+int run_catalogue_sizing(const plant& p, const en13384_options& o)
+{
+    std::filesystem::path file = o.catalogue_file;
+    std::vector<en13384::product_family> catalogue;
+    try {
+        if (file.empty())
+            file = archive_to_read(en13384::CATALOGUE_FILE);
+        catalogue = en13384::read_catalogue(file);
+    } catch (const io_error& e) {
+        std::cerr << e.what() << '\n';
+        return BAD_USAGE;
+    }
+    const en13384::catalogue_sizing result = en13384::size_from_catalogue(p, catalogue);
+    std::string out;
+    if (o.json) {
+        out = en13384::catalogue_sizing_json(p, catalogue, result, display_name(file), o.every_pair).dump() + "\n";
+    } else {
+        report_document table;
+        en13384::write_catalogue_sizing_report(table, p, catalogue, result, display_name(file));
+        out = utf8_lines(table);
+    }
+    if (!write_out(out))
+        return BAD_USAGE;
+    tell_if_all_stopped(result.candidates);
+    return result.passing_count > 0 ? DONE : PROJECT_FAILS;
+}
+
 int run_sizing(const plant& p, const en13384_options& o)
 {
+    if (o.catalogue)
+        return run_catalogue_sizing(p, o);
     const auto archives = std::make_unique<archive_tables>();
     try {
         load_flue_archive(*archives, archive_to_read(FLUE_ARCHIVE_FILE));
@@ -167,10 +227,7 @@ int run_sizing(const plant& p, const en13384_options& o)
     }
     if (!write_out(out))
         return BAD_USAGE;
-    // Every pair stopped: the project stops the calculation, whatever the sections.
-    const auto stopped = [](const en13384::sizing_candidate& c) { return !c.message.empty(); };
-    if (!result.candidates.empty() && std::all_of(result.candidates.begin(), result.candidates.end(), stopped))
-        std::cerr << result.candidates.front().message << '\n';
+    tell_if_all_stopped(result.candidates);
     return result.passing_count > 0 ? DONE : PROJECT_FAILS;
 }
 

@@ -22,6 +22,10 @@ struct cli_option {
     std::string_view argument = {}; // its value as the help names it ("FILE"); empty for a flag
     std::string_view missing = {};  // what a missing or empty value lacks: "manca MISSING dopo NAME"
     std::string_view help;     // one paragraph; the help wraps it
+    // The value may be left out: the argument after the option is its value
+    // only when the command's operand stands elsewhere; a function store
+    // then gets an empty value.
+    bool value_optional = false;
     // A flag sets a bool; a value is kept as typed, or read by a function
     // that refuses it with a usage_error.
     std::variant<bool Options::*, std::string Options::*, void (*)(std::string_view value, Options& options)> store;
@@ -97,11 +101,33 @@ template <class Options>
 std::string help_text(const command_line<Options>& command)
 {
     std::vector<cli_parsing::help_entry> entries;
-    for (const cli_option<Options>& option : command.options)
+    for (const cli_option<Options>& option : command.options) {
+        const std::string argument(option.argument);
         entries.push_back({.term = std::string(option.name) +
-                                   (option.argument.empty() ? "" : " " + std::string(option.argument)),
+                                   (argument.empty()          ? ""
+                                    : option.value_optional ? " [" + argument + "]"
+                                                            : " " + argument),
                            .text = option.help});
+    }
     return cli_parsing::help_text(command.help, command.operand, entries);
+}
+
+// Whether an operand stands among args from `from` on: what follows an
+// option that takes a value is that value.
+template <class Options>
+bool operand_follows(const command_line<Options>& command, std::span<const std::string_view> args, std::size_t from)
+{
+    for (std::size_t i = from; i < args.size(); ++i) {
+        if (args[i] == "--")
+            return i + 1 < args.size();
+        if (!cli_parsing::is_option(args[i]))
+            return true;
+        const auto option = std::find_if(command.options.begin(), command.options.end(),
+                                         [&](const cli_option<Options>& known) { return known.name == args[i]; });
+        if (option != command.options.end() && !option->argument.empty() && !option->value_optional)
+            ++i;
+    }
+    return false;
 }
 
 // The options and the operand of a command line (after the command's name);
@@ -127,6 +153,12 @@ Options parse_command_line(const command_line<Options>& command, std::span<const
             throw usage_error("opzione sconosciuta: " + std::string(arg));
         if (const auto flag_field = std::get_if<bool Options::*>(&option->store)) {
             o.**flag_field = true;
+            continue;
+        }
+        if (option->value_optional) {
+            const bool value_given = i + 1 < args.size() && !args[i + 1].empty() && !cli_parsing::is_option(args[i + 1]) &&
+                                     (!(o.*command.operand_field).empty() || operand_follows(command, args, i + 2));
+            std::get<void (*)(std::string_view, Options&)>(option->store)(value_given ? args[++i] : "", o);
             continue;
         }
         const std::string_view value = cli_parsing::value_after(args, i, option->missing);

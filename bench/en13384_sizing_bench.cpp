@@ -6,8 +6,10 @@
 // time. And a whole suggestion set: the reserve of the pellet-stove example
 // (air-supply duct, connecting pipe and chimney), and what to change for the
 // gas example with its chimney cut to 2.5 m, the smallest archive row that
-// passes among them.
+// passes among them. And sizing over the whole shipped catalogue of flue
+// products, for each example (at most 50 ms wall).
 #include "archives/archive_files.h"
+#include "en13384/catalogue_sizing.h"
 #include "en13384/project_file.h"
 #include "en13384/sizing.h"
 #include "en13384/suggestion.h"
@@ -40,6 +42,25 @@ BENCHMARK_CAPTURE(en13384_sizing, all_pairs, en13384::connector_search::every_ro
     ->UseRealTime();
 BENCHMARK_CAPTURE(en13384_sizing, all_pairs_pellet_stove, en13384::connector_search::every_row,
                   "pellet_stove_outdoor.json")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void en13384_catalogue_sizing(benchmark::State& state, const char* example)
+{
+    const std::vector<en13384::product_family> catalogue =
+        en13384::read_catalogue(std::filesystem::path(SOVELO_ARCHIVE_DIR) / en13384::CATALOGUE_FILE);
+    const en13384::plant p = en13384::read_project(std::filesystem::path(SOVELO_EXAMPLES_DIR) / example);
+    for (auto _ : state) {
+        const en13384::catalogue_sizing result = en13384::size_from_catalogue(p, catalogue);
+        benchmark::DoNotOptimize(result.candidates.data());
+    }
+}
+BENCHMARK_CAPTURE(en13384_catalogue_sizing, gas_boiler, "gas_boiler_masonry.json")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(en13384_catalogue_sizing, pellet_stove, "pellet_stove_outdoor.json")
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

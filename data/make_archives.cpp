@@ -1,9 +1,11 @@
 // Turns the readable CSV sources (UTF-8, one header line) into the three
 // default archive files, written by the program's own archive writers, and
-// ships the wall materials' list as it is, once the program's reader took it.
+// ships the wall materials' list and the catalogue of flue products as they
+// are, once the program's readers took them.
 // Usage: make_archives SOURCE_FOLDER TARGET_FOLDER
 #include "archives/archive_files.h"
 #include "archives/wall_materials.h"
+#include "en13384/catalogue.h"
 #include "platform/file_io.h"
 
 #include <filesystem>
@@ -103,6 +105,13 @@ void build_wall_materials(const std::filesystem::path& from, const std::filesyst
     write_file_atomic(to / WALL_MATERIALS_FILE, read_file(source));
 }
 
+void build_catalogue(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const std::filesystem::path source = from / "product_catalogue.csv";
+    en13384::read_catalogue(source);
+    write_file_atomic(to / en13384::CATALOGUE_FILE, read_file(source));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,6 +126,7 @@ int main(int argc, char** argv)
         build_discontinuities(argv[1], argv[2]);
         build_climate(argv[1], argv[2]);
         build_wall_materials(argv[1], argv[2]);
+        build_catalogue(argv[1], argv[2]);
     } catch (const std::exception& e) {
         std::cerr << "make_archives: " << e.what() << '\n';
         return 1;

@@ -25,17 +25,11 @@ segment with_flue_row(segment s, const archive_tables& archives, int row_number)
     return s;
 }
 
-namespace {
-
-// The first air gap outside the wall's first layer, or the wall's end.
 std::vector<wall_layer>::const_iterator first_gap(const std::vector<wall_layer>& wall)
 {
     return std::find_if(wall.begin() + std::min<std::ptrdiff_t>(1, std::ssize(wall)), wall.end(),
                         [](const wall_layer& l) { return std::holds_alternative<air_gap_layer>(l); });
 }
-
-// The outside of a liner, or the opening of a shaft: a diameter, or two sides.
-using outline = std::variant<double, std::array<double, 2>>;
 
 outline grown(const outline& o, double thickness)
 {
@@ -61,6 +55,8 @@ bool fits_in(const outline& liner, const outline& opening)
         return std::hypot(la, lb) <= oa + CLEARANCE; // a rectangle's corners touch a round opening
     return la <= oa + CLEARANCE && lb <= ob + CLEARANCE;
 }
+
+namespace {
 
 std::optional<plant> with_section(plant p, std::vector<segment> plant::*section, const archive_tables& archives,
                                   int row)
@@ -99,13 +95,16 @@ std::string designation_failure_of(const designation_verdicts& d)
     return text;
 }
 
-// The outcome of a verification that ended.
+} // namespace
+
 void take_verdicts(check_outcome& out, const verification& v)
 {
     out.nominal = margins_of(v.nominal);
     out.lowest = margins_of(v.lowest);
     out.designation_failure = designation_failure_of(v.designation);
 }
+
+namespace {
 
 // The slowest flow of the connecting pipe and the chimney at a load, when it
 // is below a floor: "velocità 0,12 m/s sotto il minimo di 0,5 m/s al carico
@@ -127,9 +126,8 @@ std::string floors_reached(const load_result& r, const char* load)
     return "";
 }
 
-// A passing plant whose flow runs below the floors decides on them when,
-// on the flow's own velocity and Re, a check fails or the calculation
-// cannot be made: why, or empty.
+} // namespace
+
 std::string oversized_reason(const plant& candidate, const verification& v, pressure_mode mode)
 {
     std::string reached = floors_reached(v.nominal, " al carico nominale");
@@ -142,6 +140,8 @@ std::string oversized_reason(const plant& candidate, const verification& v, pres
         return reached + "; senza i minimi il calcolo non si può fare";
     return bare.passes() ? "" : reached + "; senza i minimi non passa: " + failure_text(bare, mode);
 }
+
+namespace {
 
 double area_entering(const std::vector<segment>& segments)
 {

@@ -92,8 +92,21 @@ struct sizing_result : sizing_list<sizing_candidate> {
     std::vector<row_fitting> chimney_fitting = {}, connector_fitting = {};
 };
 
+// The outside of a liner, or the opening of a shaft: a diameter, or two sides.
+using outline = std::variant<double, std::array<double, 2>>;
+
+// The outline with a layer of this thickness all round.
+outline grown(const outline& o, double thickness);
+
+// Whether a liner of this outside goes into the opening (a rectangle's
+// corners touch a round opening).
+bool fits_in(const outline& liner, const outline& opening);
+
 // A segment with the size, roughness and whole wall of a row of the flue archive.
 segment with_flue_row(segment s, const archive_tables& archives, int row);
+
+// The first air gap outside the wall's first layer, or the wall's end.
+std::vector<wall_layer>::const_iterator first_gap(const std::vector<wall_layer>& wall);
 
 // Relining where an air gap lies outside the wall's first layer; else the whole wall.
 row_fitting fitting_of(const segment& s);
@@ -114,6 +127,14 @@ sizing_result size_plant(const plant& p, const archive_tables& archives, connect
 // with its load ("pressione al carico minimo"), then the designations'
 // failing checks, joined by ", ".
 std::string failure_text(const check_outcome& c, pressure_mode mode);
+
+// The outcome of a verification that ended.
+void take_verdicts(check_outcome& out, const verification& v);
+
+// A passing plant whose flow runs below the floors decides on them when,
+// on the flow's own velocity and Re, a check fails or the calculation
+// cannot be made: why, or empty.
+std::string oversized_reason(const plant& candidate, const verification& v, pressure_mode mode);
 
 // A plant verified: its outcome (a calculation that stops is caught).
 check_outcome outcome_of(const plant& p, flow_floors floors = {});

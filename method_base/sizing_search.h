@@ -1,10 +1,11 @@
 // The sizing search both methods share: every non-empty row of the flue
 // archive tried as the chimney and, when asked, every row as the connecting
-// pipe too; each pair verified by the method on all cores, then ordered:
+// pipe too, or any other list of candidates (the products of a catalogue);
+// each verified by the method on all cores, then ordered:
 // the sound passing ones smallest first, the oversized ones smallest first,
 // the failing ones closest first and those whose calculation stopped last.
 // The order depends on the pairs alone, never on how the cores shared them.
-// Entry points: search_sizes(), sizing_table_lines(), add_candidate_lists_json().
+// Entry points: search_sizes(), search_candidates(), sizing_table_lines(), add_candidate_lists_json().
 #pragma once
 
 #include "archives/archive_tables.h"
@@ -92,6 +93,51 @@ void put_in_order(std::vector<Item>& items, const std::vector<std::size_t>& orde
     }
 }
 
+// try_one(i), for i in 0 .. count-1, gives a Candidate, or nothing for one
+// that is no candidate (counted as excluded); rank_of(const Candidate&)
+// gives its rank. Both are called from several threads at once.
+template <class Candidate, class Try, class Rank>
+sizing_list<Candidate> search_candidates(std::size_t count, const Try& try_one, const Rank& rank_of)
+{
+    // Each candidate has its place, written by whichever worker tries it;
+    // the places are then put in rank order where they stand, and the list
+    // keeps them: no candidate is copied.
+    std::vector<Candidate> tried(count);
+    std::vector<ranked_pair> ranks(count);
+    std::vector<char> kept(count, 0);
+    for_each_pair_index(count, [&](std::size_t i) {
+        if (std::optional<Candidate> c = try_one(i)) {
+            ranks[i] = {.rank = rank_of(*c), .pair = i};
+            tried[i] = std::move(*c);
+            kept[i] = 1;
+        }
+    });
+
+    std::vector<std::size_t> order;
+    order.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (kept[i])
+            order.push_back(i);
+    const std::size_t tried_count = order.size();
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return ranks_before(ranks[a], ranks[b]); });
+    for (std::size_t i = 0; i < count; ++i)
+        if (!kept[i])
+            order.push_back(i);
+    put_in_order(tried, order);
+
+    sizing_list<Candidate> list;
+    list.excluded_count = count - tried_count;
+    for (std::size_t k = 0; k < tried_count; ++k) {
+        const sizing_standing standing = ranks[order[k]].rank.standing;
+        list.sound_count += standing == sizing_standing::sound;
+        list.passing_count += standing == sizing_standing::sound || standing == sizing_standing::oversized;
+    }
+    tried.resize(tried_count);
+    list.candidates = std::move(tried);
+    return list;
+}
+
 // try_pair(row_pair) gives a Candidate, or nothing for a pair that is no
 // candidate (counted as excluded); rank_of(const Candidate&) gives its rank.
 // Both are called from several threads at once.
@@ -106,44 +152,8 @@ sizing_list<Candidate> search_sizes(const archive_tables& archives, bool every_c
     for (const int chimney : rows)
         for (const int connector : connectors)
             pairs.push_back({.chimney = chimney, .connector = connector});
-
-    // Each pair has its place, written by whichever worker tries it; the
-    // places are then put in rank order where they stand, and the list
-    // keeps them: no candidate is copied.
-    std::vector<Candidate> tried(pairs.size());
-    std::vector<ranked_pair> ranks(pairs.size());
-    std::vector<char> kept(pairs.size(), 0);
-    for_each_pair_index(pairs.size(), [&](std::size_t i) {
-        if (std::optional<Candidate> c = try_pair(pairs[i])) {
-            ranks[i] = {.rank = rank_of(*c), .pair = i};
-            tried[i] = std::move(*c);
-            kept[i] = 1;
-        }
-    });
-
-    std::vector<std::size_t> order;
-    order.reserve(pairs.size());
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        if (kept[i])
-            order.push_back(i);
-    const std::size_t tried_count = order.size();
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return ranks_before(ranks[a], ranks[b]); });
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        if (!kept[i])
-            order.push_back(i);
-    put_in_order(tried, order);
-
-    sizing_list<Candidate> list;
-    list.excluded_count = pairs.size() - tried_count;
-    for (std::size_t k = 0; k < tried_count; ++k) {
-        const sizing_standing standing = ranks[order[k]].rank.standing;
-        list.sound_count += standing == sizing_standing::sound;
-        list.passing_count += standing == sizing_standing::sound || standing == sizing_standing::oversized;
-    }
-    tried.resize(tried_count);
-    list.candidates = std::move(tried);
-    return list;
+    return search_candidates<Candidate>(
+        pairs.size(), [&](std::size_t i) { return try_pair(pairs[i]); }, rank_of);
 }
 
 // A column of a sizing table as report text.

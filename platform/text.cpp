@@ -283,6 +283,31 @@ std::optional<char> cp1252_byte(char32_t code_point)
     return byte;
 }
 
+bool is_utf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i++]);
+        if (lead < 0x80)
+            continue;
+        const int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                          : lead >= 0xF0 && lead <= 0xF4                                   ? 3
+                                                                                           : 0;
+        if (extra == 0 || i + static_cast<std::size_t>(extra) > text.size())
+            return false;
+        // The second byte's range excludes overlong forms, surrogates and what lies past U+10FFFF.
+        const auto second = static_cast<unsigned char>(text[i]);
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high)
+            return false;
+        for (int k = 1; k < extra; ++k)
+            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return false;
+        i += static_cast<std::size_t>(extra);
+    }
+    return true;
+}
+
 ansi_string cut_text(std::string_view text, std::size_t max_chars)
 {
     return ansi_string(text.substr(0, max_chars));

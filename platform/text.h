@@ -53,6 +53,9 @@ std::optional<double> read_typed_number(std::string_view text);
 ansi_string utf8_to_cp1252(std::string_view utf8);
 // The Windows-1252 byte of a code point; nothing when the code page has none.
 std::optional<char> cp1252_byte(char32_t code_point);
+
+// Whether the text is well-formed UTF-8 (no overlong form, no surrogate, at most U+10FFFF).
+bool is_utf8(std::string_view text);
 std::string cp1252_to_utf8(std::string_view ansi);
 
 // Cuts text to at most max_chars single-byte characters.

@@ -129,6 +129,15 @@ TEST(code_page, malformed_utf8_does_not_read_past_the_end)
     EXPECT_EQ(utf8_to_cp1252("\xE2\x82").size(), 2u);
 }
 
+TEST(code_page, tells_well_formed_utf8_from_what_a_spreadsheet_saves_in_windows_1252)
+{
+    for (const char* good : {"", "Ø 80/130", "λ = 0,06", "\xF0\x9F\x94\xA5", "\xED\x9F\xBF", "\xF4\x8F\xBF\xBF"})
+        EXPECT_TRUE(is_utf8(good)) << good;
+    for (const char* bad : {"\xD8 80", "a\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                            "\xE2\x82x", "\x80", "\xF5\x80\x80\x80"})
+        EXPECT_FALSE(is_utf8(bad)) << bad;
+}
+
 TEST(cut_text, keeps_at_most_the_capacity)
 {
     EXPECT_EQ(cut_text("abcdef", 4), "abcd");
