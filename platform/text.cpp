@@ -120,7 +120,7 @@ std::string figure_text(double value, int decimals, trailing_zeros zeros, std::i
     const auto keeps_sides = [&](const std::string& text) {
         double read = 0;
         std::from_chars(text.data(), text.data() + text.size(), read);
-        return std::ranges::all_of(limits, [&](double limit) { return side_of(read, limit) == side_of(value, limit); });
+        return std::all_of(limits.begin(), limits.end(), [&](double limit) { return side_of(read, limit) == side_of(value, limit); });
     };
     const double size = std::abs(value);
     if (size < LONGEST && (value == 0 || size >= SHORTEST)) {

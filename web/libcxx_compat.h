@@ -60,20 +60,34 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     return result;
 }
 
-// The fewest significant digits that read back as the same double.
-inline to_chars_result to_chars(char* first, char* last, double value)
+namespace sovelo_compat {
+
+// The fewest digits of the pattern's precision that read back as the same double.
+inline to_chars_result shortest(char* first, char* last, double value, const char* pattern)
 {
     char text[40];
     int written = 0;
-    for (int digits = 1; digits <= 17; ++digits) {
-        written = std::snprintf(text, sizeof text, "%.*g", digits, value);
+    for (int digits = 0; digits <= 17; ++digits) {
+        written = std::snprintf(text, sizeof text, pattern, digits, value);
         if (std::strtod(text, nullptr) == value)
             break;
     }
-    const to_chars_result result = sovelo_compat::printed(first, last, written);
+    const to_chars_result result = printed(first, last, written);
     if (result.ec == errc{})
         std::memcpy(first, text, static_cast<size_t>(written));
     return result;
+}
+
+} // namespace sovelo_compat
+
+inline to_chars_result to_chars(char* first, char* last, double value)
+{
+    return sovelo_compat::shortest(first, last, value, "%.*g");
+}
+
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format)
+{
+    return sovelo_compat::shortest(first, last, value, format == chars_format::scientific ? "%.*e" : "%.*g");
 }
 
 // Decimal only, as from_chars reads it: no blanks, no "+", no hexadecimal;
