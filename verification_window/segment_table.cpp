@@ -538,8 +538,11 @@ void segment_table::edit_layer_cell(QTableWidgetItem* item)
                      l.width_m = thickness ? value / MM : l.width_m;
                  else if (thickness)
                      l.thickness_m = value / MM;
-                 else if constexpr (requires { l.conductivity_w_mk; })
+                 else if constexpr (requires { l.conductivity_w_mk; }) {
+                     if (l.conductivity_w_mk != value)
+                         l.material.clear(); // a λ typed by hand is no listed material's
                      l.conductivity_w_mk = value;
+                 }
                  else
                      l.resistance_m2k_w = value;
              }, s[static_cast<std::size_t>(row)].wall[static_cast<std::size_t>(layer)]);
@@ -632,7 +635,8 @@ void segment_table::take_wall_material()
          QString(), [&](std::vector<segment>& s) {
              wall_layer& l = s[static_cast<std::size_t>(row)].wall[static_cast<std::size_t>(layer)];
              l = en13384::conducting_layer{.thickness_m = en13384::layer_thickness(l),
-                                           .conductivity_w_mk = m.conductivity_w_mk};
+                                           .conductivity_w_mk = m.conductivity_w_mk,
+                                           .material = m.name};
          }, row, layer);
 }
 

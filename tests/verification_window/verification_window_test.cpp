@@ -995,6 +995,7 @@ TEST_F(verification_window_test, a_layers_lambda_is_taken_from_the_materials_lis
     EXPECT_EQ(brick.thickness_m, 0.12);
     EXPECT_EQ(brick.conductivity_w_mk, 0.8);
     EXPECT_EQ(child<QTableWidget>(*window, "chimney_layer_grid")->item(2, 2)->text(), "0,8");
+    EXPECT_EQ(brick.material, "Muratura di mattoni pieni con malta"); // the report names it
 
     // The steel liner: austenitic stainless steel, 17 W/(m·K) in EN ISO 10456.
     child<QTableWidget>(*window, "chimney_layer_grid")->setCurrentCell(0, 1);
