@@ -64,6 +64,9 @@ struct report_files {
     std::function<std::string()> rtf, pdf;
 };
 
+// Refuses with an io_error the RTF and the PDF named as one file: one would replace the other.
+void refuse_one_file_twice(const std::string& rtf, const std::string& pdf);
+
 // Writes the report as RTF and as PDF where a file is named, both or neither;
 // false, with the reason on standard error, when one cannot be written.
 bool write_report_files(const report_files& files, const std::string& rtf, const std::string& pdf);

@@ -119,7 +119,8 @@ constexpr command_line<en13384_options> EN13384 = {
                   "corrosione e di resistenza al fuoco di fuliggine; con --size ogni prova la mantiene.\n",
          .notes = "Un file di --rtf, --pdf o --charts che sia il file di progetto (anche tramite un collegamento) "
                   "viene rifiutato e nulla viene scritto; se un file non si puo' scrivere, nessuno degli altri "
-                  "resta. Il file di progetto si legge intero, fino a 16 MiB.\n"
+                  "resta; --rtf e --pdf sullo stesso file vengono rifiutati. Il file di progetto si legge "
+                  "intero, fino a 16 MiB, con liste e oggetti annidati fino a 16 livelli.\n"
                   "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una prova passa; "
                   "--suggest: il camino passa, ecco la riserva); 1 una verifica non e' soddisfatta, anche della "
                   "designazione (che nomina sullo standard error), o il calcolo si e' interrotto (messaggio sullo "
@@ -329,6 +330,7 @@ int run_en13384(const en13384_options& o, const cli_rendering* rendering, char**
         const std::filesystem::path project[] = {o.project};
         refuse_output_over_inputs(o.rtf, project);
         refuse_output_over_inputs(o.pdf, project);
+        refuse_one_file_twice(o.rtf, o.pdf);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;

@@ -19,6 +19,13 @@ bool write_out(const std::string& text)
     return true;
 }
 
+void refuse_one_file_twice(const std::string& rtf, const std::string& pdf)
+{
+    if (same_file(rtf, pdf))
+        throw io_error("--rtf e --pdf indicano lo stesso file \"" + display_name(pdf) +
+                       "\": uno sostituirebbe l'altro, sceglierne due diversi. Nessun file è stato scritto.");
+}
+
 bool write_report_files(const report_files& files, const std::string& rtf, const std::string& pdf)
 {
     try {

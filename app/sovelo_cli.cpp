@@ -87,7 +87,8 @@ constexpr command_line<options> REPORT = {
                       "~/.local/share/sovelo), altrimenti dagli archivi predefiniti; un archivio che c'e' ma non "
                       "si puo' leggere interrompe il comando.\n",
              .notes = "Un FILE di --rtf o --pdf che sia il progetto o un archivio letto (anche tramite un "
-                      "collegamento) viene rifiutato e nulla viene scritto.\n"
+                      "collegamento) viene rifiutato e nulla viene scritto; cosi' anche --rtf e --pdf sullo stesso file. "
+                      "Se un file non si puo' scrivere, nessuno degli altri resta.\n"
                       "Uscita: 0 relazione scritta; 1 calcolo interrotto (messaggio sullo standard error; con "
                       "--json anche nell'oggetto, alla chiave calculation_error); 2 uso errato o file non "
                       "leggibile o non scrivibile; 3 errore interno del programma.\n"},
@@ -147,6 +148,7 @@ int run_report(const options& o, const cli_rendering* rendering, char** argv)
         const std::filesystem::path read[] = {files.project, files.flue, files.discontinuity};
         refuse_output_over_inputs(o.rtf, read);
         refuse_output_over_inputs(o.pdf, read);
+        refuse_one_file_twice(o.rtf, o.pdf);
     } catch (const io_error& e) {
         std::cerr << e.what() << '\n';
         return BAD_USAGE;

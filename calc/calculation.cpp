@@ -124,22 +124,24 @@ void check_inputs_finite(const project_variables& p)
         require_finite_input(p.co2, "CO2");
 }
 
-[[noreturn, gnu::cold]] void refuse_input(const char* quantity, double value, const std::string& rule)
+// The value's figure never reads as lying on the right side of the limits it is refused against.
+[[noreturn, gnu::cold]] void refuse_input(const char* quantity, double value, std::initializer_list<double> limits,
+                                          const std::string& rule)
 {
-    stop(std::string("il dato \"") + quantity + "\" vale " + fixed_text(value, 1, 2) + ": " + rule +
-         " Correggere il dato.");
+    stop(std::string("il dato \"") + quantity + "\" vale " + figure_text(value, 2, trailing_zeros::kept, limits) +
+         ": " + rule + " Correggere il dato.");
 }
 
 void require_positive(double value, const char* quantity)
 {
     if (!(value > 0)) [[unlikely]]
-        refuse_input(quantity, value, "deve essere maggiore di 0.");
+        refuse_input(quantity, value, {0}, "deve essere maggiore di 0.");
 }
 
 void require_share(double value, const char* quantity)
 {
     if (value < 0 || value > 100) [[unlikely]]
-        refuse_input(quantity, value, "deve essere compreso fra 0 e 100 %.");
+        refuse_input(quantity, value, {0, 100}, "deve essere compreso fra 0 e 100 %.");
 }
 
 struct height_and_length {
@@ -153,9 +155,9 @@ struct height_and_length {
 void require_height_within_length(const height_and_length& s)
 {
     if (std::abs(s.height) > s.length) [[unlikely]]
-        refuse_input(s.height_name, s.height,
+        refuse_input(s.height_name, s.height, {-s.length, s.length},
                      std::string("in valore assoluto non può superare il dato \"") + s.length_name + "\" (" +
-                         fixed_text(s.length, 1, 2) + ").");
+                         figure_text(s.length, 2, trailing_zeros::kept) + ").");
 }
 
 // Values with no physical reading are refused before the first step, so no
@@ -168,7 +170,7 @@ void check_inputs_physical(const project_variables& p)
         require_positive(p.heat_input, "potenza al focolare");
     if (p.co2_given == 0) {
         if (p.excess_air < 0) [[unlikely]]
-            refuse_input("eccesso aria", p.excess_air, "non può essere negativo.");
+            refuse_input("eccesso aria", p.excess_air, {0}, "non può essere negativo.");
     } else {
         require_positive(p.co2, "CO2");
     }

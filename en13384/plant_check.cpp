@@ -16,20 +16,12 @@ namespace {
 
 constexpr double MIN_CONDUCTIVITY_W_MK = 0.001;
 
-std::string shown(double value)
+// A figure of a message; a refused value never reads as lying within its limits.
+std::string shown(double value, std::initializer_list<double> limits = {})
 {
     if (!std::isfinite(value))
         return "un valore non finito";
-    // A figure too small for six decimals would show as 0, which it is not.
-    if (value != 0 && std::abs(value) < 1e-6) {
-        char buffer[32];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 2);
-        return std::string(buffer, written.ptr);
-    }
-    std::string text = fixed_text(value, 0, 6);
-    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.'))
-        text.pop_back();
-    return text;
+    return figure_text(value, 6, trailing_zeros::dropped, limits);
 }
 
 constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
@@ -55,7 +47,7 @@ struct place_in_file {
 {
     throw input_error(place.text() + ": " + std::string(quantity) + " deve essere " +
                       (low_included ? "tra " : "maggiore di ") + shown(low) + (low_included ? " e " : " e al più ") +
-                      shown(high) + " (è " + shown(value) + ")");
+                      shown(high) + " (è " + shown(value, {low, high}) + ")");
 }
 
 // Requires low < value <= high (or low <= value when low_included); the

@@ -18,6 +18,15 @@ using ordered = nlohmann::ordered_json; // files keep the format's order of keys
 
 // Far beyond any plant, with room for long notes; a larger file is refused by its size.
 constexpr std::size_t MAX_PROJECT_SIZE = 16 << 20;
+// Lists and objects one inside the other: a project has at most six (an air
+// duct segment's wall layer); more is refused where it starts.
+constexpr std::size_t MAX_DEPTH = 16;
+// Values of any kind in one file, far beyond a plant of ten thousand
+// segments: a larger count is refused where it passes the limit, so a file of
+// any shape is read within a bounded memory.
+constexpr std::size_t MAX_VALUES = 1'000'000;
+// Keys of one object: the format's largest (a fuel's row) has thirteen.
+constexpr std::size_t MAX_KEYS = 64;
 
 // A key or a text of the file as a message shows it: control characters
 // escaped as JSON writes them, so none cuts or garbles the message.
@@ -433,7 +442,10 @@ std::size_t end_of_root(std::string_view text)
 
 // Builds the document as the library would, and refuses what the library
 // lets through or reports without a place: a key given twice in one object,
-// a number beyond a double, text after the project.
+// a number beyond a double, text after the project, lists and objects nested
+// deeper than MAX_DEPTH. Each open list or object keeps only its own key or
+// index, so memory stays linear in the file: a place is put into words only
+// for a message.
 class checked_parser {
 public:
     explicit checked_parser(std::string_view text) : text_(text), dom_(root_, false) {}
@@ -451,24 +463,19 @@ public:
     bool number_float(json::number_float_t n, const std::string& text) { return value() && dom_.number_float(n, text); }
     bool string(std::string& s) { return value() && dom_.string(s); }
     bool binary(json::binary_t& b) { return value() && dom_.binary(b); }
-    bool start_object(std::size_t n)
-    {
-        frames_.push_back({.place = next_place(), .array = false, .index = 0, .keys = {}});
-        return dom_.start_object(n);
-    }
+    bool start_object(std::size_t n) { return open(false) && dom_.start_object(n); }
     bool end_object() { return close() && dom_.end_object(); }
-    bool start_array(std::size_t n)
-    {
-        frames_.push_back({.place = next_place(), .array = true, .index = 0, .keys = {}});
-        return dom_.start_array(n);
-    }
+    bool start_array(std::size_t n) { return open(true) && dom_.start_array(n); }
     bool end_array() { return close() && dom_.end_array(); }
     bool key(std::string& k)
     {
         frame& f = frames_.back();
-        key_ = k;
+        if (f.keys.size() == MAX_KEYS)
+            refuse(place_of_key(k), "l'oggetto ha più di " + std::to_string(MAX_KEYS) +
+                                        " chiavi (nessun oggetto del formato ne ha tante)");
         if (!f.keys.insert(k).second)
-            refuse(joined(f.place, escaped(k)), "chiave ripetuta: ogni chiave compare una sola volta");
+            refuse(place_of_key(k), "chiave ripetuta: ogni chiave compare una sola volta");
+        key_ = k;
         return dom_.key(k);
     }
 
@@ -482,41 +489,110 @@ public:
         }
         if (e.id == 406) { // a number beyond a double
             const std::size_t start = byte >= token.size() ? byte - token.size() + 1 : byte;
-            const std::string place = next_place();
-            throw input_error((place.empty() ? "il file" : place) + ": il numero " + token + " alla " + position_of(text_, start) +
+            throw input_error(shown(next_place()) + ": il numero " + token + " alla " + position_of(text_, start) +
                               " è fuori dal campo rappresentabile");
         }
         throw input_error("JSON non valido alla " + position_of(text_, byte));
     }
 
 private:
+    // An open list or object: where it stands in the one around it, and what it holds so far.
     struct frame {
-        std::string place;
-        bool array;
-        std::size_t index;
+        std::string key;        // its key in the object around it
+        std::size_t index;      // its index in the list around it
+        bool in_array;          // it stands in a list (index), else in an object (key) or at the root
+        bool array;             // it is a list
+        std::size_t count;      // a list: the values read so far
         std::set<std::string> keys;
     };
 
-    static std::string joined(const std::string& base, const std::string& key)
+    static std::string shown(const std::string& place) { return place.empty() ? "il file" : place; }
+
+    // The place of frames_[0..depth), as the reader names it: "chimney[0].zetas".
+    std::string place_of_frames(std::size_t depth) const
     {
-        return base.empty() ? key : base + "." + key;
+        std::string place;
+        for (std::size_t i = 1; i < depth; ++i) {
+            const frame& f = frames_[i];
+            if (f.in_array)
+                place += "[" + std::to_string(f.index) + "]";
+            else
+                place += (place.empty() ? "" : ".") + escaped(f.key);
+        }
+        return place;
     }
 
-    // The place of the value about to be read, counting it in its list.
-    std::string next_place()
+    std::string place_of_key(const std::string& key) const
+    {
+        const std::string base = place_of_frames(frames_.size());
+        return base.empty() ? escaped(key) : base + "." + escaped(key);
+    }
+
+    // The place of the value about to be read.
+    std::string next_place() const
     {
         if (frames_.empty())
             return {};
-        frame& f = frames_.back();
+        const frame& f = frames_.back();
+        const std::string base = place_of_frames(frames_.size());
         if (f.array)
-            return f.place + "[" + std::to_string(f.index++) + "]";
-        return joined(f.place, escaped(key_));
+            return base + "[" + std::to_string(f.count) + "]";
+        return base.empty() ? escaped(key_) : base + "." + escaped(key_);
+    }
+
+    void count_value()
+    {
+        if (++values_ > MAX_VALUES)
+            throw input_error(shown(next_place()) + ": il file ha più di " + std::to_string(MAX_VALUES) +
+                              " valori (un progetto ne ha molti meno)");
+    }
+
+    bool open(bool array)
+    {
+        count_value();
+        if (frames_.size() == MAX_DEPTH)
+            throw input_error(shown(next_place()) + ": liste e oggetti annidati oltre " + std::to_string(MAX_DEPTH) +
+                              " livelli alla " + position_of(text_, opening_byte()) +
+                              " (un progetto non ne ha tanti)");
+        const bool in_array = !frames_.empty() && frames_.back().array;
+        frame f{.key = {}, .index = 0, .in_array = in_array, .array = array, .count = 0, .keys = {}};
+        if (in_array)
+            f.index = frames_.back().count++;
+        else if (!frames_.empty())
+            f.key = key_;
+        frames_.push_back(std::move(f));
+        return true;
+    }
+
+    // The byte after the bracket being opened: the library tells a handler no position.
+    std::size_t opening_byte() const
+    {
+        // Brackets past the root are counted outside strings; the one opened is the (MAX_DEPTH + 1)th still open.
+        std::size_t depth = 0;
+        bool in_string = false;
+        for (std::size_t i = 0; i < text_.size(); ++i) {
+            const char c = text_[i];
+            if (in_string) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    in_string = false;
+            } else if (c == '"') {
+                in_string = true;
+            } else if ((c == '{' || c == '[') && ++depth > MAX_DEPTH) {
+                return i + 1;
+            } else if (c == '}' || c == ']') {
+                --depth;
+            }
+        }
+        return text_.size();
     }
 
     bool value()
     {
+        count_value();
         if (!frames_.empty() && frames_.back().array)
-            ++frames_.back().index;
+            ++frames_.back().count;
         root_done_ = frames_.empty();
         return true;
     }
@@ -533,6 +609,7 @@ private:
     nlohmann::detail::json_sax_dom_parser<json> dom_;
     std::vector<frame> frames_;
     std::string key_;
+    std::size_t values_ = 0;
     bool root_done_ = false;
 };
 

@@ -7,7 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,9 +36,55 @@ std::string placed_refusal(const en13384::input_error& e)
     return placed ? std::string() : "refusal without a place: " + std::string(message);
 }
 
+// Resident memory now and the most it has been in this process, in bytes.
+struct resident_memory {
+    std::size_t now = 0, most = 0;
+};
+
+resident_memory resident()
+{
+    resident_memory r;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        unsigned long size = 0, pages = 0;
+        if (std::fscanf(statm, "%lu %lu", &size, &pages) == 2)
+            r.now = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        std::fclose(statm);
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    r.most = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+    return r;
+}
+
+// Reading, verifying and reporting a file take memory linear in its size: a
+// reader that kept a copy of the place for every open bracket took gigabytes
+// for a few kilobytes. Generous for the sanitizers' shadow and red zones.
+std::size_t memory_bound(std::size_t input_size)
+{
+    return (std::size_t{64} << 20) + 256 * input_size;
+}
+
+std::string check_project(std::string_view bytes);
+
 } // namespace
 
 std::string check_en13384_project(std::string_view bytes)
+{
+    // What this check surely took: its memory still held, or the process's
+    // highest mark when the check raised it (an earlier peak tells nothing).
+    const resident_memory before = resident();
+    std::string failure = check_project(bytes);
+    const resident_memory after = resident();
+    const std::size_t peak = std::max(after.now, after.most > before.most ? after.most : 0);
+    const std::size_t taken = peak > before.now ? peak - before.now : 0;
+    if (failure.empty() && taken > memory_bound(bytes.size()))
+        failure = "reading took " + std::to_string(taken >> 20) + " MiB for " + std::to_string(bytes.size()) + " bytes";
+    return failure;
+}
+
+namespace {
+
+std::string check_project(std::string_view bytes)
 {
     using namespace en13384;
     plant p;
@@ -72,3 +122,5 @@ std::string check_en13384_project(std::string_view bytes)
         return "empty RTF";
     return {};
 }
+
+} // namespace

@@ -58,7 +58,19 @@ int close_error(fd_guard& fd)
 
 std::string display_name(const std::filesystem::path& file)
 {
-    return file.string();
+    // A name too long to read in a message keeps its start and its end, cut
+    // between characters, never inside one.
+    constexpr std::size_t KEPT = 100;
+    const std::string name = file.string();
+    if (name.size() <= 2 * KEPT + 1)
+        return name;
+    const auto inside_character = [&](std::size_t i) { return (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80; };
+    std::size_t head = KEPT, tail = name.size() - KEPT;
+    while (head > 0 && inside_character(head))
+        --head;
+    while (tail < name.size() && inside_character(tail))
+        ++tail;
+    return name.substr(0, head) + "…" + name.substr(tail);
 }
 
 std::string system_error_text(int error_number)
@@ -145,17 +157,13 @@ std::string temporary_pattern(const std::filesystem::path& file)
     return (file.parent_path() / (name + std::string(suffix))).string();
 }
 
-// Writes into an existing file that is not a regular one.
-void write_in_place(const std::filesystem::path& file, std::string_view content)
+// Opens an existing file that is not a regular one, to be written into.
+int open_in_place(const std::filesystem::path& file)
 {
-    fd_guard fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0)
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
         throw io_error(failure("Impossibile scrivere il file", file, errno));
-    int error_number = write_all(fd.get(), content);
-    if (error_number == 0)
-        error_number = close_error(fd);
-    if (error_number != 0)
-        throw io_error(failure("Impossibile scrivere il file", file, error_number));
+    return fd;
 }
 
 std::string absolute_name(const std::filesystem::path& file)
@@ -193,11 +201,10 @@ bool names_system_file(const std::filesystem::path& file)
     return name.starts_with("/dev/") || name.starts_with("/proc/");
 }
 
-void write_to_descriptor(int fd, const std::filesystem::path& file, std::string_view content)
+void require_open(int fd, const std::filesystem::path& file)
 {
-    const int error_number = ::fcntl(fd, F_GETFD) < 0 ? errno : write_all(fd, content);
-    if (error_number != 0)
-        throw io_error(failure("Impossibile scrivere il file", file, error_number));
+    if (::fcntl(fd, F_GETFD) < 0)
+        throw io_error(failure("Impossibile scrivere il file", file, errno));
 }
 
 // Gives the temporary file its mode and content and closes it; the error
@@ -261,7 +268,8 @@ temporary_registry& temporaries()
     return registry;
 }
 
-constexpr int END_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The file-size limit ends a run half way through a write, as the others do.
+constexpr int END_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
 
 extern "C" void remove_temporaries_and_end(int signal_number)
 {
@@ -302,18 +310,22 @@ output_batch::~output_batch()
 
 void output_batch::discard()
 {
-    for (const staged& f : files_) {
+    for (staged& f : files_) {
         if (!f.temporary.empty())
             ::unlink(f.temporary.c_str());
         temporaries().release(f.slot);
+        if (f.opened)
+            ::close(f.fd);
     }
     files_.clear();
 }
 
 void output_batch::add(const std::filesystem::path& file, std::string_view content)
 {
-    if (descriptor_named(file)) {
-        files_.push_back({.target = file, .temporary = {}, .content = std::string(content)});
+    if (const std::optional<int> fd = descriptor_named(file)) {
+        require_open(*fd, file);
+        files_.push_back({.target = file, .temporary = {}, .content = std::string(content), .slot = -1, .fd = *fd,
+                          .opened = false});
         return;
     }
     // A file the user made read-only stays protected although rename could replace it.
@@ -321,34 +333,58 @@ void output_batch::add(const std::filesystem::path& file, std::string_view conte
     const bool exists = ::stat(file.c_str(), &existing) == 0;
     if (exists && ::access(file.c_str(), W_OK) != 0)
         throw io_error(failure("Impossibile scrivere il file", file, errno));
+    // Every target is checked here, before any takes its place at commit.
+    if (exists && S_ISDIR(existing.st_mode))
+        throw io_error(failure("Impossibile scrivere il file", file, EISDIR));
     // Only a regular file can be replaced: renaming over a device or a named
     // pipe would put a plain file in its place (as root, over a system device
     // node). Those are written into, as a shell redirection or cp would.
     if (exists && (!S_ISREG(existing.st_mode) || names_system_file(file))) {
-        files_.push_back({.target = file, .temporary = {}, .content = std::string(content)});
+        const int fd = open_in_place(file);
+        files_.push_back({.target = file, .temporary = {}, .content = std::string(content), .slot = -1, .fd = fd,
+                          .opened = true});
         return;
     }
+    if (file.filename().string().size() > NAME_MAX)
+        throw io_error(failure("Impossibile scrivere il file", file, ENAMETOOLONG));
     temporary_file written = write_temporary(file, exists ? (existing.st_mode & 07777) : 0644, content);
     if (written.error_number != 0)
         throw io_error(failure("Impossibile scrivere il file", file, written.error_number));
-    files_.push_back({.target = file, .temporary = std::move(written.name), .content = {}, .slot = written.slot});
+    files_.push_back({.target = file, .temporary = std::move(written.name), .content = {}, .slot = written.slot,
+                      .fd = -1, .opened = false});
+}
+
+void output_batch::fail(std::filesystem::path target, int error_number)
+{
+    // target is a copy: discarding destroys the staged file it came from.
+    const std::string message = failure("Impossibile scrivere il file", target, error_number);
+    discard();
+    throw io_error(message);
 }
 
 void output_batch::commit()
 {
+    // What is written into cannot be taken back: it goes first, and a failure
+    // there leaves every file that would be replaced as it was.
     for (staged& f : files_) {
-        if (f.temporary.empty()) {
-            if (const std::optional<int> fd = descriptor_named(f.target))
-                write_to_descriptor(*fd, f.target, f.content);
-            else
-                write_in_place(f.target, f.content);
+        if (f.fd < 0)
             continue;
+        int error_number = write_all(f.fd, f.content);
+        if (f.opened) {
+            const int closed = ::close(f.fd);
+            if (error_number == 0 && closed != 0)
+                error_number = errno;
+            f.opened = false;
         }
-        if (::rename(f.temporary.c_str(), f.target.c_str()) != 0) {
-            const int error_number = errno;
-            discard();
-            throw io_error(failure("Impossibile scrivere il file", f.target, error_number));
-        }
+        f.fd = -1;
+        if (error_number != 0)
+            fail(f.target, error_number);
+    }
+    for (staged& f : files_) {
+        if (f.temporary.empty())
+            continue;
+        if (::rename(f.temporary.c_str(), f.target.c_str()) != 0)
+            fail(f.target, errno);
         f.temporary.clear();
         temporaries().release(f.slot);
         f.slot = -1;
@@ -363,14 +399,24 @@ void write_file_atomic(const std::filesystem::path& file, std::string_view conte
     batch.commit();
 }
 
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    struct stat first {}, second {};
+    const bool a_exists = ::stat(a.c_str(), &first) == 0, b_exists = ::stat(b.c_str(), &second) == 0;
+    if (a_exists && b_exists)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return !a_exists && !b_exists && absolute_name(a) == absolute_name(b);
+}
+
 void refuse_output_over_inputs(const std::filesystem::path& output, std::span<const std::filesystem::path> inputs)
 {
     struct stat out {};
     if (output.empty() || ::stat(output.c_str(), &out) != 0)
         return;
     for (const std::filesystem::path& input : inputs) {
-        struct stat in {};
-        if (!input.empty() && ::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+        if (same_file(output, input))
             throw io_error("Il file di uscita \"" + display_name(output) + "\" è il file \"" + display_name(input) +
                            "\", che viene letto: scegliere un altro nome. Nessun file è stato scritto.");
     }
@@ -379,6 +425,8 @@ void refuse_output_over_inputs(const std::filesystem::path& output, std::span<co
 void remove_temporaries_on_signal()
 {
     temporaries(); // made before any signal can need it
+    // A signal the caller ignores (nohup's hang-up) stays ignored.
     for (const int signal_number : END_SIGNALS)
-        ::signal(signal_number, remove_temporaries_and_end);
+        if (::signal(signal_number, remove_temporaries_and_end) == SIG_IGN)
+            ::signal(signal_number, SIG_IGN);
 }

@@ -26,12 +26,14 @@ std::string read_file(const std::filesystem::path& file, std::size_t max_size = 
 
 // Writes content to a temporary file beside the target, flushes it to disk
 // and renames it over the target: a failure leaves the old file whole. An
-// existing target that is not a regular file is written into directly.
+// existing target that is not a regular file (a device, a pipe) is written
+// into directly; a folder is refused.
 void write_file_atomic(const std::filesystem::path& file, std::string_view content);
 
 // Files one run writes together. Each is written whole beside its target
-// first; only when every one is written do they take their places. A failure,
-// or the batch dropped before commit, leaves no new file and no temporary.
+// first, or its device opened; only when every one is ready do they take
+// their places, the devices written first. A failure, or the batch dropped
+// before commit, leaves no new file, no replaced file and no temporary.
 class output_batch {
 public:
     output_batch() = default;
@@ -39,7 +41,8 @@ public:
     output_batch(const output_batch&) = delete;
     output_batch& operator=(const output_batch&) = delete;
 
-    // Writes the content beside file; throws io_error naming it.
+    // Writes the content beside file, or opens the device it names; throws
+    // io_error naming it, a folder or a name too long included.
     void add(const std::filesystem::path& file, std::string_view content);
     // Puts every file in its place; throws io_error naming the first that fails.
     void commit();
@@ -50,19 +53,27 @@ private:
         std::string temporary; // empty: written in place at commit
         std::string content;   // what is written in place
         int slot = -1;         // where a signal handler finds the temporary
+        int fd = -1;           // written in place: the open descriptor
+        bool opened = false;   // the descriptor is ours to close
     };
     void discard();
+    [[noreturn]] void fail(std::filesystem::path target, int error_number);
     std::vector<staged> files_;
 };
+
+// Whether two names are one file: the same device and inode when both
+// exist, the same absolute name when neither does yet.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Refuses with an io_error an output that is one of the files being read
 // (the same device and inode, so a link or another spelling of its name is
 // caught), before anything is written. An output not there yet is none of them.
 void refuse_output_over_inputs(const std::filesystem::path& output, std::span<const std::filesystem::path> inputs);
 
-// From now on a caught end signal (interrupt, termination, hang-up) first
+// From now on a caught end signal (interrupt, termination, hang-up, the
+// file-size limit) first
 // removes the temporary files of batches being written, then ends the process as
-// the signal would have.
+// the signal would have. A signal ignored when this is called stays ignored.
 void remove_temporaries_on_signal();
 
 // Shown form of a path in messages (UTF-8).

@@ -67,14 +67,75 @@ std::string comma_text(double value, int decimals)
 
 std::string comma_text_under(double value, double limit, int decimals)
 {
-    constexpr int MOST_DECIMALS = 6;
-    const auto reads_as_limit = [&] {
-        const double scale = std::pow(10.0, decimals);
-        return std::round(value * scale) >= limit * scale;
+    std::string text = figure_text(value, decimals, trailing_zeros::kept, {limit});
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+namespace {
+
+// -1, 0 or 1: below, on or above the limit.
+int side_of(double value, double limit)
+{
+    return (value > limit) - (value < limit);
+}
+
+// Scientific text without the exponent's "+" and leading zeros: "1.00e300", "2.5e-7".
+std::string scientific_text(double value, std::optional<int> precision)
+{
+    std::array<char, 64> buffer{};
+    const auto result = precision ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                                  std::chars_format::scientific, *precision)
+                                  : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                                  std::chars_format::scientific);
+    std::string text(buffer.data(), result.ptr);
+    const std::size_t e = text.find('e');
+    std::size_t digits = e + 1;
+    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-'))
+        ++digits;
+    const std::size_t first = std::min(text.find_first_not_of('0', digits), text.size() - 1);
+    return text.substr(0, e + 1) + (text[e + 1] == '-' ? "-" : "") + text.substr(first);
+}
+
+std::string without_trailing_zeros(std::string text)
+{
+    if (text.find('.') == std::string::npos)
+        return text;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::string figure_text(double value, int decimals, trailing_zeros zeros, std::initializer_list<double> limits)
+{
+    constexpr double LONGEST = 1e9, SHORTEST = 0.5e-6;
+    constexpr int MOST_DECIMALS = 6, MOST_SIGNIFICANT = 17;
+    if (!std::isfinite(value))
+        return fixed_text(value, 0, decimals);
+    const auto keeps_sides = [&](const std::string& text) {
+        double read = 0;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        return std::ranges::all_of(limits, [&](double limit) { return side_of(read, limit) == side_of(value, limit); });
     };
-    while (value < limit && decimals < MOST_DECIMALS && reads_as_limit())
-        ++decimals;
-    return comma_text(value, decimals);
+    const double size = std::abs(value);
+    if (size < LONGEST && (value == 0 || size >= SHORTEST)) {
+        for (int d = std::max(decimals, 0); d <= std::max(decimals, MOST_DECIMALS); ++d)
+            if (const std::string text = fixed_text(value, 0, d); keeps_sides(text))
+                return zeros == trailing_zeros::dropped ? without_trailing_zeros(text) : text;
+    } else {
+        for (int precision = 2; precision < MOST_SIGNIFICANT; ++precision)
+            if (const std::string text = scientific_text(value, precision); keeps_sides(text))
+                return text;
+    }
+    // The shortest text that reads back as the value itself keeps every side.
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const std::string shortest(buffer.data(), result.ptr);
+    return shortest.find('e') == std::string::npos ? shortest : scientific_text(value, std::nullopt);
 }
 
 double read_number(std::string_view text)

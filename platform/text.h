@@ -3,6 +3,7 @@
 // Numbers never go through the C or Qt locale: "." is always the separator.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ std::string comma_text(double value, int decimals);
 // below it ("0,4996" under 0,5 rather than "0,50"), at most six; a figure not
 // below the limit as comma_text writes it.
 std::string comma_text_under(double value, double limit, int decimals);
+
+// Whether a figure's text keeps the zeros after its last significant decimal.
+enum class trailing_zeros { kept, dropped };
+
+// A figure for a message about a value held against its limits: fixed-point
+// text with at least `decimals` decimals ("." separator); in scientific
+// notation ("1.00e300", "1.00e-320") where fixed would be too long to read or
+// would read as zero; given more digits where the rounded text would stand on
+// a limit or on its other side ("100.002" rather than "100.00" for a value
+// refused above 100). Infinity and NaN show as fixed_text shows them.
+std::string figure_text(double value, int decimals, trailing_zeros zeros, std::initializer_list<double> limits = {});
 
 // Right-aligns text in a field of width characters (never cuts).
 std::string right_aligned(std::string_view text, int width);

@@ -198,6 +198,47 @@ TEST(file_io, a_batch_puts_its_files_in_place_all_together_or_none)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
+// Each target is checked when added, before any takes its place: a folder, a
+// name beyond the system's limit, a device that cannot take the content. A
+// rename that still fails at commit (a folder made meanwhile) names its file.
+TEST(file_io, a_batch_refuses_a_bad_target_before_any_file_takes_its_place)
+{
+    temp_folder folder;
+    folder.write("old.rtf", "vecchio");
+    std::filesystem::create_directory(folder / "cartella");
+    const std::string long_name(300, 'n');
+    const struct {
+        std::filesystem::path target;
+        std::string message;
+    } cases[] = {
+        {folder / "cartella", "\"" + (folder / "cartella").string() + "\": è una cartella"},
+        {folder / long_name, "/" + long_name.substr(0, 100 - folder.path().string().size() - 1) + "…" +
+                                 long_name.substr(200) + "\": nome del file troppo lungo"},
+        {"/dev/full", "\"/dev/full\": spazio esaurito sul disco"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = error_text<io_error>([&] {
+            output_batch batch;
+            batch.add(folder / "old.rtf", "nuovo");
+            batch.add(c.target, "contenuto");
+            batch.commit();
+        });
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(folder.read("old.rtf"), "vecchio") << c.target;
+    }
+    const std::string error = error_text<io_error>([&] {
+        output_batch batch;
+        batch.add(folder / "later", "contenuto");
+        batch.add(folder / "old.rtf", "nuovo");
+        std::filesystem::create_directories(folder / "later" / "full");
+        batch.commit();
+    });
+    EXPECT_NE(error.find("Impossibile scrivere il file \"" + (folder / "later").string() + "\": "), std::string::npos)
+        << error;
+    EXPECT_EQ(folder.read("old.rtf"), "vecchio");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
+}
+
 TEST(file_io, outputs_over_a_file_being_read_are_refused_through_any_name)
 {
     temp_folder folder;

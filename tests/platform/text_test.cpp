@@ -53,6 +53,35 @@ TEST(comma_text_under, a_figure_below_its_limit_never_reads_as_the_limit)
         EXPECT_EQ(comma_text_under(c.value, c.limit, c.decimals), c.text) << c.value;
 }
 
+// A refused figure is readable and stands on the same side of each limit as the value.
+TEST(figure_text, a_refused_figure_is_short_and_never_reads_inside_its_limits)
+{
+    const struct {
+        double value;
+        int decimals;
+        trailing_zeros zeros;
+        std::initializer_list<double> limits;
+        const char* text;
+    } cases[] = {
+        {100.00195, 2, trailing_zeros::kept, {0, 100}, "100.002"},
+        {100, 2, trailing_zeros::kept, {0, 100}, "100.00"},
+        {-0.0001, 2, trailing_zeros::kept, {0, 100}, "-0.0001"},
+        {-3, 2, trailing_zeros::kept, {0}, "-3.00"},
+        {1e300, 6, trailing_zeros::dropped, {0, 100000}, "1.00e300"},
+        {-1e300, 2, trailing_zeros::kept, {0}, "-1.00e300"},
+        {1.5e9, 2, trailing_zeros::kept, {}, "1.50e9"},
+        {1.0000000001e9, 2, trailing_zeros::kept, {0, 1e9}, "1.0000000001e9"},
+        {1e-320, 6, trailing_zeros::dropped, {0.001, 1000}, "1.00e-320"},
+        {2.5e-7, 2, trailing_zeros::kept, {}, "2.50e-7"},
+        {120.0000001, 6, trailing_zeros::dropped, {0, 120}, "120.0000001"},
+        {1.2, 6, trailing_zeros::dropped, {0, 1}, "1.2"},
+        {0, 2, trailing_zeros::kept, {0}, "0.00"},
+        {999999999.996, 2, trailing_zeros::kept, {0, 1e9}, "999999999.996"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(figure_text(c.value, c.decimals, c.zeros, c.limits), c.text) << c.value;
+}
+
 TEST(read_number, reads_the_longest_numeric_prefix)
 {
     struct case_t { const char* text; double value; };
