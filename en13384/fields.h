@@ -46,7 +46,7 @@ struct field_limit {
 struct field_limits {
     field_limit low = {}, high = {};
     bool low_included = true;
-    // 0 is a figure not typed yet and passes (a layer's conductivity).
+    // 0 is a figure not typed yet and passes (a diameter, a layer's conductivity).
     bool zero_passes = false;
 };
 

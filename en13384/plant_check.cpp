@@ -246,12 +246,10 @@ void require_segment_figures(section_kind section, const std::vector<segment>& s
 
 void check_designations(const designation_texts& d)
 {
-    for (const auto& [key, text] : {std::pair{"connector", &d.connector}, {"chimney", &d.chimney}})
+    for (const auto& [key, text] : {std::pair{"designation.connector", &d.connector}, {"designation.chimney", &d.chimney}})
         if (!text->empty())
             if (const designation_reading r = read_designation(*text); !r.designation)
-                throw input_error("designation." + std::string(key) + ": " + r.error,
-                                  {.place = {.group = field_group::designation, .what = &field_of(field_group::designation, key)},
-                                   .detail = r.error});
+                throw input_error(std::string(key) + ": " + r.error);
 }
 
 } // namespace
