@@ -3,6 +3,7 @@
 #include "en13384/wall.h"
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -289,10 +290,15 @@ std::span<const field> fields()
 
 const field* find_field(field_group group, std::string_view key)
 {
-    for (const field& f : fields())
-        if (f.group == group && f.key == key)
-            return &f;
-    return nullptr;
+    // The reader looks a field up for every figure it checks, on every verification.
+    static const std::map<std::pair<field_group, std::string_view>, const field*> index = [] {
+        std::map<std::pair<field_group, std::string_view>, const field*> rows;
+        for (const field& f : fields())
+            rows.emplace(std::pair{f.group, f.key}, &f);
+        return rows;
+    }();
+    const auto found = index.find({group, key});
+    return found == index.end() ? nullptr : found->second;
 }
 
 const field& field_of(field_group group, std::string_view key)
