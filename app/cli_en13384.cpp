@@ -125,9 +125,10 @@ constexpr command_line<en13384_options> EN13384 = {
                   "intero, fino a 16 MiB, con liste e oggetti annidati fino a 16 livelli.\n"
                   "Uscita: 0 ogni verifica e' soddisfatta a entrambi i carichi (--size: almeno una prova passa; "
                   "--suggest: il camino passa, ecco la riserva); 1 una verifica non e' soddisfatta, anche della "
-                  "designazione (che nomina sullo standard error), o il calcolo si e' interrotto (messaggio sullo "
-                  "standard error; --size: nessuna prova passa); 2 uso errato, file non leggibile o non valido, "
-                  "anche per una designazione illeggibile; 3 errore interno del programma. Con --charts: 0 "
+                  "designazione (che nomina sullo standard error; una designazione non leggibile e' una verifica "
+                  "non soddisfatta, le altre si calcolano comunque), o il calcolo si e' interrotto (messaggio sullo "
+                  "standard error; --size: nessuna prova passa); 2 uso errato, file non leggibile o non valido; 3 "
+                  "errore interno del programma. Con --charts: 0 "
                   "grafici scritti; 1 il calcolo si e' interrotto; 2 uso errato, file non leggibile o non valido, "
                   "cartella non scrivibile; 3 errore interno del programma.\n"},
     .operand = {.what = "il file di progetto", .one_only = "un solo file di progetto"},

@@ -38,6 +38,24 @@ bool is_blank(char c)
     return c == ' ' || c == '\t';
 }
 
+// The length of a separator between parts at text[i]: a blank, a hyphen, a
+// comma, an en or em dash (as labels are printed); 0 when there is none.
+std::size_t separator_at(std::string_view text, std::size_t i)
+{
+    if (is_blank(text[i]) || text[i] == '-' || text[i] == ',')
+        return 1;
+    const std::string_view rest = text.substr(i);
+    return rest.starts_with("\u2013") || rest.starts_with("\u2014") ? 3 : 0;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // The optional standard in front, "UNI EN 1856-1:2009": its length in text, 0 when there is none.
 std::size_t standard_length_of(std::string_view upper)
 {
@@ -74,19 +92,38 @@ std::size_t standard_length_of(std::string_view upper)
     return i;
 }
 
+struct part_error {
+    std::string text;
+};
+
+// A part holding a control or direction character cannot be read, and
+// would garble the message that echoes it.
+void refuse_hidden_characters(std::string_view part)
+{
+    if (escaped_text(part) != part)
+        throw part_error{"carattere non ammesso in «" + escaped_text(part) +
+                         "»: una designazione ha solo lettere, cifre, spazi, trattini e parentesi"};
+}
+
+// A part may be followed by what belongs to it: "G (50)" and "G 50" a
+// distance, "L20 (40-50)" a range of thicknesses. A hyphen in parentheses
+// does not separate: "G(-1)" is one part.
 std::vector<label_part> label_parts_of(std::string_view text)
 {
     std::vector<label_part> out;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (is_blank(text[i]) || text[i] == '-') {
-            ++i;
+        if (const std::size_t separator = separator_at(text, i)) {
+            i += separator;
             continue;
         }
-        const std::size_t end = std::min(text.find_first_of(" \t-", i), text.size());
+        std::size_t end = i;
+        for (int depth = 0; end < text.size() && (depth > 0 || separator_at(text, end) == 0); ++end)
+            depth += text[end] == '(' ? 1 : text[end] == ')' && depth > 0 ? -1 : 0;
         const std::string_view typed = text.substr(i, end - i);
-        // "G (50)": the distance belongs to its letter.
-        if (!out.empty() && typed.starts_with('(') && (out.back().upper == "G" || out.back().upper == "O")) {
+        refuse_hidden_characters(typed);
+        const bool soot_fire_letter = !out.empty() && (out.back().upper == "G" || out.back().upper == "O");
+        if (!out.empty() && (typed.starts_with('(') || (soot_fire_letter && all_digits(typed)))) {
             out.back().typed += std::string(typed);
             out.back().upper += upper_of(typed);
         } else {
@@ -96,10 +133,6 @@ std::vector<label_part> label_parts_of(std::string_view text)
     }
     return out;
 }
-
-struct part_error {
-    std::string text;
-};
 
 // Reads the parts in order; throws part_error.
 class part_reader {
@@ -162,6 +195,23 @@ void read_condensate_class(part_reader& r, product_designation& d)
     d.wet = t.upper == "W";
 }
 
+// "L50040": the material and the thickness in hundredths of a mm; "L20(40-50)": the material and a range.
+bool liner_code(std::string_view upper)
+{
+    if (upper.size() == 6 && all_digits(upper.substr(1)))
+        return true;
+    if (upper.size() < 3 || !all_digits(upper.substr(1, 2)))
+        return false;
+    std::string_view range = upper.substr(3);
+    if (range.empty())
+        return true;
+    if (!range.starts_with('(') || !range.ends_with(')'))
+        return false;
+    range = range.substr(1, range.size() - 2);
+    const std::size_t dash = range.find('-');
+    return dash != std::string_view::npos && all_digits(range.substr(0, dash)) && all_digits(range.substr(dash + 1));
+}
+
 void read_corrosion_class(part_reader& r, product_designation& d)
 {
     static const char* const values = "1, 2, 3, V1, V2, V3, Vm";
@@ -178,9 +228,11 @@ void read_corrosion_class(part_reader& r, product_designation& d)
     const label_part* liner = r.peek();
     if (liner == nullptr || liner->upper.front() != 'L')
         return;
-    if (liner->upper.size() != 6 || !all_digits(std::string_view(liner->upper).substr(1)))
-        throw part_error{"materiale del condotto " + liner->typed + " non valido (L seguita da cinque cifre, es. L50040)"};
+    if (!liner_code(liner->upper))
+        throw part_error{"materiale del condotto " + liner->typed +
+                         " non valido (L seguita da cinque cifre, es. L50040, o da due con gli spessori, es. L20(40-50))"};
     d.liner_material = liner->upper;
+    d.unchecked.push_back(liner->typed);
     r.skip();
 }
 
@@ -194,11 +246,30 @@ void read_soot_fire_class(part_reader& r, product_designation& d)
     if (distance.empty() && t.upper.size() == 1)
         throw part_error{"manca la distanza dai materiali combustibili dopo " + t.typed + " (in mm, es. " + t.upper +
                          "(50))"};
+    if (distance.starts_with('-') && all_digits(distance.substr(1)))
+        throw part_error{"distanza dai materiali combustibili negativa in «" + t.typed +
+                         "»: è in mm, da 0 in su, es. " + t.upper.substr(0, 1) + "(50)"};
     if (!all_digits(distance) || distance.size() > 4)
         throw part_error{"classe di resistenza al fuoco di fuliggine " + t.typed +
                          " sconosciuta (G oppure O con la distanza in mm, es. G(50))"};
     d.soot_fire = t.upper.front() == 'G';
     d.clearance_mm = std::stoi(std::string(distance));
+}
+
+// What follows the soot-fire class: parts other product standards add
+// (EN 14471's place of installation, reaction to fire, outer wall), kept
+// unchecked; a second soot-fire class would contradict the first.
+void read_further_parts(part_reader& r, product_designation& d)
+{
+    while (const label_part* extra = r.peek()) {
+        const std::string_view rest = std::string_view(extra->upper).substr(1);
+        if ((extra->upper.front() == 'G' || extra->upper.front() == 'O') && !rest.empty() &&
+            (rest.front() == '(' || all_digits(rest)))
+            throw part_error{"parte in più «" + extra->typed + "» dopo la distanza dai materiali combustibili: "
+                             "una sola classe di resistenza al fuoco di fuliggine"};
+        d.unchecked.push_back(extra->typed);
+        r.skip();
+    }
 }
 
 // The least corrosion class and whether a soot-fire resistance is needed, by fuel.
@@ -230,10 +301,9 @@ std::string quoted_name(const fuel_choice& fuel)
 
 designation_reading read_designation(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    text = trimmed(text);
+    if (text.empty())
         return {.designation = std::nullopt, .error = "designazione vuota"};
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     // A label's line, as the report prints it whole.
     if (text.size() > MAX_DESIGNATION_SIZE)
         return {.designation = std::nullopt,
@@ -241,43 +311,65 @@ designation_reading read_designation(std::string_view text)
     const std::size_t standard = standard_length_of(upper_of(text));
     product_designation d;
     d.standard = std::string(text.substr(0, standard));
-    part_reader r(label_parts_of(text.substr(standard)));
     try {
+        part_reader r(label_parts_of(text.substr(standard)));
         read_temperature_class(r, d);
         read_pressure_class(r, d);
         read_condensate_class(r, d);
         read_corrosion_class(r, d);
         read_soot_fire_class(r, d);
-        if (const label_part* extra = r.peek())
-            throw part_error{"parte in più «" + extra->typed + "» dopo la distanza dai materiali combustibili"};
+        read_further_parts(r, d);
     } catch (const part_error& e) {
         return {.designation = std::nullopt, .error = e.text};
     }
     return {.designation = std::move(d), .error = {}};
 }
 
-designation_verdict check_designation(std::string text, const product_designation& d, const designation_demands& demands)
+bool blank_designation(std::string_view text)
 {
-    designation_verdict v{.text = std::move(text), .designation = d, .checks = {}, .warnings = {}};
-    v.checks.push_back({.rule = designation_rule::temperature, .declared = d.temperature_class,
+    return trimmed(text).empty();
+}
+
+std::string shown_label(std::string_view text)
+{
+    text = trimmed(text);
+    if (text.size() <= MAX_DESIGNATION_SIZE)
+        return escaped_text(text);
+    std::size_t cut = MAX_DESIGNATION_SIZE;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) // not inside a character
+        --cut;
+    return escaped_text(text.substr(0, cut)) + "…";
+}
+
+designation_verdict check_designation(std::string_view text, const product_designation& d,
+                                      const designation_demands& demands)
+{
+    designation_verdict v{.text = shown_label(text), .designation = d, .checks = {}, .warnings = {}};
+    if (!d.unchecked.empty()) {
+        std::string parts;
+        for (const std::string& part : d.unchecked)
+            parts += (parts.empty() ? "" : ", ") + escaped_text(part);
+        v.warnings.push_back("parti non verificate: " + parts);
+    }
+    v.checks.push_back({.kind = check_kind::designation_temperature, .declared = d.temperature_class,
                         .declared_value = d.temperature_c, .required = "T_W",
                         .required_value = demands.flue_gas_temperature_c,
                         .reason = "carico nominale",
                         .ok = d.temperature_c >= demands.flue_gas_temperature_c});
     if (demands.pressure == pressure_mode::negative) {
-        v.checks.push_back({.rule = designation_rule::pressure, .declared = d.pressure_class,
+        v.checks.push_back({.kind = check_kind::designation_pressure, .declared = d.pressure_class,
                             .declared_value = d.positive_pressure_pa, .required = "qualsiasi", .required_value = {},
                             .reason = "camino in depressione", .ok = true});
     } else {
         const bool for_pressure = d.positive_pressure_pa > 0;
-        v.checks.push_back({.rule = designation_rule::pressure, .declared = d.pressure_class,
+        v.checks.push_back({.kind = check_kind::designation_pressure, .declared = d.pressure_class,
                             .declared_value = d.positive_pressure_pa, .required = demands.pressure_symbol,
                             .required_value = demands.highest_pressure_pa,
                             .reason = for_pressure ? "il maggiore dei due carichi"
                                                    : "in sovrappressione serve P o H",
                             .ok = for_pressure && demands.highest_pressure_pa <= d.positive_pressure_pa});
     }
-    v.checks.push_back({.rule = designation_rule::condensate, .declared = d.wet ? "W" : "D", .declared_value = {},
+    v.checks.push_back({.kind = check_kind::designation_condensate, .declared = d.wet ? "W" : "D", .declared_value = {},
                         .required = demands.wet ? "W" : "D o W", .required_value = {},
                         .reason = demands.wet ? "funzionamento a umido" : "funzionamento a secco",
                         .ok = d.wet || !demands.wet});
@@ -290,7 +382,7 @@ designation_verdict check_designation(std::string text, const product_designatio
     }
     const std::string fuel_name = demands.fuel->row.name;
     const bool maker_list = d.corrosion_level == 0;
-    v.checks.push_back({.rule = designation_rule::corrosion, .declared = d.corrosion_class,
+    v.checks.push_back({.kind = check_kind::designation_corrosion, .declared = d.corrosion_class,
                         .declared_value = maker_list ? std::nullopt : std::optional<double>(d.corrosion_level),
                         .required = std::to_string(needs->corrosion_level),
                         .required_value = needs->corrosion_level, .reason = fuel_name,
@@ -298,10 +390,24 @@ designation_verdict check_designation(std::string text, const product_designatio
     if (maker_list)
         v.warnings.push_back("classe di resistenza alla corrosione Vm: l'elenco dei combustibili dichiarato dal "
                              "produttore deve comprendere " + quoted_name(*demands.fuel));
-    v.checks.push_back({.rule = designation_rule::soot_fire, .declared = d.soot_fire ? "G" : "O", .declared_value = {},
+    v.checks.push_back({.kind = check_kind::designation_soot_fire, .declared = d.soot_fire ? "G" : "O", .declared_value = {},
                         .required = needs->soot_fire ? "G" : "O o G", .required_value = {}, .reason = fuel_name,
                         .ok = d.soot_fire || !needs->soot_fire});
     return v;
+}
+
+designation_verdict unreadable_designation(std::string_view text, const std::string& why)
+{
+    return {.text = shown_label(text), .designation = {},
+            .checks = {{.kind = check_kind::designation_reading, .declared = "non leggibile", .declared_value = {},
+                        .required = "leggibile", .required_value = {}, .reason = why, .ok = false}},
+            .warnings = {}};
+}
+
+designation_verdict designation_of_nothing(std::string_view text)
+{
+    return {.text = shown_label(text), .designation = {}, .checks = {},
+            .warnings = {"il progetto non ha canale da fumo: la designazione non si applica a nulla e non è verificata"}};
 }
 
 bool designation_verdict::passed() const
@@ -309,72 +415,71 @@ bool designation_verdict::passed() const
     return std::all_of(checks.begin(), checks.end(), [](const designation_check& c) { return c.ok; });
 }
 
+bool designation_verdict::readable() const
+{
+    return checks.empty() || checks.front().kind != check_kind::designation_reading;
+}
+
 bool designation_verdicts::passed() const
 {
     return (!connector || connector->passed()) && (!chimney || chimney->passed());
 }
 
-const char* rule_name(designation_rule rule)
+const char* rule_key(check_kind kind)
 {
-    switch (rule) {
-    case designation_rule::temperature: return "classe di temperatura";
-    case designation_rule::pressure: return "classe di pressione";
-    case designation_rule::condensate: return "resistenza alla condensa";
-    case designation_rule::corrosion: return "resistenza alla corrosione";
-    case designation_rule::soot_fire: return "resistenza al fuoco di fuliggine";
+    switch (kind) {
+    case check_kind::designation_reading: return "reading";
+    case check_kind::designation_temperature: return "temperature";
+    case check_kind::designation_pressure: return "pressure";
+    case check_kind::designation_condensate: return "condensate";
+    case check_kind::designation_corrosion: return "corrosion";
+    case check_kind::designation_soot_fire: return "soot_fire";
+    default: return "";
     }
-    return "";
-}
-
-const char* rule_key(designation_rule rule)
-{
-    switch (rule) {
-    case designation_rule::temperature: return "temperature";
-    case designation_rule::pressure: return "pressure";
-    case designation_rule::condensate: return "condensate";
-    case designation_rule::corrosion: return "corrosion";
-    case designation_rule::soot_fire: return "soot_fire";
-    }
-    return "";
 }
 
 std::string declared_side(const designation_check& c)
 {
-    switch (c.rule) {
-    case designation_rule::temperature: return c.declared + " (" + comma_text(c.declared_value.value_or(0), 0) + " °C)";
-    case designation_rule::pressure:
+    switch (c.kind) {
+    case check_kind::designation_reading: return c.declared + " (" + c.reason + ")";
+    case check_kind::designation_temperature:
+        return c.declared + " (" + comma_text(c.declared_value.value_or(0), 0) + " °C)";
+    case check_kind::designation_pressure:
         return c.declared + (c.declared_value.value_or(0) > 0
                                  ? " (fino a " + comma_text(*c.declared_value, 0) + " Pa)"
                                  : " (solo depressione)");
-    case designation_rule::condensate: return c.declared + (c.declared == "W" ? " (a umido)" : " (solo a secco)");
-    case designation_rule::corrosion:
+    case check_kind::designation_condensate: return c.declared + (c.declared == "W" ? " (a umido)" : " (solo a secco)");
+    case check_kind::designation_corrosion:
         if (!c.declared_value)
             return c.declared + " (combustibili del produttore)";
         return c.declared.starts_with('V') ? c.declared + " (classe " + comma_text(*c.declared_value, 0) + ")"
                                            : "classe " + c.declared;
-    case designation_rule::soot_fire:
+    case check_kind::designation_soot_fire:
         return c.declared + (c.declared == "G" ? " (resistente)" : " (non resistente)");
+    default: return c.declared;
     }
-    return c.declared;
 }
 
 std::string required_side(const designation_check& c)
 {
-    std::string text = c.rule == designation_rule::corrosion ? "classe " + c.required : c.required;
-    if (c.required_value && c.rule != designation_rule::corrosion)
-        text += " = " + comma_text(*c.required_value, 1) +
-                (c.rule == designation_rule::temperature ? " °C" : " Pa");
+    if (c.kind == check_kind::designation_reading)
+        return c.required;
+    std::string text = c.kind == check_kind::designation_corrosion ? "classe " + c.required : c.required;
+    if (c.required_value && c.kind != check_kind::designation_corrosion)
+        text += " = " + comma_text(*c.required_value, 1) + " " + check_unit(c.kind);
     return text + " (" + c.reason + ")";
 }
 
 std::string failure_line(const designation_check& c)
 {
-    return std::string(rule_name(c.rule)) + ": dichiarata " + declared_side(c) + ", richiesta " + required_side(c);
+    if (c.kind == check_kind::designation_reading)
+        return "designazione non leggibile: " + c.reason;
+    return std::string(check_name(c.kind)) + ": dichiarata " + declared_side(c) + ", richiesta " + required_side(c);
 }
 
 std::optional<double> pressure_excess(const plant& p)
 {
-    if (p.chimney_pressure_class_pa || p.designation.chimney.empty())
+    if (p.chimney_pressure_class_pa || blank_designation(p.designation.chimney))
         return p.chimney_pressure_class_pa;
     const designation_reading r = read_designation(p.designation.chimney);
     return r.designation ? std::optional(r.designation->positive_pressure_pa) : std::nullopt;

@@ -4,9 +4,14 @@
 // class for the pressure the section bears, W for wet operation, the
 // corrosion class of the fuel, G (soot fire) for solid fuels. The soot-fire
 // distance is the clearance to combustible material to keep.
-// Entry points: read_designation(), check_designation().
+// Parts a product standard adds that no rule here reads (the liner's
+// material, EN 14471's place of installation, reaction to fire and outer
+// wall) are kept and listed as not checked. A label that cannot be read is
+// a failing check of its own: it never stops the verification.
+// Entry points: read_designation(), check_designation(), unreadable_designation().
 #pragma once
 
+#include "en13384/check_table.h"
 #include "en13384/plant.h"
 
 #include <optional>
@@ -28,6 +33,7 @@ struct product_designation {
     std::string liner_material;       // "L50040", empty when not written
     bool soot_fire = false;           // G, else O
     double clearance_mm = 0;          // to combustible material
+    std::vector<std::string> unchecked; // parts kept as typed that no rule reads: "L50040", "I", "E", "U0"
 };
 
 // The designation, or why it cannot be read (Italian, naming the part:
@@ -37,16 +43,23 @@ struct designation_reading {
     std::string error;
 };
 
-// Parts in the order of the label, separated by blanks or hyphens; letters
-// in either case.
+// Parts in the order of the label, separated by blanks, hyphens, dashes or
+// commas; letters in either case. Blanks around the label do not count.
 designation_reading read_designation(std::string_view text);
 
-enum class designation_rule { temperature, pressure, condensate, corrosion, soot_fire };
+// No designation: empty, or only blanks.
+bool blank_designation(std::string_view text);
+
+// The label as a message or a report shows it: without the blanks around
+// it, control and direction characters escaped, cut after the longest
+// label that can be read.
+std::string shown_label(std::string_view text);
 
 // One requirement with both sides: the class the product declares, what the
 // plant asks of it. Numbers are empty where the side is a letter only.
+// A label that cannot be read has one check, designation_reading, why in reason.
 struct designation_check {
-    designation_rule rule = designation_rule::temperature;
+    check_kind kind = check_kind::designation_temperature;
     std::string declared;                 // "T200", "P1", "D", "V2", "O"
     std::optional<double> declared_value; // °C, Pa, the corrosion class
     std::string required;                 // "T_W", "P_ZO", "W", "3", "G", "qualsiasi"
@@ -66,28 +79,34 @@ struct designation_demands {
 };
 
 struct designation_verdict {
-    std::string text; // as written
+    std::string text; // as shown_label() shows it
     product_designation designation;
     std::vector<designation_check> checks;
     std::vector<std::string> warnings; // Italian: what the check cannot decide
     bool passed() const;
+    bool readable() const;
 };
 
-designation_verdict check_designation(std::string text, const product_designation& d, const designation_demands& demands);
+// text: as typed.
+designation_verdict check_designation(std::string_view text, const product_designation& d,
+                                      const designation_demands& demands);
+// A label that cannot be read, failing its one check with why.
+designation_verdict unreadable_designation(std::string_view text, const std::string& why);
+// A connecting pipe's label where the project has none: nothing to check, said in a warning.
+designation_verdict designation_of_nothing(std::string_view text);
 
 struct designation_verdicts {
     std::optional<designation_verdict> connector, chimney; // empty when the project gives none
     bool passed() const;
 };
 
-// The rule's name in Italian: "classe di temperatura".
-const char* rule_name(designation_rule rule);
-// The rule's key in JSON: "temperature".
-const char* rule_key(designation_rule rule);
+// A product check's own key in JSON, beside its kind: "temperature", "reading".
+const char* rule_key(check_kind kind);
 // Each side in words, with a decimal comma: "T200 (200 °C)", "T_W = 250,0 °C".
 std::string declared_side(const designation_check& c);
 std::string required_side(const designation_check& c);
-// A failing check in one line, both sides: "classe di temperatura: T200 (200 °C) < T_W = 250,0 °C".
+// A failing check in one line, both sides: "classe di temperatura: dichiarata T200 (200 °C), richiesta
+// T_W = 250,0 °C (carico nominale)"; "designazione non leggibile: …" for a label that cannot be read.
 std::string failure_line(const designation_check& c);
 
 // P_Zexcess: the project's own, else the positive pressure the chimney's

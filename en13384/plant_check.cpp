@@ -244,14 +244,6 @@ void require_segment_figures(section_kind section, const std::vector<segment>& s
     }
 }
 
-void check_designations(const designation_texts& d)
-{
-    for (const auto& [key, text] : {std::pair{"designation.connector", &d.connector}, {"designation.chimney", &d.chimney}})
-        if (!text->empty())
-            if (const designation_reading r = read_designation(*text); !r.designation)
-                throw input_error(std::string(key) + ": " + r.error);
-}
-
 } // namespace
 
 void check_values(const plant& p)
@@ -277,7 +269,6 @@ void check_values(const plant& p)
         check_segments(section_kind::air_supply, *duct);
     check_segments(section_kind::connector, p.connector);
     check_segments(section_kind::chimney, p.chimney);
-    check_designations(p.designation);
 }
 
 void check_plant(const plant& p)

@@ -33,8 +33,9 @@ void extend(profile_line& line, double height_m, double value)
 // at maximum draught the check of the maximum draught or the minimum pressure.
 const check_result& check_of(const load_result& r, draught_state state)
 {
-    const check_kind kind = state == draught_state::minimum ? check_kind::pressure : check_kind::max_pressure;
-    const auto found = std::find_if(r.checks.begin(), r.checks.end(), [&](const check_result& c) { return c.kind == kind; });
+    const check_group group = state == draught_state::minimum ? check_group::pressure : check_group::max_pressure;
+    const auto found =
+        std::find_if(r.checks.begin(), r.checks.end(), [&](const check_result& c) { return group_of(c.kind) == group; });
     // Every verified load has both checks: a missing one is a fault of the program.
     if (found == r.checks.end())
         throw std::logic_error("profili: la verifica del carico manca dei risultati di pressione");

@@ -3,10 +3,10 @@
 #include "en13384/fields.h"
 #include "en13384/verification.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -29,24 +29,6 @@ constexpr std::size_t MAX_VALUES = 1'000'000;
 // Keys of one object: the format's largest (a fuel's row) has thirteen.
 constexpr std::size_t MAX_KEYS = 64;
 
-// A key or a text of the file as a message shows it: control characters
-// escaped as JSON writes them, so none cuts or garbles the message.
-std::string escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04X", byte);
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 [[noreturn]] void refuse(const std::string& place, const std::string& text)
 {
     throw input_error(place + ": " + text);
@@ -62,7 +44,7 @@ public:
             refuse(shown_place(), "atteso un oggetto {...}");
     }
 
-    std::string place_of(std::string_view key) const { return place_.empty() ? escaped(key) : place_ + "." + escaped(key); }
+    std::string place_of(std::string_view key) const { return place_.empty() ? escaped_text(key) : place_ + "." + escaped_text(key); }
 
     const json* find(std::string_view key)
     {
@@ -153,7 +135,7 @@ fuel_choice read_fuel(const json& value)
     if (value.is_string()) {
         const fuel_choice* tabled = find_fuel(value.get<std::string>());
         if (tabled == nullptr)
-            refuse("fuel", "combustibile sconosciuto \"" + escaped(value.get<std::string>()) +
+            refuse("fuel", "combustibile sconosciuto \"" + escaped_text(value.get<std::string>()) +
                                "\" (wood, pellets, natural_gas, natural_gas_methane, natural_gas_l, propane, butane, "
                                "fuel_oil, oppure un oggetto con i coefficienti)");
         return *tabled;
@@ -523,7 +505,7 @@ private:
             if (f.in_array)
                 place += "[" + std::to_string(f.index) + "]";
             else
-                place += (place.empty() ? "" : ".") + escaped(f.key);
+                place += (place.empty() ? "" : ".") + escaped_text(f.key);
         }
         return place;
     }
@@ -531,7 +513,7 @@ private:
     std::string place_of_key(const std::string& key) const
     {
         const std::string base = place_of_frames(frames_.size());
-        return base.empty() ? escaped(key) : base + "." + escaped(key);
+        return base.empty() ? escaped_text(key) : base + "." + escaped_text(key);
     }
 
     // The place of the value about to be read.
@@ -543,7 +525,7 @@ private:
         const std::string base = place_of_frames(frames_.size());
         if (f.array)
             return base + "[" + std::to_string(f.count) + "]";
-        return base.empty() ? escaped(key_) : base + "." + escaped(key_);
+        return base.empty() ? escaped_text(key_) : base + "." + escaped_text(key_);
     }
 
     void count_value()

@@ -377,15 +377,7 @@ const char* check_words(const std::string& symbol)
     return "";
 }
 
-const char* check_name(const check_result& c)
-{
-    return c.kind == check_kind::pressure      ? "pressione"
-           : c.kind == check_kind::temperature ? "temperatura"
-           : c.at_least                        ? "pressione minima"
-                                               : "tiraggio massimo";
-}
-
-void write_checks(verification_report& r, const verification& v)
+void write_checks(verification_report& r, const plant& p, const verification& v)
 {
     add_heading(r, "VERIFICHE");
     report_table t{.header = {{"carico", "verifica", "condizione", "valore", "", "limite", "unità", "esito"}},
@@ -394,9 +386,9 @@ void write_checks(verification_report& r, const verification& v)
     for (const auto& [result, name] : {std::pair{&v.nominal, "nominale"}, {&v.lowest, "minimo"}})
         for (const check_result& c : result->checks) {
             const char* relation = c.at_least ? "≥" : "≤";
-            t.rows.push_back({name, check_name(c), c.left_symbol + " " + relation + " " + c.right_symbol,
-                              figure(c.left, 2), relation, figure(c.right, 2),
-                              c.kind == check_kind::temperature ? "°C" : "Pa", c.ok ? "verificata" : "NON verificata"});
+            t.rows.push_back({name, c.name(), c.left_symbol + " " + relation + " " + c.right_symbol,
+                              figure(c.left, 2), relation, figure(c.right, 2), description_of(c.kind, p.pressure).unit,
+                              c.ok ? "verificata" : "NON verificata"});
             for (const std::string* symbol : {&c.left_symbol, &c.right_symbol})
                 if (std::find(symbols.begin(), symbols.end(), *symbol) == symbols.end())
                     symbols.push_back(*symbol);
@@ -447,7 +439,7 @@ void write_verification_report(verification_report& report, const plant& p, cons
         write_state(report, result->maximum, name);
     }
     report.blocks.push_back({.kind = block_kind::charts});
-    write_checks(report, v);
+    write_checks(report, p, v);
     write_designation_report(report, p, v);
     write_warnings(report, v);
     write_verdict(report, v);

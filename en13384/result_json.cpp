@@ -67,7 +67,8 @@ ordered_json checks_json(const load_result& r)
 {
     ordered_json checks = ordered_json::array();
     for (const check_result& c : r.checks)
-        checks.push_back({{"left", c.left_symbol}, {"left_value", c.left}, {"relation", c.at_least ? ">=" : "<="},
+        checks.push_back({{"kind", check_key(c.kind)}, {"name", c.name()}, {"unit", check_unit(c.kind)},
+                          {"left", c.left_symbol}, {"left_value", c.left}, {"relation", c.at_least ? ">=" : "<="},
                           {"right", c.right_symbol}, {"right_value", c.right}, {"ok", c.ok}});
     return checks;
 }
@@ -112,7 +113,9 @@ ordered_json designation_check_json(const designation_check& c)
     const auto figure = [](const std::optional<double>& value) {
         return value ? ordered_json(*value) : ordered_json(nullptr);
     };
-    return {{"check", rule_key(c.rule)}, {"declared", c.declared}, {"declared_value", figure(c.declared_value)},
+    return {{"kind", check_key(c.kind)}, {"name", check_name(c.kind)}, {"unit", check_unit(c.kind)},
+            {"check", rule_key(c.kind)},
+            {"declared", c.declared}, {"declared_value", figure(c.declared_value)},
             {"required", c.required}, {"required_value", figure(c.required_value)}, {"reason", c.reason},
             {"ok", c.ok}};
 }
@@ -126,7 +129,7 @@ ordered_json designation_verdict_json(const std::optional<designation_verdict>& 
         checks.push_back(designation_check_json(c));
     return {{"text", verdict->text}, {"standard", verdict->designation.standard},
             {"clearance_mm", verdict->designation.clearance_mm}, {"passed", verdict->passed()},
-            {"checks", checks}, {"warnings", verdict->warnings}};
+            {"unchecked", verdict->designation.unchecked}, {"checks", checks}, {"warnings", verdict->warnings}};
 }
 
 ordered_json designations_json(const designation_verdicts& d)

@@ -93,7 +93,7 @@ std::string designation_failure_of(const designation_verdicts& d)
             std::string failing;
             for (const designation_check& c : (*verdict)->checks)
                 if (!c.ok)
-                    failing += (failing.empty() ? "" : ", ") + std::string(rule_name(c.rule));
+                    failing += (failing.empty() ? "" : ", ") + std::string(check_name(c.kind));
             text += (text.empty() ? "" : ", ") + (name + failing);
         }
     return text;
@@ -244,8 +244,9 @@ check_margins margins_of(const load_result& r)
     check_margins m{.pressure_pa = NONE, .max_pressure_pa = NONE, .temperature_k = NONE};
     for (const check_result& c : r.checks) {
         const double margin = c.at_least ? c.left - c.right : c.right - c.left;
-        double& kind = c.kind == check_kind::pressure       ? m.pressure_pa
-                       : c.kind == check_kind::max_pressure ? m.max_pressure_pa
+        const check_group group = group_of(c.kind);
+        double& kind = group == check_group::pressure       ? m.pressure_pa
+                       : group == check_group::max_pressure ? m.max_pressure_pa
                                                             : m.temperature_k;
         kind = std::min(kind, margin);
     }
@@ -301,9 +302,10 @@ std::string failure_text(const check_outcome& c, pressure_mode mode)
             text += (text.empty() ? "" : ", ") + std::string(what) + load;
     };
     for (const auto& [m, load] : {std::pair{&c.nominal, " al carico nominale"}, {&c.lowest, " al carico minimo"}}) {
-        add(m->pressure_pa, "pressione", load);
-        add(m->max_pressure_pa, mode == pressure_mode::negative ? "tiraggio massimo" : "pressione minima", load);
-        add(m->temperature_k, "temperatura", load);
+        add(m->pressure_pa, check_name(check_kind::pressure), load);
+        add(m->max_pressure_pa,
+            check_name(mode == pressure_mode::negative ? check_kind::max_draught : check_kind::min_pressure), load);
+        add(m->temperature_k, check_name(check_kind::temperature), load);
     }
     if (!c.designation_failure.empty())
         text += (text.empty() ? "" : ", ") + c.designation_failure;
@@ -315,8 +317,8 @@ std::vector<std::string> kept_designations_text(const plant& p)
     std::vector<std::string> lines;
     for (const auto& [text, name] : {std::pair{&p.designation.chimney, "  camino: "},
                                      {&p.designation.connector, "  canale da fumo: "}})
-        if (!text->empty())
-            lines.push_back(name + *text);
+        if (!blank_designation(*text))
+            lines.push_back(name + shown_label(*text));
     if (!lines.empty())
         lines.insert(lines.begin(), "Ogni sezione provata mantiene la designazione del progetto; "
                                     "una prova passa solo se la designazione è idonea:");

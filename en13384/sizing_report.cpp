@@ -142,7 +142,7 @@ std::vector<std::string> fitting_lines(const sizing_result& result)
 
 std::string designation_fits_text(const plant& p)
 {
-    return p.designation.chimney.empty() && p.designation.connector.empty() ? "" : " (designazione idonea)";
+    return blank_designation(p.designation.chimney) && blank_designation(p.designation.connector) ? "" : " (designazione idonea)";
 }
 
 void write_sizing_report(report_document& report, const plant& p, const sizing_result& result,

@@ -457,11 +457,12 @@ state_figures run_state(const plant& p, const plant_geometry& geometry, const ap
     return out;
 }
 
-check_result compare(check_kind kind, std::string left_symbol, double left, bool at_least, std::string right_symbol,
-                     double right)
+// One check of the table: its symbols and relation from its row, its two sides computed here.
+check_result compare(check_kind kind, pressure_mode mode, double left, double right)
 {
-    return {.kind = kind, .left_symbol = std::move(left_symbol), .left = left, .at_least = at_least,
-            .right_symbol = std::move(right_symbol), .right = right, .ok = at_least ? left >= right : left <= right};
+    const check_description& d = description_of(kind, mode);
+    return {.kind = kind, .left_symbol = d.left_symbol, .left = left, .at_least = d.at_least,
+            .right_symbol = d.right_symbol, .right = right, .ok = d.at_least ? left >= right : left <= right};
 }
 
 // The positive pressure at the chimney's inlet, P_ZO, in the minimum-draught state.
@@ -475,27 +476,29 @@ void add_checks(const plant& p, load_result& r)
     const appliance_load& a = r.appliance;
     const state_figures& lo = r.minimum;
     const state_figures& hi = r.maximum;
+    const pressure_mode mode = p.pressure;
     r.checks.reserve(4);
-    if (p.pressure == pressure_mode::negative) {
-        r.checks.push_back(compare(check_kind::pressure, "P_Z", lo.p_h_pa - lo.p_r_pa - lo.p_l_pa, true, "P_Ze",
+    if (mode == pressure_mode::negative) {
+        r.checks.push_back(compare(check_kind::pressure, mode, lo.p_h_pa - lo.p_r_pa - lo.p_l_pa,
                                    a.draught_pa + lo.p_fv_pa + lo.p_b_pa));
-        r.checks.push_back(compare(check_kind::max_pressure, "P_Zmax", hi.p_h_pa - hi.p_r_pa, false, "P_Zemax",
+        r.checks.push_back(compare(check_kind::max_draught, mode, hi.p_h_pa - hi.p_r_pa,
                                    a.max_draught_pa + hi.p_fv_pa + hi.p_b_pa));
     } else {
         const double p_zo = inlet_pressure(lo);
-        r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_ZOe",
-                                   a.pressure_pa - lo.p_b_pa - lo.p_fv_pa));
+        r.checks.push_back(compare(check_kind::pressure, mode, p_zo, a.pressure_pa - lo.p_b_pa - lo.p_fv_pa));
         // A chimney without a pressure class, declared or designated, has no P_Zexcess to meet.
         if (const std::optional<double> excess = pressure_excess(p))
-            r.checks.push_back(compare(check_kind::pressure, "P_ZO", p_zo, false, "P_Zexcess", *excess));
-        r.checks.push_back(compare(check_kind::max_pressure, "P_ZOmin", hi.p_r_pa - hi.p_h_pa, true, "P_ZOemin",
+            r.checks.push_back(compare(check_kind::excess_pressure, mode, p_zo, *excess));
+        r.checks.push_back(compare(check_kind::min_pressure, mode, hi.p_r_pa - hi.p_h_pa,
                                    a.min_pressure_pa - hi.p_b_pa - hi.p_fv_pa));
     }
-    r.checks.push_back(compare(check_kind::temperature, "T_iob", hi.t_iob_c, true, "T_ig", hi.t_ig_c));
+    r.checks.push_back(compare(check_kind::temperature, mode, hi.t_iob_c, hi.t_ig_c));
     r.pressure_ok = r.max_pressure_ok = r.temperature_ok = true;
-    for (const check_result& c : r.checks)
-        (c.kind == check_kind::pressure ? r.pressure_ok : c.kind == check_kind::max_pressure ? r.max_pressure_ok
-                                                                                             : r.temperature_ok) &= c.ok;
+    for (const check_result& c : r.checks) {
+        const check_group group = group_of(c.kind);
+        (group == check_group::pressure ? r.pressure_ok : group == check_group::max_pressure ? r.max_pressure_ok
+                                                                                               : r.temperature_ok) &= c.ok;
+    }
 }
 
 // warnings: null when nobody reads them.
@@ -539,18 +542,23 @@ void require_finite(const load_result& r, const std::string& load_name)
 }
 
 // Each section's product against what the plant asks of it. The connecting
-// pipe bears, at its inlet, P_ZO and its own P_FV.
+// pipe bears, at its inlet, P_ZO and its own P_FV. A label that cannot be
+// read fails as a check of its own; a connecting pipe's label with no
+// connecting pipe applies to nothing.
 designation_verdicts designation_verdicts_of(const plant& p, const verification& v)
 {
     const auto verdict = [&](const std::string& text, bool connector) -> std::optional<designation_verdict> {
-        if (text.empty())
+        if (blank_designation(text))
             return std::nullopt;
+        if (connector && p.connector.empty())
+            return designation_of_nothing(text);
+        const designation_reading reading = read_designation(text);
+        if (!reading.designation)
+            return unreadable_designation(text, reading.error);
         double highest = -std::numeric_limits<double>::infinity();
         for (const load_result* r : {&v.nominal, &v.lowest})
             highest = std::max(highest, inlet_pressure(r->minimum) + (connector ? r->minimum.p_fv_pa : 0));
-        // check_plant refused a designation that cannot be read.
-        const product_designation d = *read_designation(text).designation;
-        return check_designation(text, d,
+        return check_designation(text, *reading.designation,
                                  {.pressure = p.pressure,
                                   .pressure_symbol = connector ? "P_ZO + P_FV" : "P_ZO",
                                   .highest_pressure_pa = highest,

@@ -4,6 +4,7 @@
 // Entry points: verify(), check_values(), check_plant(), with_defaults().
 #pragma once
 
+#include "en13384/check_table.h"
 #include "en13384/designation.h"
 #include "en13384/field_message.h"
 #include "en13384/plant.h"
@@ -83,9 +84,8 @@ struct appliance_load {
     double pressure_pa = 0, min_pressure_pa = 0; // P_WO, P_WOmin
 };
 
-enum class check_kind { pressure, max_pressure, temperature };
-
-// One inequality with both sides: left >= right, or left <= right.
+// One inequality with both sides: left >= right, or left <= right; its
+// symbols, name and unit are its kind's row of the check table.
 struct check_result {
     check_kind kind = check_kind::pressure;
     std::string left_symbol;
@@ -94,6 +94,7 @@ struct check_result {
     std::string right_symbol;
     double right = 0;
     bool ok = false;
+    const char* name() const { return check_name(kind); }
 };
 
 struct load_result {

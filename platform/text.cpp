@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 std::string right_aligned(std::string_view text, int width)
 {
@@ -318,4 +319,43 @@ ansi_string utf8_to_cp1252(std::string_view utf8)
 ansi_string cut_text(std::string_view text, std::size_t max_chars)
 {
     return ansi_string(text.substr(0, max_chars));
+}
+
+namespace {
+
+// The code point of a direction mark or override starting at text[i], 0 if none:
+// U+061C, U+200E, U+200F, U+202A…U+202E, U+2066…U+2069.
+unsigned direction_mark_at(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+    if (byte(0) == 0xD8 && byte(1) == 0x9C)
+        return 0x061C;
+    if (byte(0) != 0xE2)
+        return 0;
+    const unsigned code = 0x2000 + ((byte(1) & 0x3Fu) << 6) + (byte(2) & 0x3Fu);
+    const bool marks = byte(1) == 0x80 && (byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xAA && byte(2) <= 0xAE));
+    const bool isolates = byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9;
+    return marks || isolates ? code : 0;
+}
+
+} // namespace
+
+std::string escaped_text(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        unsigned code = byte < 0x20 || byte == 0x7F ? byte : direction_mark_at(utf8, i);
+        if (code == 0 && byte != 0) {
+            out += utf8[i];
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04X", code);
+        out += escape;
+        if (code >= 0x80)
+            i += code == 0x061C ? 1 : 2;
+    }
+    return out;
 }

@@ -66,3 +66,8 @@ std::string cp1252_to_utf8(std::string_view ansi);
 
 // Cuts text to at most max_chars single-byte characters.
 ansi_string cut_text(std::string_view text, std::size_t max_chars);
+
+// Text from a file or a user as a message shows it: control characters and
+// the characters that turn the direction of text (U+202E and its kin) written
+// as \u001B, \u202E, so none cuts, garbles or reverses the message.
+std::string escaped_text(std::string_view utf8);

@@ -21,7 +21,7 @@ constexpr int TITLE_BAR_ROOM = 160;
 
 archive_chooser::archive_chooser(const QString& title_text, const std::vector<archive_row>& rows, QWidget* parent,
                                  bool several)
-    : QDialog(parent)
+    : QDialog(parent), several_(several)
 {
     setObjectName(QStringLiteral("archive_chooser"));
     setWindowTitle(title_text);
@@ -69,6 +69,13 @@ bool archive_chooser::eventFilter(QObject* watched, QEvent* e)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         QApplication::sendEvent(row_list_, e);
+        moved_ = true;
+        return true;
+    case Qt::Key_Space:
+        if (!several_ || !(moved_ || search_field_->text().isEmpty()) || row_list_->currentItem() == nullptr)
+            return false;
+        row_list_->currentItem()->setCheckState(row_list_->currentItem()->checkState() == Qt::Checked ? Qt::Unchecked
+                                                                                                      : Qt::Checked);
         return true;
     default:
         return false;
@@ -77,6 +84,7 @@ bool archive_chooser::eventFilter(QObject* watched, QEvent* e)
 
 void archive_chooser::narrow(const QString& typed)
 {
+    moved_ = false;
     QListWidgetItem* first = nullptr;
     for (int i = 0; i < row_list_->count(); ++i) {
         QListWidgetItem* item = row_list_->item(i);

@@ -1,6 +1,8 @@
 // A row chosen from an archive: the rows listed by name, narrowed while the
 // user types part of a name; the arrow keys move the highlight from the search
-// field too, and Enter or a double click takes the highlighted row.
+// field too, and Enter or a double click takes the highlighted row. Where rows
+// are ticked, Space in the search field ticks the highlighted row once the
+// arrows moved to it (or nothing is typed), and is a letter of the name otherwise.
 #pragma once
 
 #include <QDialog>
@@ -34,6 +36,8 @@ private:
 
     QLineEdit* search_field_;
     QListWidget* row_list_;
+    bool several_;
+    bool moved_ = false; // the arrows moved the highlight since the last letter typed
 };
 
 // Shows the chooser through the modal seam: the chosen row, 0 when cancelled.

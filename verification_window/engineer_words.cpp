@@ -12,30 +12,34 @@ namespace {
 
 constexpr double MM_PER_METRE = 1000;
 
-// A place in place_text, and whether the window shows its figures in millimetres.
+// A place in place_text, and the unit the window shows its figures in
+// (millimetres for lengths the file holds in metres).
 struct place_text {
     QString text;
+    QString unit = {};
     bool millimetres = false;
     const en13384::segment* zoned = nullptr; // the segment whose zones the message is about
 };
+
+const QString MM_UNIT = QStringLiteral("mm");
 
 using key_words = std::map<QString, place_text>;
 
 const key_words& segment_keys()
 {
     static const key_words keys = {
-        {QStringLiteral("length_m"), {QStringLiteral("lunghezza"), false}},
-        {QStringLiteral("height_m"), {QStringLiteral("dislivello"), false}},
-        {QStringLiteral("diameter_m"), {QStringLiteral("Ø"), true}},
-        {QStringLiteral("sides_m"), {QStringLiteral("lati"), true}},
-        {QStringLiteral("roughness_m"), {QStringLiteral("scabrezza"), true}},
-        {QStringLiteral("outer_diameter_m"), {QStringLiteral("Ø esterno"), true}},
-        {QStringLiteral("zones"), {QStringLiteral("zone"), false}},
-        {QStringLiteral("roof_insulation_m2k_w"), {QStringLiteral("1/Λo"), false}},
-        {QStringLiteral("thickness_m"), {QStringLiteral("spessore"), true}},
-        {QStringLiteral("air_gap_m"), {QStringLiteral("spessore dell'intercapedine"), true}},
-        {QStringLiteral("conductivity_w_mk"), {QStringLiteral("λ"), false}},
-        {QStringLiteral("resistance_m2k_w"), {QStringLiteral("R"), false}},
+        {QStringLiteral("length_m"), {QStringLiteral("lunghezza"), QStringLiteral("m")}},
+        {QStringLiteral("height_m"), {QStringLiteral("dislivello"), QStringLiteral("m")}},
+        {QStringLiteral("diameter_m"), {QStringLiteral("Ø"), MM_UNIT, true}},
+        {QStringLiteral("sides_m"), {QStringLiteral("lati"), MM_UNIT, true}},
+        {QStringLiteral("roughness_m"), {QStringLiteral("scabrezza"), MM_UNIT, true}},
+        {QStringLiteral("outer_diameter_m"), {QStringLiteral("Ø esterno"), MM_UNIT, true}},
+        {QStringLiteral("zones"), {QStringLiteral("zone"), {}}},
+        {QStringLiteral("roof_insulation_m2k_w"), {QStringLiteral("1/Λo"), QStringLiteral("m²·K/W")}},
+        {QStringLiteral("thickness_m"), {QStringLiteral("spessore"), MM_UNIT, true}},
+        {QStringLiteral("air_gap_m"), {QStringLiteral("spessore dell'intercapedine"), MM_UNIT, true}},
+        {QStringLiteral("conductivity_w_mk"), {QStringLiteral("λ"), QStringLiteral("W/(m·K)")}},
+        {QStringLiteral("resistance_m2k_w"), {QStringLiteral("R"), QStringLiteral("m²·K/W")}},
     };
     return keys;
 }
@@ -43,19 +47,19 @@ const key_words& segment_keys()
 const key_words& plant_keys()
 {
     static const key_words keys = {
-        {QStringLiteral("site.altitude_m"), {QStringLiteral("Altitudine"), false}},
-        {QStringLiteral("site.air_temperature_min_draught_c"), {QStringLiteral("Temperatura esterna, tiraggio minimo"), false}},
-        {QStringLiteral("site.air_temperature_max_draught_c"), {QStringLiteral("Temperatura esterna, tiraggio massimo"), false}},
-        {QStringLiteral("site.outdoor_wall_temperature_c"), {QStringLiteral("Temperatura esterna di parete"), false}},
-        {QStringLiteral("chimney_pressure_class_pa"), {QStringLiteral("Sovrappressione ammessa, se diversa"), false}},
-        {QStringLiteral("air_supply.fixed_pa"), {QStringLiteral("Resistenza dell'aria comburente"), false}},
-        {QStringLiteral("air_supply.segments"), {QStringLiteral("Aria comburente"), false}},
-        {QStringLiteral("connector"), {QStringLiteral("Canale da fumo"), false}},
-        {QStringLiteral("chimney"), {QStringLiteral("Camino"), false}},
-        {QStringLiteral("designation.connector"), {QStringLiteral("Designazione del canale da fumo"), false}},
-        {QStringLiteral("designation.chimney"), {QStringLiteral("Designazione del camino"), false}},
-        {QStringLiteral("nominal"), {QStringLiteral("Carico nominale"), false}},
-        {QStringLiteral("lowest"), {QStringLiteral("Carico minimo"), false}},
+        {QStringLiteral("site.altitude_m"), {QStringLiteral("Altitudine"), QStringLiteral("m")}},
+        {QStringLiteral("site.air_temperature_min_draught_c"), {QStringLiteral("Temperatura esterna, tiraggio minimo"), QStringLiteral("°C")}},
+        {QStringLiteral("site.air_temperature_max_draught_c"), {QStringLiteral("Temperatura esterna, tiraggio massimo"), QStringLiteral("°C")}},
+        {QStringLiteral("site.outdoor_wall_temperature_c"), {QStringLiteral("Temperatura esterna di parete"), QStringLiteral("°C")}},
+        {QStringLiteral("chimney_pressure_class_pa"), {QStringLiteral("Sovrappressione ammessa, se diversa"), QStringLiteral("Pa")}},
+        {QStringLiteral("air_supply.fixed_pa"), {QStringLiteral("Resistenza dell'aria comburente"), QStringLiteral("Pa")}},
+        {QStringLiteral("air_supply.segments"), {QStringLiteral("Aria comburente")}},
+        {QStringLiteral("connector"), {QStringLiteral("Canale da fumo")}},
+        {QStringLiteral("chimney"), {QStringLiteral("Camino")}},
+        {QStringLiteral("designation.connector"), {QStringLiteral("Designazione del canale da fumo")}},
+        {QStringLiteral("designation.chimney"), {QStringLiteral("Designazione del camino")}},
+        {QStringLiteral("nominal"), {QStringLiteral("Carico nominale")}},
+        {QStringLiteral("lowest"), {QStringLiteral("Carico minimo")}},
     };
     return keys;
 }
@@ -108,6 +112,7 @@ std::optional<place_text> segment_words(const QString& place, const en13384::pla
         if (key == segment_keys().end())
             return std::nullopt;
         w.text += QStringLiteral(", ") + key->second.text;
+        w.unit = key->second.unit;
         w.millimetres = key->second.millimetres;
         if (m.captured(4) == QStringLiteral("zones"))
             w.zoned = segment_at(p, m.captured(1), index);
@@ -124,7 +129,8 @@ std::optional<place_text> place_words(const QString& place, const en13384::plant
         const QString label = load_field_label(m.captured(2).toStdString());
         if (label.isEmpty())
             return std::nullopt;
-        return place_text{.text = QStringLiteral("%1 (%2)").arg(label, plant_keys().at(m.captured(1)).text.toLower())};
+        return place_text{.text = QStringLiteral("%1 (%2)").arg(label, plant_keys().at(m.captured(1)).text.toLower()),
+                          .unit = load_field_unit(m.captured(2).toStdString())};
     }
     static const QRegularExpression fuel(QStringLiteral("^fuel\\.(\\w+)$"));
     if (const QRegularExpressionMatch m = fuel.match(place); m.hasMatch())
@@ -132,15 +138,21 @@ std::optional<place_text> place_words(const QString& place, const en13384::plant
     return segment_words(place, p);
 }
 
-// The figures of a message about a length the window shows in millimetres.
-QString in_millimetres(const QString& text)
+// The figures of a range ("deve essere tra 0 e 120 (è 123)") in the unit
+// the window shows them in; the figures before it are words' own ("1,5 volte").
+QString in_field_units(const QString& text, const place_text& place)
 {
     static const QRegularExpression figure(QStringLiteral("-?\\d+(?:[.,]\\d+)?"));
-    QString shown;
-    qsizetype from = 0;
-    for (const QRegularExpressionMatch& m : figure.globalMatch(text)) {
+    const qsizetype range = text.indexOf(QStringLiteral(" deve essere "));
+    if (range < 0 || place.unit.isEmpty())
+        return italian_figures(text);
+    const double scale = place.millimetres ? MM_PER_METRE : 1;
+    QString shown = italian_figures(text.left(range));
+    qsizetype from = range;
+    for (const QRegularExpressionMatch& m : figure.globalMatch(text, range)) {
         shown += text.mid(from, m.capturedStart() - from);
-        shown += number_text(QString(m.captured()).replace(u',', u'.').toDouble() * MM_PER_METRE) + QStringLiteral(" mm");
+        // A no-break space: a wrapped banner keeps "0 %" on one line.
+        shown += number_text(QString(m.captured()).replace(u',', u'.').toDouble() * scale) + QChar(0x00A0) + place.unit;
         from = m.capturedEnd();
     }
     return shown + text.mid(from);
@@ -156,8 +168,6 @@ QString in_engineer_words(const std::string& message, const en13384::plant& p)
     if (!place)
         return italian_figures(text);
     const QString rest = text.mid(colon + 2);
-    const QString words = place->zoned      ? zones_in_metres(rest, *place->zoned)
-                          : place->millimetres ? in_millimetres(rest)
-                                               : italian_figures(rest);
+    const QString words = place->zoned ? zones_in_metres(rest, *place->zoned) : in_field_units(rest, *place);
     return QStringLiteral("%1: %2").arg(place->text, words);
 }

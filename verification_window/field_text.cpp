@@ -50,6 +50,12 @@ field_reading read_field(const QString& text, const QString& label, bool optiona
             .refusal = QStringLiteral("«%1»: «%2» non è un numero").arg(label, text.trimmed())};
 }
 
+QString restored_text(const QString& refusal, const QString& previous)
+{
+    return previous.isEmpty() ? QStringLiteral("Non accettato: %1. Il campo torna vuoto.").arg(refusal)
+                              : QStringLiteral("Non accettato: %1. Il campo torna a %2.").arg(refusal, previous);
+}
+
 bool shows(const QString& text, const std::optional<double>& value)
 {
     if (text.trimmed().isEmpty())

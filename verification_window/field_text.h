@@ -14,11 +14,14 @@ class QLineEdit;
 class QWidget;
 
 // The window's edits: the plant as it stands, an edit that makes another
-// one, and a field whose text is refused (message) or right again (empty).
+// one (the refusal of a figure the plant cannot hold, empty when taken), a
+// field whose text is refused (message) or right again (empty), and a word
+// to the user about what became of a refused text.
 struct plant_editor {
     std::function<const en13384::plant&()> current;
-    std::function<void(const QString& what, const QString& field, en13384::plant after)> change;
+    std::function<QString(const QString& what, const QString& field, en13384::plant after)> change;
     std::function<void(const QString& field, const QString& message)> refuse;
+    std::function<void(const QString& message)> tell;
 };
 
 // A figure as the window shows it: a decimal comma, no needless digits.
@@ -36,6 +39,9 @@ struct field_reading {
 
 // A figure typed in the field named label; blank is empty when optional, else 0.
 field_reading read_field(const QString& text, const QString& label, bool optional);
+
+// What the user is told when a refused text gives way to the figure before it (empty: a blank field).
+QString restored_text(const QString& refusal, const QString& previous);
 
 // Whether text already shows value, so a refresh leaves what the user is typing alone.
 bool shows(const QString& text, const std::optional<double>& value);

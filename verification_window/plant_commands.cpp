@@ -34,5 +34,7 @@ bool plant_edit::mergeWith(const QUndoCommand* other)
     if (next->key_.field != key_.field || next->key_.visit != key_.visit)
         return false;
     after_ = next->after_;
+    // Back where the visit began: the stack drops the edit, as if never made.
+    setObsolete(next->key_.withdrawal);
     return true;
 }

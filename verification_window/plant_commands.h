@@ -15,6 +15,7 @@
 struct edit_key {
     QString field;          // empty: never merged
     unsigned long visit = 0; // a new visit each time the user leaves a field
+    bool withdrawal = false; // takes back the edit of the same field and visit, leaving none
 };
 
 // Where a command puts the plant it undoes or redoes.
@@ -28,6 +29,9 @@ public:
     void redo() override;
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
+
+    const en13384::plant& before() const { return before_; }
+    const edit_key& key() const { return key_; }
 
 private:
     en13384::plant before_, after_;

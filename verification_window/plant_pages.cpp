@@ -131,6 +131,14 @@ QString load_field_label(std::string_view key)
     return {};
 }
 
+QString load_field_unit(std::string_view key)
+{
+    for (const load_field& f : load_fields())
+        if (key == f.key)
+            return f.unit;
+    return {};
+}
+
 namespace {
 
 const QString USER_FUEL = QStringLiteral("Coefficienti dell'utente");
@@ -198,6 +206,7 @@ QLineEdit* plant_pages::bind_number(number_binding binding, const QString& help,
     connect(binding.field, &QLineEdit::textEdited, this, [this, binding](const QString& text) {
         guarded([&] { edit_number(binding, text); });
     });
+    connect(binding.field, &QLineEdit::editingFinished, this, [this, binding] { guarded([&] { leave_number(binding); }); });
     return binding.field;
 }
 
@@ -510,40 +519,57 @@ QString plant_pages::pressure_override_blank(const plant& p)
         .arg(number_text(r.designation->positive_pressure_pa), QString::fromStdString(r.designation->pressure_class));
 }
 
-void plant_pages::edit(const QString& what, const QString& field, const std::function<void(plant&)>& change)
+QString plant_pages::edit(const QString& what, const QString& field, const std::function<void(plant&)>& change)
 {
     plant after = editor_.current();
     change(after);
-    editor_.change(what, field, std::move(after));
+    return editor_.change(what, field, std::move(after));
 }
 
 void plant_pages::edit_number(const number_binding& b, const QString& text)
 {
     const field_reading r = read_field(text, b.label, b.optional);
-    mark_field(*b.field, r.refusal);
-    editor_.refuse(b.field->objectName(), r.refusal);
-    if (r.refusal.isEmpty())
-        edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(), [&](plant& p) { b.set(p, r.value); });
+    // Marked before the window hears of it: the refusal takes the visit's
+    // earlier figures out of the plant, and the refresh keeps this text.
+    const QString refusal = r.refusal.isEmpty() ? edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
+                                                      [&](plant& p) { b.set(p, r.value); })
+                                                : r.refusal;
+    mark_field(*b.field, refusal);
+    editor_.refuse(b.field->objectName(), refusal);
+}
+
+// Leaving a field that holds refused text brings back the figure the plant holds, and says so.
+void plant_pages::leave_number(const number_binding& b)
+{
+    const QString refusal = b.field->statusTip();
+    if (refusal.isEmpty())
+        return;
+    const QString previous = number_text(b.get(editor_.current()));
+    b.field->setText(previous);
+    mark_field(*b.field, {});
+    editor_.refuse(b.field->objectName(), {});
+    editor_.tell(restored_text(refusal, previous));
 }
 
 void plant_pages::edit_text(const text_binding& b, const QString& text)
 {
-    edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
-         [&](plant& p) { p.project.*(b.member) = text.toStdString(); });
+    edit_marked(*b.field, b.label, [&](plant& p) { p.project.*(b.member) = text.toStdString(); });
 }
 
+// A label that cannot be read is kept: the verdicts show it as a failing check.
 void plant_pages::edit_designation(const designation_binding& b, const QString& text)
 {
-    const std::string typed = text.trimmed().toStdString();
-    QString refusal;
-    if (!typed.empty())
-        if (const en13384::designation_reading r = en13384::read_designation(typed); !r.designation)
-            refusal = QStringLiteral("«%1»: %2").arg(b.label, QString::fromStdString(r.error));
-    mark_field(*b.field, refusal);
-    editor_.refuse(b.field->objectName(), refusal);
-    if (refusal.isEmpty())
-        edit(QStringLiteral("Modifica «%1»").arg(b.label), b.field->objectName(),
-             [&](plant& p) { p.designation.*(b.member) = typed; });
+    edit_marked(*b.field, b.label, [&](plant& p) { p.designation.*(b.member) = text.trimmed().toStdString(); });
+}
+
+// A text field is marked only when there is a refusal to show or to clear.
+void plant_pages::edit_marked(QLineEdit& field, const QString& label, const std::function<void(plant&)>& change)
+{
+    const QString refusal = edit(QStringLiteral("Modifica «%1»").arg(label), field.objectName(), change);
+    if (refusal.isEmpty() && field.statusTip().isEmpty())
+        return;
+    mark_field(field, refusal);
+    editor_.refuse(field.objectName(), refusal);
 }
 
 void plant_pages::choose_fuel(int index)
@@ -620,7 +646,7 @@ void plant_pages::show_plant(const plant& p, bool keep_refused)
     for (const number_binding& b : numbers_) {
         const std::optional<double> value = b.get(p);
         const bool refused = !b.field->statusTip().isEmpty();
-        if (!(keep_refused && refused) && !shows(b.field->text(), value)) {
+        if (refused ? !keep_refused : !shows(b.field->text(), value)) {
             b.field->setText(number_text(value));
             mark_field(*b.field, {});
             editor_.refuse(b.field->objectName(), {});
@@ -637,7 +663,7 @@ void plant_pages::show_plant(const plant& p, bool keep_refused)
         f.box->setChecked(p.site.*(f.member));
     for (const designation_binding& b : designations_) {
         const bool refused = !b.field->statusTip().isEmpty();
-        if (!(keep_refused && refused) && b.field->text().trimmed().toStdString() != p.designation.*(b.member)) {
+        if (refused ? !keep_refused : b.field->text().trimmed().toStdString() != p.designation.*(b.member)) {
             b.field->setText(QString::fromStdString(p.designation.*(b.member)));
             mark_field(*b.field, {});
             editor_.refuse(b.field->objectName(), {});
@@ -663,8 +689,8 @@ void plant_pages::show_plant(const plant& p, bool keep_refused)
             w->setVisible(shown);
     supply_choice_->setCurrentIndex(static_cast<int>(p.supply.index()));
     fixed_supply_field_->setEnabled(std::holds_alternative<double>(p.supply));
-    supply_table_->show_section(p, keep_refused);
-    connector_table_->show_section(p, keep_refused);
-    chimney_table_->show_section(p, keep_refused);
+    supply_table_->show_section(p);
+    connector_table_->show_section(p);
+    chimney_table_->show_section(p);
     showing_ = false;
 }

@@ -86,13 +86,16 @@ private:
                   bool en13384::site_data::*member);
 
     void edit_number(const number_binding& b, const QString& text);
+    void leave_number(const number_binding& b);
     void edit_text(const text_binding& b, const QString& text);
     void edit_designation(const designation_binding& b, const QString& text);
     void choose_fuel(int index);
     void choose_pressure(int index);
     void choose_supply(int index);
     void choose_locality();
-    void edit(const QString& what, const QString& field, const std::function<void(plant&)>& change);
+    // The refusal of a figure the plant cannot hold, empty when the edit is taken.
+    QString edit(const QString& what, const QString& field, const std::function<void(plant&)>& change);
+    void edit_marked(QLineEdit& field, const QString& label, const std::function<void(plant&)>& change);
 
     plant_editor editor_;
     const archive_tables& archives_;
@@ -119,3 +122,5 @@ private:
 
 // The label of an appliance's figure by its key in the project file, empty for none.
 QString load_field_label(std::string_view key);
+// And its unit as the field shows it.
+QString load_field_unit(std::string_view key);

@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using en13384::segment;
 using en13384::wall_layer;
 
@@ -53,7 +55,8 @@ segment_column figure(const QString& title, const QString& help, double segment:
 segment_column zone(const QString& title, double en13384::zone_shares::*member)
 {
     return {title, QStringLiteral("Metri del tratto in questo ambiente; le zone sommano alla lunghezza del tratto."),
-            [=](const segment& s) { return number_text(s.zones.*member * s.length_m); },
+            // To the millimetre: a share of a length is seldom a round figure.
+            [=](const segment& s) { return number_text(std::round(s.zones.*member * s.length_m * MM) / MM); },
             [=](segment& s, const QString& typed, const QString& label) {
                 const field_reading r = read_field(typed, label, false);
                 if (!r.refusal.isEmpty())
@@ -203,8 +206,6 @@ void set_cell(QTableWidget& g, int row, int column, const QString& text, const Q
     item->setText(text);
     item->setToolTip(help);
     item->setData(Qt::WhatsThisRole, help);
-    item->setData(Qt::UserRole, QVariant());
-    item->setBackground(QBrush());
 }
 
 // The section's segments in a plant, as const as the plant; null when the plant has no such section.
@@ -371,19 +372,28 @@ const std::vector<segment>* segment_table::shown_section() const
     return segments_of(editor_.current(), section_);
 }
 
-void segment_table::edit(const QString& what, const QString& field,
-                         const std::function<void(std::vector<segment>&)>& change, int segment_row, int layer_row)
+QString segment_table::edit(const QString& what, const QString& field,
+                            const std::function<void(std::vector<segment>&)>& change, int segment_row, int layer_row)
 {
     en13384::plant after = editor_.current();
     std::vector<segment>* s = segments_of(after, section_);
     if (s == nullptr)
-        return;
+        return {};
     change(*s);
-    editor_.change(what, field, std::move(after));
+    const QString refusal = editor_.change(what, field, std::move(after));
     if (segment_row >= 0 && segment_row < segment_grid_->rowCount())
         segment_grid_->setCurrentCell(segment_row, std::max(0, segment_grid_->currentColumn()));
     if (layer_row >= 0 && layer_row < layer_grid_->rowCount())
         layer_grid_->setCurrentCell(layer_row, std::max(1, layer_grid_->currentColumn()));
+    return refusal;
+}
+
+void segment_table::focus_cell(QTableWidget* g, int row, int column)
+{
+    if (row < 0 || row >= g->rowCount())
+        return;
+    g->setCurrentCell(row, column);
+    g->setFocus(Qt::OtherFocusReason);
 }
 
 void segment_table::add_row(rows which)
@@ -403,6 +413,7 @@ void segment_table::add_row(rows which)
         const int at = has_row ? row + 1 : static_cast<int>(shown->size());
         edit(QStringLiteral("Aggiunta di un tratto"), QString(),
              [&](std::vector<segment>& s) { s.insert(s.begin() + at, copy); }, at, -1);
+        focus_cell(segment_grid_, at, 0);
         return;
     }
     if (!has_row)
@@ -414,6 +425,8 @@ void segment_table::add_row(rows which)
         auto& w = s[static_cast<std::size_t>(row)].wall;
         w.insert(w.begin() + at, en13384::conducting_layer{});
     }, row, at);
+    // The thickness: the layer's kind beside it keeps the kind of a new layer, a conducting one.
+    focus_cell(layer_grid_, at, 1);
 }
 
 void segment_table::remove_row(rows which)
@@ -470,16 +483,12 @@ QString segment_table::cell_key(const QTableWidget* g, int row, int column) cons
     return QStringLiteral("%1[%2,%3]").arg(g->objectName()).arg(row).arg(column);
 }
 
-void segment_table::refuse_cell(QTableWidgetItem* item, const QString& message)
+void segment_table::restore_cell(QTableWidgetItem* item, const QString& refusal, const QString& previous)
 {
-    const QString key = cell_key(item->tableWidget(), item->row(), item->column());
-    editor_.refuse(key, message);
-    if (message.isEmpty())
-        return;
-    refused_.push_back(key);
-    item->setData(Qt::UserRole, message);
-    item->setToolTip(QStringLiteral("⚠ %1").arg(message));
-    item->setBackground(QColor(255, 200, 200));
+    showing_ = true;
+    item->setText(previous);
+    showing_ = false;
+    editor_.tell(restored_text(refusal, previous));
 }
 
 void segment_table::edit_segment_cell(QTableWidgetItem* item)
@@ -493,11 +502,13 @@ void segment_table::edit_segment_cell(QTableWidgetItem* item)
     if (shown == nullptr || row < 0 || row >= static_cast<int>(shown->size()))
         return;
     segment changed = (*shown)[static_cast<std::size_t>(row)];
-    const QString refusal = c.set(changed, item->text(), label);
-    refuse_cell(item, refusal);
+    const QString previous = c.text(changed);
+    QString refusal = c.set(changed, item->text(), label);
     if (refusal.isEmpty())
-        edit(QStringLiteral("Modifica «%1»").arg(label), cell_key(item->tableWidget(), item->row(), item->column()),
-             [&](std::vector<segment>& s) { s[static_cast<std::size_t>(row)] = changed; }, row, -1);
+        refusal = edit(QStringLiteral("Modifica «%1»").arg(label), cell_key(item->tableWidget(), item->row(), item->column()),
+                       [&](std::vector<segment>& s) { s[static_cast<std::size_t>(row)] = changed; }, row, -1);
+    if (!refusal.isEmpty())
+        restore_cell(item, refusal, previous);
 }
 
 void segment_table::edit_layer_cell(QTableWidgetItem* item)
@@ -511,13 +522,16 @@ void segment_table::edit_layer_cell(QTableWidgetItem* item)
                               .arg(layer_grid_->horizontalHeaderItem(item->column())->text())
                               .arg(layer + 1)
                               .arg(row + 1);
-    const field_reading r = read_field(item->text(), label, false);
-    refuse_cell(item, r.refusal);
-    if (!r.refusal.isEmpty())
-        return;
-    const double value = *r.value;
+    const wall_layer& shown_layer = (*shown)[static_cast<std::size_t>(row)].wall[static_cast<std::size_t>(layer)];
     const bool thickness = item->column() == 1;
-    edit(QStringLiteral("Modifica «%1»").arg(label), cell_key(layer_grid_, layer, item->column()),
+    const QString previous = thickness ? number_text(en13384::layer_thickness(shown_layer) * MM) : layer_property(shown_layer);
+    const field_reading r = read_field(item->text(), label, false);
+    if (!r.refusal.isEmpty()) {
+        restore_cell(item, r.refusal, previous);
+        return;
+    }
+    const double value = *r.value;
+    const QString refusal = edit(QStringLiteral("Modifica «%1»").arg(label), cell_key(layer_grid_, layer, item->column()),
          [&](std::vector<segment>& s) {
              std::visit([&](auto& l) {
                  if constexpr (requires { l.width_m; })
@@ -530,6 +544,8 @@ void segment_table::edit_layer_cell(QTableWidgetItem* item)
                      l.resistance_m2k_w = value;
              }, s[static_cast<std::size_t>(row)].wall[static_cast<std::size_t>(layer)]);
          }, row, layer);
+    if (!refusal.isEmpty())
+        restore_cell(item, refusal, previous);
 }
 
 void segment_table::set_layer_kind(int layer, int kind)
@@ -620,36 +636,27 @@ void segment_table::take_wall_material()
          }, row, layer);
 }
 
-void segment_table::show_section(const en13384::plant& p, bool keep_refused)
+void segment_table::show_section(const en13384::plant& p)
 {
     const auto* s = segments_of(p, section_);
     const int count = s ? static_cast<int>(s->size()) : 0;
     showing_ = true;
     setEnabled(s != nullptr);
-    const bool same_rows = count == segment_grid_->rowCount();
-    if (!keep_refused || !same_rows) {
-        for (const QString& key : refused_)
-            editor_.refuse(key, {});
-        refused_.clear();
-    }
     segment_grid_->setRowCount(count);
     const auto& columns = segment_columns();
     for (int r = 0; r < count; ++r)
         for (int c = 0; c < static_cast<int>(GRID_COLUMNS); ++c) {
-            const QTableWidgetItem* item = segment_grid_->item(r, c);
-            if (item != nullptr && item->data(Qt::UserRole).isValid() && keep_refused && same_rows)
-                continue;
             set_cell(*segment_grid_, r, c, columns[static_cast<std::size_t>(c)].text((*s)[static_cast<std::size_t>(r)]),
                      columns[static_cast<std::size_t>(c)].help);
         }
     if (count > 0 && segment_grid_->currentRow() < 0)
         segment_grid_->setCurrentCell(0, 0);
     const int row = segment_grid_->currentRow();
-    show_chosen(row >= 0 && row < count ? &(*s)[static_cast<std::size_t>(row)] : nullptr, keep_refused && same_rows);
+    show_chosen(row >= 0 && row < count ? &(*s)[static_cast<std::size_t>(row)] : nullptr);
     showing_ = false;
 }
 
-void segment_table::show_chosen(const segment* s, bool keep_refused)
+void segment_table::show_chosen(const segment* s)
 {
     const bool was_showing = showing_;
     showing_ = true;
@@ -657,9 +664,6 @@ void segment_table::show_chosen(const segment* s, bool keep_refused)
     detail_grid_->setEnabled(s != nullptr);
     for (std::size_t c = GRID_COLUMNS; c < columns.size(); ++c) {
         const int column = static_cast<int>(c - GRID_COLUMNS);
-        const QTableWidgetItem* item = detail_grid_->item(0, column);
-        if (item != nullptr && item->data(Qt::UserRole).isValid() && keep_refused)
-            continue;
         set_cell(*detail_grid_, 0, column, s ? columns[c].text(*s) : QString(), columns[c].help);
     }
     const int count = s ? static_cast<int>(s->wall.size()) : 0;

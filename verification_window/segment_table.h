@@ -23,8 +23,8 @@ class segment_table : public QWidget {
 public:
     segment_table(en13384::section_kind section, plant_editor editor, const archive_tables& archives, QWidget* parent);
 
-    // Shows the section; with keep_refused a cell holding refused text keeps it.
-    void show_section(const en13384::plant& p, bool keep_refused = false);
+    // Shows the section.
+    void show_section(const en13384::plant& p);
 
     // Wide enough for every column of the segments, as the grid first shows them.
     QSize sizeHint() const override;
@@ -42,13 +42,17 @@ private:
     void take_archive_zeta();
     void take_wall_material();
     // The detail and the wall of the chosen segment (none: null).
-    void show_chosen(const en13384::segment* s, bool keep_refused = false);
-    // Edits the section of the shown plant, then selects the segment and layer given.
-    void edit(const QString& what, const QString& field, const std::function<void(std::vector<en13384::segment>&)>& change,
-              int segment_row, int layer_row);
+    void show_chosen(const en13384::segment* s);
+    // Edits the section of the shown plant, then selects the segment and layer given:
+    // the refusal of a figure the plant cannot hold, empty when the edit is taken.
+    QString edit(const QString& what, const QString& field,
+                 const std::function<void(std::vector<en13384::segment>&)>& change, int segment_row, int layer_row);
+    // Puts the focus on a new row's first figure, ready for typing.
+    void focus_cell(QTableWidget* grid, int row, int column);
     const std::vector<en13384::segment>* shown_section() const;
     QString cell_key(const QTableWidget* grid, int row, int column) const;
-    void refuse_cell(QTableWidgetItem* item, const QString& message);
+    // A refused cell shows again what the plant holds, and the user is told.
+    void restore_cell(QTableWidgetItem* item, const QString& refusal, const QString& previous);
 
     en13384::section_kind section_;
     QString prefix_; // of the controls' names
@@ -60,6 +64,5 @@ private:
     QPushButton* archive_section_button_; // "Sezione dall'&archivio…"
     QPushButton* archive_zeta_button_;    // "ζ dall'arc&hivio…"
     QPushButton* material_button_;        // "λ da &un materiale…"
-    std::vector<QString> refused_;        // keys of the cells holding refused text
     bool showing_ = false;
 };

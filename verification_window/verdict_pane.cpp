@@ -18,24 +18,16 @@ enum check_column { CHECK, LEFT, RELATION, RIGHT, MARK, CHECK_COLUMNS };
 
 const QString FAILED = QStringLiteral("✘ NON soddisfatta");
 
-// The names the report gives the checks: the second is the least pressure
-// of a fan-assisted appliance in positive pressure, the most draught otherwise.
-QString check_name(const en13384::check_result& c)
+// The check table's name, first in its cell.
+QString shown_name(en13384::check_kind kind)
 {
-    switch (c.kind) {
-    case en13384::check_kind::pressure: return QStringLiteral("Pressione");
-    case en13384::check_kind::max_pressure:
-        return c.at_least ? QStringLiteral("Pressione minima") : QStringLiteral("Tiraggio massimo");
-    case en13384::check_kind::temperature: return QStringLiteral("Temperatura");
-    }
-    return {};
+    return QString::fromStdString(en13384::sentence_case(en13384::check_name(kind)));
 }
 
 QString side(const std::string& symbol, double value, en13384::check_kind kind)
 {
-    const char* unit = kind == en13384::check_kind::temperature ? "°C" : "Pa";
     return QStringLiteral("%1 = %2 %3")
-        .arg(QString::fromStdString(symbol), fixed_figure(value, 1), QString::fromUtf8(unit));
+        .arg(QString::fromStdString(symbol), fixed_figure(value, 1), QString::fromUtf8(en13384::check_unit(kind)));
 }
 
 // A title on a row of its own, across the table: a column of titles would narrow the checks'.
@@ -69,9 +61,7 @@ void add_designation_rows(QTableWidget& table, const QString& title, const en133
     for (const en13384::designation_check& c : verdict.checks) {
         const int row = table.rowCount();
         table.insertRow(row);
-        QString rule = QString::fromUtf8(en13384::rule_name(c.rule));
-        rule[0] = rule[0].toUpper();
-        table.setItem(row, CHECK, read_only_cell(rule));
+        table.setItem(row, CHECK, read_only_cell(shown_name(c.kind)));
         table.setItem(row, LEFT, read_only_cell(two_lines(en13384::declared_side(c))));
         table.setItem(row, RELATION, read_only_cell(QStringLiteral("≥")));
         table.setItem(row, RIGHT, read_only_cell(two_lines(en13384::required_side(c))));
@@ -130,7 +120,7 @@ void verdict_pane::show_verdicts(const en13384::verification& v, const en13384::
         for (const en13384::check_result& c : result->checks) {
             const int row = check_table_->rowCount();
             check_table_->insertRow(row);
-            check_table_->setItem(row, CHECK, read_only_cell(check_name(c)));
+            check_table_->setItem(row, CHECK, read_only_cell(shown_name(c.kind)));
             check_table_->setItem(row, LEFT, read_only_cell(side(c.left_symbol, c.left, c.kind)));
             check_table_->setItem(row, RELATION, read_only_cell(c.at_least ? QStringLiteral("≥") : QStringLiteral("≤")));
             check_table_->setItem(row, RIGHT, read_only_cell(side(c.right_symbol, c.right, c.kind)));

@@ -85,9 +85,10 @@ verification_window::verification_window(const archive_tables& archives, report_
     undo_stack_ = new QUndoStack(this);
     pages_ = new plant_pages({.current = [this]() -> const plant& { return plant_; },
                               .change = [this](const QString& what, const QString& field, plant after) {
-                                  change(what, field, std::move(after));
+                                  return change(what, field, std::move(after));
                               },
-                              .refuse = [this](const QString& field, const QString& message) { refuse(field, message); }},
+                              .refuse = [this](const QString& field, const QString& message) { refuse(field, message); },
+                              .tell = [this](const QString& message) { statusBar()->showMessage(message); }},
                              archives_, nullptr);
     auto* verdict_label = named_control<QLabel>(nullptr, "verdict_label");
     verdicts_ = new verdict_pane(verdict_label, nullptr);
@@ -121,6 +122,8 @@ verification_window::verification_window(const archive_tables& archives, report_
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
+    // There from the start: a first message does not shrink the pages under the user's eyes.
+    statusBar()->setObjectName(QStringLiteral("status_bar"));
     build_menus();
 
     connect(sizing_button, &QPushButton::clicked, this, [this] { guarded([this] { size_sections(); }); });
@@ -151,11 +154,11 @@ void verification_window::build_menus()
     recent_menu_->setObjectName(QStringLiteral("recent_menu"));
     QAction* save = add_action(file, "save_action", QStringLiteral("&Salva"), QKeySequence::Save);
     connect(save, &QAction::triggered, this, [this] { guarded([this] { save_project(); }); });
-    QAction* save_as = add_action(file, "save_as_action", QStringLiteral("Salva con &nome…"), QKeySequence::SaveAs);
+    QAction* save_as = add_action(file, "save_as_action", QStringLiteral("Salva con n&ome…"), QKeySequence::SaveAs);
     connect(save_as, &QAction::triggered, this, [this] { guarded([this] { save_project_as(); }); });
     file->addSeparator();
     on(add_action(file, "print_action", QStringLiteral("S&tampa…"), QKeySequence::Print), &verification_window::print_report);
-    on(add_action(file, "export_rtf_action", QStringLiteral("Esporta &RTF…"), {}), &verification_window::export_rtf);
+    on(add_action(file, "export_rtf_action", QStringLiteral("Esporta RT&F…"), {}), &verification_window::export_rtf);
     on(add_action(file, "export_pdf_action", QStringLiteral("Esporta &PDF…"), {}), &verification_window::export_pdf);
     file->addSeparator();
     QAction* close_action = add_action(file, "close_action", QStringLiteral("&Chiudi"), QKeySequence::Close);
@@ -206,6 +209,8 @@ void verification_window::closeEvent(QCloseEvent* e)
             e->ignore();
             return;
         }
+        // Answered "No": the window opens again on the project as saved.
+        discard_changes();
         store_geometry(*this, GEOMETRY_KEY);
         e->accept();
     });
@@ -238,7 +243,7 @@ bool verification_window::is_undo_key(const QKeyEvent& key) const
     return false;
 }
 
-void verification_window::change(const QString& what, const QString& field, plant after)
+QString verification_window::change(const QString& what, const QString& field, plant after)
 {
     // A figure the project file would refuse stays at its field, out of the
     // plant: every project the window saves opens again.
@@ -247,17 +252,19 @@ void verification_window::change(const QString& what, const QString& field, plan
     } catch (const en13384::input_error& e) {
         if (field.isEmpty())
             throw;
-        refuse(field, in_engineer_words(e.what(), after));
-        return;
+        return in_engineer_words(e.what(), after);
     }
     pushing_ = true;
     undo_stack_->push(new plant_edit(what, plant_, std::move(after), [this](const plant& p) { put(p); },
                                      {.field = field, .visit = visit_}));
     pushing_ = false;
+    return {};
 }
 
 void verification_window::refuse(const QString& field, const QString& message)
 {
+    if (!message.isEmpty())
+        withdraw(field);
     const auto it = refused_.find(field);
     if (message.isEmpty() ? it == refused_.end() : it != refused_.end() && it->second == message)
         return;
@@ -266,6 +273,22 @@ void verification_window::refuse(const QString& field, const QString& message)
     else
         refused_[field] = message;
     recalculate();
+}
+
+// The keystrokes of this visit to the field that made figures before the
+// refused one ("12" on the way to "123") leave the plant as the visit found it.
+void verification_window::withdraw(const QString& field)
+{
+    const int top = undo_stack_->index();
+    if (top == 0 || top != undo_stack_->count())
+        return;
+    const auto* last = static_cast<const plant_edit*>(undo_stack_->command(top - 1));
+    if (last->key().field != field || last->key().visit != visit_)
+        return;
+    pushing_ = true;
+    undo_stack_->push(new plant_edit(last->text(), plant_, last->before(), [this](const plant& p) { put(p); },
+                                     {.field = field, .visit = visit_, .withdrawal = true}));
+    pushing_ = false;
 }
 
 void verification_window::put(const plant& p)
@@ -278,6 +301,7 @@ void verification_window::put(const plant& p)
 void verification_window::start_document(const plant& p, const std::filesystem::path& file)
 {
     file_ = file;
+    saved_ = p;
     undo_stack_->clear();
     refused_.clear();
     put(p);
@@ -323,6 +347,12 @@ bool verification_window::may_discard()
     case answer::cancel: return false;
     }
     return false;
+}
+
+void verification_window::discard_changes()
+{
+    if (!undo_stack_->isClean() || !refused_.empty())
+        start_document(saved_, file_);
 }
 
 void verification_window::new_project()
@@ -376,6 +406,7 @@ bool verification_window::save_to(const std::filesystem::path& file)
         return false;
     }
     file_ = file;
+    saved_ = plant_;
     undo_stack_->setClean();
     show_title();
     remember_recent(QString::fromStdString(file.string()));

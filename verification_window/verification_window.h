@@ -66,13 +66,15 @@ protected:
 
 private:
     void build_menus();
-    void change(const QString& what, const QString& field, en13384::plant after);
+    QString change(const QString& what, const QString& field, en13384::plant after);
     void refuse(const QString& field, const QString& message);
+    void withdraw(const QString& field);
     void put(const en13384::plant& p);
     void start_document(const en13384::plant& p, const std::filesystem::path& file);
     void recalculate();
     void show_title();
     bool may_discard();
+    void discard_changes();
     bool save_to(const std::filesystem::path& file);
     en13384::verification_report report() const;
     void remember_recent(const QString& file);
@@ -85,6 +87,7 @@ private:
     const archive_tables& archives_;
     report_outputs outputs_;
     en13384::plant plant_;
+    en13384::plant saved_; // as the file holds it, or the empty plant of a project never saved
     std::filesystem::path file_;
     QUndoStack* undo_stack_;
     plant_pages* pages_;

@@ -4,7 +4,7 @@
 import { load_core } from './core.js';
 import { edit_history, place_of_message, value_at, with_value } from './history.js';
 import {
-  DESIGNATION_RULES, FIXED_SUPPLY, FUEL_COEFFICIENTS, LAYER_KINDS, LOAD_FIELDS, PRESSURE_CLASS, PROJECT_FIELDS, SECTIONS,
+  FIXED_SUPPLY, FUEL_COEFFICIENTS, LAYER_KINDS, LOAD_FIELDS, PRESSURE_CLASS, PROJECT_FIELDS, SECTIONS,
   SEGMENT_COLUMNS, SITE_FLAGS, SITE_NUMBERS, layer_kind, new_segment,
 } from './fields.js';
 
@@ -323,12 +323,6 @@ function mark_place(message) {
 
 const fixed = (value) => value.toFixed(1).replace('.', ',').replace(/^-(0,0)$/, '$1');
 
-function check_name(c) {
-  const symbols = c.left + c.right;
-  if (symbols.includes('T')) return 'Temperatura';
-  return /max|min/.test(symbols) ? 'Tiraggio massimo' : 'Pressione';
-}
-
 // The verdict's first words in the toolbar, in sight while a field far down is edited.
 function show_mini(headline) {
   const mini = $('mini_verdict');
@@ -359,12 +353,12 @@ function render_verdicts(result) {
   const rows = [];
   for (const [load, name] of [['nominal', 'Nominale'], ['lowest', 'Minimo']]) {
     for (const c of result.results[load].checks) {
-      const unit = check_name(c) === 'Temperatura' ? '°C' : 'Pa';
+      // The core's name of the check, as the report and the window show it.
       rows.push(element('tr', { class: c.ok ? 'pass' : 'fail' },
-        element('td', {}, `${name}`, element('br'), check_name(c)),
-        element('td', { class: 'number' }, `${c.left} =`, element('br'), `${fixed(c.left_value)} ${unit}`),
+        element('td', {}, `${name}`, element('br'), element('span', { class: 'check_name' }, c.name)),
+        element('td', { class: 'number' }, `${c.left} =`, element('br'), `${fixed(c.left_value)} ${c.unit}`),
         element('td', {}, c.relation === '>=' ? '≥' : '≤'),
-        element('td', { class: 'number' }, `${c.right} =`, element('br'), `${fixed(c.right_value)} ${unit}`),
+        element('td', { class: 'number' }, `${c.right} =`, element('br'), `${fixed(c.right_value)} ${c.unit}`),
         element('td', {}, c.ok ? '✔ soddisfatta' : '✘ NON soddisfatta')));
     }
   }
@@ -372,11 +366,11 @@ function render_verdicts(result) {
     const verdict = result.designation?.[section];
     for (const c of verdict?.checks ?? [])
       rows.push(element('tr', { class: c.ok ? 'pass' : 'fail', title: verdict.text },
-        element('td', {}, name, element('br'), `Designazione: ${DESIGNATION_RULES[c.check]}`),
+        element('td', {}, name, element('br'), `Designazione: ${c.name}`),
         element('td', {}, c.declared),
         element('td', {}, '≥'),
         element('td', {}, c.required_value === null || c.check === 'corrosion' ? c.required
-          : `${c.required} = ${fixed(c.required_value)} ${c.check === 'temperature' ? '°C' : 'Pa'}`, element('br'), `(${c.reason})`),
+          : `${c.required} = ${fixed(c.required_value)} ${c.unit}`, element('br'), `(${c.reason})`),
         element('td', {}, c.ok ? '✔ idonea' : '✘ NON idonea')));
   }
   if (result.designation && !designations_passed(result.designation)) {

@@ -99,11 +99,3 @@ export const SECTIONS = [
   { path: 'chimney', title: 'Camino', designation: 'Designazione del camino' },
 ];
 
-// The designation checks' names, by the key the core gives each.
-export const DESIGNATION_RULES = {
-  temperature: 'Classe di temperatura',
-  pressure: 'Classe di pressione',
-  condensate: 'Resistenza alla condensa',
-  corrosion: 'Resistenza alla corrosione',
-  soot_fire: 'Resistenza al fuoco di fuliggine',
-};

@@ -2,8 +2,9 @@
 # Under a real X server and window manager, a user's round in the EN 13384-1
 # window from an empty project: the appliance typed, the locality taken from
 # the climate archive by keyboard, a chimney segment added
-# and its height typed (the verdicts change), three edits undone, the project
-# saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), the liner's
+# and its height typed (the verdicts change), three edits undone, a refused
+# efficiency typed and left (the figure before comes back, the verdicts stay
+# those of the plant), the project saved, reopened from "Apri recenti", sized ("Dimensiona", "Usa"), the liner's
 # λ taken from the materials list, a fitting's ζ taken from the archive, the
 # zones typed in metres and the project saved again, its report
 # printed ("Stampa…") through the print dialog on the cups-pdf default printer
@@ -16,11 +17,12 @@ shots=${3:-}
 source "$(dirname "$0")/x_session.sh" "$1" "$2"
 export HOME=$work XDG_CONFIG_HOME=$work/config
 
-# The window's right half, where the verdicts and the charts are, as a picture.
+# The window's right half, where the verdicts and the charts are, as a picture
+# (above the status bar, whose messages may reach into it).
 results() {
   local w h
   read -r w h < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-  xwd -id "$window" | xwdtopnm 2>/dev/null | pnmcut -left $((w / 2)) -width $((w / 2)) -top 0 -height "$h"
+  xwd -id "$window" | xwdtopnm 2>/dev/null | pnmcut -left $((w / 2)) -width $((w / 2)) -top 0 -height $((h - 40))
 }
 shot() {
   [ -z "$shots" ] || { sleep 0.5; xwd -id "$window" -frame | xwdtopnm 2>/dev/null | pnmtopng >"$shots/$1"; }
@@ -87,6 +89,24 @@ for _ in 1 2 3; do
   sleep 0.3
 done
 
+# 123 typed over the efficiency of 92 (over 120 %): refused at once, and none
+# of its beginnings ("12") stays in the plant; Tab brings 92 back.
+sleep 0.5
+shown=$(results | md5sum)
+xdotool key alt+a
+sleep 0.3
+# A click in the nominal load's "Rendimento", where a 1366 × 768 screen shows it.
+xdotool mousemove --window "$vw" 250 166 click 1
+xdotool key ctrl+a
+xdotool type --delay 30 123
+sleep 0.5
+shot refused_figure.png
+[ "$(results | md5sum)" != "$shown" ] || fail "an efficiency of 123 % stopped nothing"
+xdotool key Tab
+sleep 0.5
+shot refused_figure_left.png
+[ "$(results | md5sum)" = "$shown" ] || fail "after a refused efficiency the verdicts are not those of the plant shown"
+
 xdotool key ctrl+s
 wait_for "Salva con nome"
 xdotool type --delay 20 "$work/bozza"
@@ -94,7 +114,7 @@ xdotool key Return
 wait_for "Verifica UNI EN 13384-1 - bozza.json"
 project=$(cat "$work/bozza.json")
 check() { jq -e "$1" <<<"$project" >/dev/null || fail "the saved project has not $1: $(jq -c "{project, site, nominal, chimney}" <<<"$project")"; }
-check '.nominal.heat_output_kw == 24 and .nominal.co2_percent == 8.5 and .nominal.max_draught_pa == 40'
+check '.nominal.heat_output_kw == 24 and .nominal.efficiency_percent == 92 and .nominal.co2_percent == 8.5 and .nominal.max_draught_pa == 40'
 check '.chimney | length == 1'
 check '.chimney[0].height_m == 9 and .chimney[0].diameter_m == 0.1'
 check '.project.title == "" and .chimney[0].roughness_m == 0'

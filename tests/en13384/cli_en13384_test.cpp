@@ -714,9 +714,10 @@ TEST(en13384_cli, no_output_over_the_project_and_every_file_read_whole_or_refuse
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
-// A product whose designation does not fit the plant fails the command and is
-// named on standard error; a designation that cannot be read is a bad file.
-TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check_and_a_bad_designation_exits_2)
+// A product whose designation does not fit the plant, or cannot be read, fails
+// the command and is named on standard error, the label shown escaped; the
+// method's checks run all the same.
+TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check)
 {
     temp_folder folder;
     with_default_archive(folder);
@@ -747,6 +748,18 @@ TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check_and_a_bad_desi
     });
     write("t190.json", PELLETS, [](json& j) { j["designation"] = {{"chimney", "T190 P1 W 3 G(50)"}}; });
     write("liner.json", PELLETS, [](json& j) { j["designation"] = {{"connector", "T400 P1 W V3-L501 G(50)"}}; });
+    write("blank.json", PELLETS, [](json& j) { j["designation"] = {{"connector", "   "}, {"chimney", " "}}; });
+    write("g_50.json", PELLETS, [](json& j) { j["designation"] = {{"chimney", "T400 P1 W V3 G 50"}}; });
+    write("en14471.json", GAS, [](json& j) { j["designation"] = {{"chimney", "EN 14471 T160 P1 W 1 O(30) I E U0"}}; });
+    write("no_connector.json", GAS, [](json& j) {
+        j["connector"] = json::array();
+        j["designation"] = {{"connector", "T190 N1 W 1 O(50)"}};
+    });
+    write("hidden.json", GAS, [](json& j) {
+        j["designation"] = {{"chimney", "T200 N1 W 1 O(50)\x1b[2J\r\n\u202e"}};
+    });
+    write("nul.json", GAS, [](json& j) { j["designation"] = {{"chimney", std::string("T200 N1 W 1 O(50)\0", 18)}}; });
+    write("minus.json", GAS, [](json& j) { j["designation"] = {{"chimney", "T200 N1 W 1 O(-1)"}}; });
 
     struct designation_case {
         std::string args;
@@ -763,9 +776,19 @@ TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check_and_a_bad_desi
                                  "(non resistente), richiesta G (pellet di legno)"},
         {"h1.json", 0, ""},
         {"fits.json", 0, ""},
-        {"t190.json", 2, "t190.json: designation.chimney: classe di temperatura T190 sconosciuta"},
-        {"liner.json", 2, "liner.json: designation.connector: materiale del condotto L501 non valido"},
-        {"--size t190.json", 2, "designation.chimney: classe di temperatura T190 sconosciuta"},
+        {"t190.json", 1, "Designazione del camino non idonea, designazione non leggibile: classe di temperatura "
+                         "T190 sconosciuta"},
+        {"liner.json", 1, "Designazione del canale da fumo non idonea, designazione non leggibile: materiale del "
+                          "condotto L501 non valido"},
+        {"--size t190.json", 1, ""},
+        {"blank.json", 0, ""},
+        {"g_50.json", 0, ""},
+        {"en14471.json", 0, ""},
+        {"no_connector.json", 0, ""},
+        {"hidden.json", 1, "Designazione del camino non idonea, designazione non leggibile: carattere non ammesso in "
+                           "«O(50)\\u001B[2J\\u000D\\u000A\\u202E»"},
+        {"nul.json", 1, "designazione non leggibile: carattere non ammesso in «O(50)\\u0000»"},
+        {"minus.json", 1, "designazione non leggibile: distanza dai materiali combustibili negativa in «O(-1)»"},
     };
     for (const designation_case& c : cases) {
         const command_result r = cli(folder, c.args);
@@ -774,7 +797,27 @@ TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check_and_a_bad_desi
         if (c.exit_code == 0) {
             EXPECT_EQ(r.err, "") << c.args;
         }
+        for (const char* raw : {"\x1b", "\r", "\u202e"}) {
+            EXPECT_EQ(r.err.find(raw), std::string::npos) << c.args;
+            EXPECT_EQ(r.out.find(raw), std::string::npos) << c.args;
+        }
     }
+    // Each says so in the report: the unread parts, the label that applies to nothing, the label shown escaped.
+    const std::pair<const char*, const char*> said[] = {
+        {"en14471.json", "Designazione del camino: parti non verificate: I, E, U0"},
+        {"no_connector.json", "Il progetto non ha canale da fumo: la designazione non si applica a nulla e non è "
+                              "verificata."},
+        {"hidden.json", "Camino: T200 N1 W 1 O(50)\\u001B[2J\\u000D\\u000A\\u202E"},
+        {"t190.json", "ESITO: il camino NON è verificato."},
+    };
+    for (const auto& [file, line] : said) {
+        const std::string out = cli(folder, file).out;
+        EXPECT_NE(out.find(line), std::string::npos) << file << "\n" << out;
+    }
+    // Sizing keeps a label it cannot read, and no row mends it.
+    const command_result sized_t190 = cli(folder, "--size t190.json");
+    EXPECT_NE(sized_t190.out.find("designazione del camino: lettura della designazione"), std::string::npos)
+        << sized_t190.out;
 
     // The JSON gives each section's checks with both sides; the method's own
     // checks all pass, yet the plant and its report do not.

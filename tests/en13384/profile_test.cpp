@@ -80,7 +80,8 @@ TEST(en13384_profile, its_ends_are_the_verifications_own_figures)
                     return k.left_symbol == shown.left_symbol && k.right_symbol == shown.right_symbol;
                 });
                 ASSERT_NE(check, r->checks.end());
-                EXPECT_EQ(check->kind, s->state == draught_state::minimum ? check_kind::pressure : check_kind::max_pressure);
+                EXPECT_EQ(group_of(check->kind),
+                          s->state == draught_state::minimum ? check_group::pressure : check_group::max_pressure);
                 EXPECT_EQ(s->check.right, check->right);
 
                 expect_point(s->running_pa.front(), connector_top, 0, "P_Z at the chimney's inlet");

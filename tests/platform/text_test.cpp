@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 TEST(fixed_text, rounds_aligns_and_widens)
 {
@@ -169,4 +171,20 @@ TEST(cut_text, keeps_at_most_the_capacity)
 {
     EXPECT_EQ(cut_text("abcdef", 4), "abcd");
     EXPECT_EQ(cut_text("ab", 4), "ab");
+}
+
+TEST(escaped_text, shows_control_and_direction_characters_as_escapes_and_keeps_the_rest)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"T200 N1 è °C", "T200 N1 è °C"},
+        {"a\0b"s, "a\\u0000b"},
+        {"\x1b[2J\r\n\x7f", "\\u001B[2J\\u000D\\u000A\\u007F"},
+        {"x\u202Ey\u2066z\u200F\u061C", "x\\u202Ey\\u2066z\\u200F\\u061C"},
+        // A dash and a quotation mark share the direction marks' first bytes.
+        {"T450 \u2013 N1 \u201C", "T450 \u2013 N1 \u201C"},
+        {"\xE2\x80", "\xE2\x80"}, // cut inside a character: nothing read past the end
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(escaped_text(text), shown) << shown;
 }

@@ -6,6 +6,7 @@
 #include "en13384/sizing.h"
 #include "en13384/sizing_report.h"
 #include "en13384/verification.h"
+#include "en13384/wall.h"
 #include "platform/file_io.h"
 #include "verification_window/field_text.h"
 #include "verification_window/profile_pane.h"
@@ -122,7 +123,10 @@ protected:
     }
     // The figure of one side of a check, "P_Z = 10,9 Pa".
     static double figure_of(const QString& side) { return side.section(u' ', 2, 2).replace(u',', u'.').toDouble(); }
-    QString verdict() const { return child<QLabel>(*window, "verdict_label")->text(); }
+    // Texts with the no-break spaces that keep a figure with its unit read as plain spaces.
+    static QString plain(QString text) { return text.replace(QChar(0x00A0), u' '); }
+    QString verdict() const { return plain(child<QLabel>(*window, "verdict_label")->text()); }
+    QString told() const { return plain(window->statusBar()->currentMessage()); }
     QString check_cell(int row, int column) const
     {
         const QTableWidgetItem* item = child<QTableWidget>(*window, "check_table")->item(row, column);
@@ -205,6 +209,13 @@ TEST_F(verification_window_test, zones_are_typed_in_metres_and_the_project_keeps
     EXPECT_DOUBLE_EQ(zones.outside, 1.5 / 10.5);
     EXPECT_EQ(grid->item(0, 5)->text(), "7");
     EXPECT_EQ(grid->item(0, 7)->text(), "1,5");
+
+    // The shares kept, a new length shows them to the millimetre.
+    type_cell("chimney_segment_grid", 0, 0, "11");
+    EXPECT_EQ(grid->item(0, 5)->text(), "7,333");
+    EXPECT_EQ(grid->item(0, 6)->text(), "2,095");
+    EXPECT_EQ(grid->item(0, 7)->text(), "1,571");
+    EXPECT_DOUBLE_EQ(window->current_plant().chimney[0].zones.heated, 7 / 10.5);
 }
 
 TEST_F(verification_window_test, a_stop_names_the_field_the_segment_and_the_unit_the_window_shows)
@@ -214,13 +225,16 @@ TEST_F(verification_window_test, a_stop_names_the_field_the_segment_and_the_unit
     child<QTableWidget>(*window, "chimney_segment_grid")->setCurrentCell(1, 0);
     const QString thickness = child<QTableWidget>(*window, "chimney_layer_grid")->item(0, 1)->text();
     type_cell("chimney_layer_grid", 0, 1, "20000");
-    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: Camino, tratto 2, strato 1, spessore: lo spessore deve essere tra "
-                         "0 mm e 10000 mm (è 20000 mm)");
-    type_cell("chimney_layer_grid", 0, 1, thickness); // the figure it had: the stop goes
+    EXPECT_EQ(told(),
+              "Non accettato: Camino, tratto 2, strato 1, spessore: lo spessore deve essere tra 0 mm e 10000 mm "
+              "(è 20000 mm). Il campo torna a " + thickness + ".");
+    EXPECT_EQ(child<QTableWidget>(*window, "chimney_layer_grid")->item(0, 1)->text(), thickness);
     EXPECT_FALSE(verdict().startsWith("⚠")) << verdict().toStdString();
     type_cell("connector_segment_grid", 1, 1, "3");
-    EXPECT_EQ(verdict(), "⚠ Calcolo fermo: Canale da fumo, tratto 2, dislivello: il dislivello (non oltre la lunghezza) "
-                         "deve essere tra -1,2 e 1,2 (è 3)");
+    EXPECT_EQ(told(),
+              "Non accettato: Canale da fumo, tratto 2, dislivello: il dislivello (non oltre la lunghezza) "
+              "deve essere tra -1,2 m e 1,2 m (è 3 m). Il campo torna a 0,1.");
+
 }
 
 namespace {
@@ -276,28 +290,200 @@ TEST_F(verification_window_test, the_profile_charts_follow_each_edit_at_the_chos
     expect_charts_of(window->current_plant(), 2);
 }
 
-TEST_F(verification_window_test, a_refused_field_is_marked_and_stops_the_calculation_by_name)
+namespace {
+
+// How the user leaves a field holding refused text.
+enum class leaving { by_tab, by_clicking_another_field, by_editing_a_cell };
+
+} // namespace
+
+TEST_F(verification_window_test, a_refused_figure_never_enters_the_plant_and_leaving_its_field_brings_back_the_one_before)
 {
-    open_example();
-    type("altitude_field", "12a");
-    EXPECT_EQ(window->current_plant().site.altitude_m, 12); // the last figure stays
-    EXPECT_TRUE(verdict().contains("«Altitudine»: «12a» non è un numero")) << verdict().toStdString();
-    EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 0);
-    EXPECT_TRUE(child<QLineEdit>(*window, "altitude_field")->toolTip().startsWith("⚠ «Altitudine»"));
+    const struct {
+        const char* field;
+        const char* typed;
+        leaving way;
+        const char* refusal; // at the field and in the banner while the user is in it
+        const char* previous;
+    } cases[] = {
+        // Its valid beginnings ("12", "12345") went into the plant on the way.
+        {"nominal_efficiency_field", "123", leaving::by_tab,
+         "Rendimento (carico nominale): il rendimento deve essere maggiore di 0 % e al più 120 % (è 123 %)", "92"},
+        {"nominal_heat_output_field", "123456,78", leaving::by_clicking_another_field,
+         "Potenza utile (carico nominale): la potenza utile deve essere maggiore di 0 kW e al più 100000 kW "
+         "(è 123456,78 kW)", "24"},
+        {"altitude_field", "12a", leaving::by_editing_a_cell, "«Altitudine»: «12a» non è un numero", "250"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open_example();
+        const std::string opened = json_of(window->current_plant());
+        const QString verdict_opened = verdict();
+        auto* field = child<QLineEdit>(*window, c.field);
 
-    // Another field's edit leaves the refused text for the user to mend.
+        type(c.field, c.typed);
+        EXPECT_EQ(json_of(window->current_plant()), opened);
+        EXPECT_EQ(window->undo_stack().count(), 0);
+        EXPECT_FALSE(window->isWindowModified());
+        EXPECT_EQ(field->text(), c.typed);
+        EXPECT_EQ(plain(field->statusTip()), c.refusal);
+        EXPECT_TRUE(plain(field->toolTip()).startsWith(QStringLiteral("⚠ ") + c.refusal)) << field->toolTip().toStdString();
+        EXPECT_EQ(verdict(), QStringLiteral("⚠ Calcolo fermo: ") + c.refusal);
+        EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 0);
+
+        std::string expected = opened;
+        switch (c.way) {
+        case leaving::by_tab: QTest::keyClick(field, Qt::Key_Tab); break;
+        case leaving::by_clicking_another_field: {
+            auto* other = child<QLineEdit>(*window, "nominal_co2_field");
+            QTest::mouseClick(other, Qt::LeftButton);
+            EXPECT_EQ(QApplication::focusWidget(), other);
+            break;
+        }
+        case leaving::by_editing_a_cell:
+            type_cell("chimney_segment_grid", 0, 0, "10");
+            en13384::plant longer = en13384::read_project(EXAMPLE);
+            longer.chimney[0].length_m = 10;
+            expected = json_of(longer);
+            break;
+        }
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), c.previous);
+        EXPECT_TRUE(field->statusTip().isEmpty());
+        EXPECT_FALSE(field->toolTip().startsWith("⚠"));
+        EXPECT_EQ(json_of(window->current_plant()), expected);
+        EXPECT_EQ(told(),
+                  QStringLiteral("Non accettato: %1. Il campo torna a %2.").arg(c.refusal, c.previous));
+        // The verdict of the plant as the fields show it.
+        EXPECT_FALSE(verdict().startsWith("⚠")) << verdict().toStdString();
+        EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 8);
+        if (c.way != leaving::by_editing_a_cell) {
+            EXPECT_EQ(verdict(), verdict_opened);
+        }
+    }
+}
+
+TEST_F(verification_window_test, a_refused_cell_shows_again_what_the_plant_holds_and_the_banner_follows_the_plant)
+{
+    std::filesystem::copy_file(EXAMPLE, folder / "impianto.json");
+    window->open_file(QString::fromStdString((folder / "impianto.json").string()));
+    const std::string opened = json_of(window->current_plant());
+    auto* grid = child<QTableWidget>(*window, "chimney_segment_grid");
+    const auto expect_verdicts = [&](const char* step) {
+        EXPECT_FALSE(verdict().startsWith("⚠")) << step << ": " << verdict().toStdString();
+        EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 8) << step;
+    };
+
+    // L 9 and rise 9: a length of 0,5 cannot hold the rise.
+    type_cell("chimney_segment_grid", 0, 0, "0,5");
+    EXPECT_EQ(grid->item(0, 0)->text(), "9");
+    EXPECT_EQ(json_of(window->current_plant()), opened);
+    EXPECT_EQ(told(),
+              "Non accettato: Camino, tratto 1, dislivello: il dislivello (non oltre la lunghezza) deve essere tra "
+              "-0,5 m e 0,5 m (è 9 m). Il campo torna a 9.");
+    expect_verdicts("length refused");
+    type_cell("chimney_segment_grid", 0, 1, "0,5");
+    EXPECT_EQ(window->current_plant().chimney[0].height_m, 0.5);
+    EXPECT_EQ(grid->item(0, 0)->text(), "9");
+    expect_verdicts("rise taken");
+    trigger("undo_action");
+    expect_verdicts("undone");
+    trigger("redo_action");
+    expect_verdicts("redone");
+    trigger("save_action");
+    expect_verdicts("saved");
+    EXPECT_EQ(en13384::read_project(folder / "impianto.json").chimney[0].height_m, 0.5);
+
+    // An outer size in millimetres the file would refuse: the cell stays blank, the message gives the unit.
+    grid->setCurrentCell(0, 0);
+    auto* details = child<QTableWidget>(*window, "chimney_detail_grid");
+    int outer = 0;
+    while (outer < details->columnCount() && !details->horizontalHeaderItem(outer)->text().startsWith("Ø esterno"))
+        ++outer;
+    const std::string saved = json_of(window->current_plant());
+    type_cell("chimney_detail_grid", 0, outer, "123456,78");
+    EXPECT_EQ(details->item(0, outer)->text(), "");
+    EXPECT_EQ(json_of(window->current_plant()), saved);
+    EXPECT_TRUE(told().contains("(è 123456,78 mm). Il campo torna vuoto.")) << told().toStdString();
+    // A line that wraps never parts a figure from its unit.
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("123456,78\u00a0mm")));
+    expect_verdicts("outer size refused");
+    type_cell("chimney_segment_grid", 1, 0, "2");
+    expect_verdicts("another cell edited");
+    trigger("undo_action");
+    EXPECT_EQ(json_of(window->current_plant()), saved);
+    EXPECT_FALSE(window->isWindowModified());
+    expect_verdicts("back to the saved state");
+}
+
+TEST_F(verification_window_test, no_on_close_discards_the_changes_and_the_window_opens_again_on_the_saved_project)
+{
+    std::filesystem::copy_file(EXAMPLE, folder / "impianto.json");
+    window->open_file(QString::fromStdString((folder / "impianto.json").string()));
+    const std::string opened = json_of(window->current_plant());
+    script->ask_yes_no_cancel = [&](const QString&, const QString&) { return answer::no; };
     type("title_field", "Variante");
-    EXPECT_EQ(child<QLineEdit>(*window, "altitude_field")->text(), "12a");
-    EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 0);
+    type_cell("chimney_segment_grid", 0, 0, "12");
+    trigger("undo_action"); // leaves a redo behind
 
-    QTest::keyClick(child<QLineEdit>(*window, "altitude_field"), Qt::Key_Backspace);
-    EXPECT_EQ(window->current_plant().site.altitude_m, 12);
-    EXPECT_EQ(child<QTableWidget>(*window, "check_table")->rowCount(), 8);
-    EXPECT_FALSE(child<QLineEdit>(*window, "altitude_field")->toolTip().startsWith("⚠"));
+    EXPECT_TRUE(window->close());
+    window->show();
+    EXPECT_EQ(json_of(window->current_plant()), opened);
+    EXPECT_EQ(child<QLineEdit>(*window, "title_field")->text(), "Caldaia a gas con intubamento in acciaio");
+    EXPECT_EQ(window->windowTitle(), "Verifica UNI EN 13384-1 - impianto.json[*]");
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(window->undo_stack().canUndo());
+    EXPECT_FALSE(window->undo_stack().canRedo());
+    trigger("save_action");
+    EXPECT_EQ(json_of(en13384::read_project(folder / "impianto.json")), opened);
 
-    // A plant the method refuses says where, with no verdicts.
-    type_cell("chimney_segment_grid", 0, 5, "0,5");
-    EXPECT_TRUE(verdict().startsWith("⚠ Calcolo fermo: Camino, tratto 1, zone")) << verdict().toStdString();
+    // A project never saved opens again empty.
+    trigger("new_action");
+    type("title_field", "Bozza");
+    EXPECT_TRUE(window->close());
+    window->show();
+    EXPECT_EQ(window->current_plant().project.title, "");
+    EXPECT_EQ(window->windowTitle(), "Verifica UNI EN 13384-1 - Senza nome[*]");
+    EXPECT_FALSE(window->undo_stack().canUndo() || window->undo_stack().canRedo());
+}
+
+TEST_F(verification_window_test, a_row_added_by_its_alt_key_from_a_field_takes_the_focus_and_the_next_figure)
+{
+    const struct {
+        const char* from;  // the field the cursor is in
+        Qt::Key key;       // with Alt
+        const char* grid;  // that takes the focus
+        int row, column;   // of the new row
+    } cases[] = {
+        {"chimney_designation_field", Qt::Key_T, "chimney_segment_grid", 1, 0},
+        {"chimney_designation_field", Qt::Key_O, "chimney_layer_grid", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        open_example();
+        child<QTableWidget>(*window, "chimney_segment_grid")->setCurrentCell(0, 0);
+        child<QTableWidget>(*window, "chimney_layer_grid")->setCurrentCell(0, 1);
+        auto* from = child<QLineEdit>(*window, c.from);
+        show_page_of(from);
+        from->setFocus();
+        QTest::keyClick(from, c.key, Qt::AltModifier);
+        auto* grid = child<QTableWidget>(*window, c.grid);
+        // A button's Alt key clicks it after its pressed look is shown.
+        (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; });
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentRow(), c.row);
+        EXPECT_EQ(grid->currentColumn(), c.column);
+        QTest::keyClicks(grid, "5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(from->text(), "");
+        const en13384::plant& p = window->current_plant();
+        if (c.column == 0) {
+            EXPECT_EQ(p.chimney[1].length_m, 5);
+        } else {
+            EXPECT_EQ(en13384::layer_thickness(p.chimney[0].wall[1]), 0.005);
+        }
+    }
 }
 
 TEST_F(verification_window_test, undo_and_redo_take_back_field_and_segment_edits)
@@ -763,6 +949,23 @@ TEST_F(verification_window_test, several_fittings_ticked_in_the_zeta_chooser_are
     QTest::mouseClick(child<QPushButton>(*window, "chimney_archive_zeta_button"), Qt::LeftButton);
     EXPECT_EQ(window->current_plant().chimney[0].zetas, (std::vector<double>{1.2, 0.5}));
     EXPECT_EQ(window->undo_stack().index(), edits + 1);
+
+    // From the search field: a space typed is part of the name, Space after the arrows ticks.
+    script->show_modal = [&](QDialog& dialog) {
+        dialog.show();
+        auto* search = child<QLineEdit>(dialog, "search_field");
+        QTest::keyClicks(search, "curva 45");
+        QTest::keyClick(search, Qt::Key_Down);
+        QTest::keyClick(search, Qt::Key_Down);
+        QTest::keyClick(search, Qt::Key_Space); // r/d=1, ζ 0.16
+        QTest::keyClick(search, Qt::Key_Up);
+        QTest::keyClick(search, Qt::Key_Space); // r/d=0.75, ζ 0.24
+        EXPECT_EQ(search->text(), "curva 45");
+        QTest::keyClick(search, Qt::Key_Return);
+        return dialog.result();
+    };
+    QTest::mouseClick(child<QPushButton>(*window, "chimney_archive_zeta_button"), Qt::LeftButton);
+    EXPECT_EQ(window->current_plant().chimney[0].zetas, (std::vector<double>{1.2, 0.5, 0.24, 0.16}));
 }
 
 TEST_F(verification_window_test, a_layers_lambda_is_taken_from_the_materials_list_by_keyboard_as_one_undoable_edit)
@@ -911,11 +1114,11 @@ TEST_F(verification_window_test, the_report_is_printed_and_exported)
     trigger("print_action");
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(printed_charts, 4u); // pressure and temperature at both loads, after the text
-    EXPECT_EQ(window->statusBar()->currentMessage(), "Relazione inviata alla stampante cups-pdf.");
+    EXPECT_EQ(told(), "Relazione inviata alla stampante cups-pdf.");
     window->statusBar()->clearMessage();
     printer.clear();
     trigger("print_action");
-    EXPECT_EQ(window->statusBar()->currentMessage(), "");
+    EXPECT_EQ(told(), "");
 
     // The files are offered under the project's title, less what a file name cannot hold.
     type("title_field", "Caldaia 24 kW: via Tigli 4/B");
@@ -999,6 +1202,18 @@ TEST_F(verification_window_test, no_two_captions_in_sight_share_an_alt_key_on_an
                     take(tabs->tabText(i));
         }
         EXPECT_GT(taken.size(), 12U) << "the walk found too few captions to mean anything";
+    }
+    // Within each menu too ("Nuovo" and "Salva con nome…" once shared N).
+    for (const QAction* menu : window->menuBar()->actions()) {
+        std::map<QChar, QString> taken;
+        for (const QAction* item : menu->menu()->actions()) {
+            const QChar key = mnemonic_of(item->text());
+            if (key.isNull())
+                continue;
+            const auto [it, fresh] = taken.emplace(key, item->text());
+            EXPECT_TRUE(fresh) << menu->text().toStdString() << ": \"" << item->text().toStdString() << "\" and \""
+                               << it->second.toStdString() << "\" share " << QString(key).toStdString();
+        }
     }
 }
 
@@ -1086,7 +1301,8 @@ TEST_F(verification_window_test, every_state_the_edits_reach_saves_and_opens_aga
         ++roughness;
     type_cell("chimney_detail_grid", 0, roughness, "500"); // beyond half the flue's size
     EXPECT_EQ(json_of(window->current_plant()), before);
-    EXPECT_TRUE(verdict().contains("Camino, tratto 1, scabrezza: ")) << verdict().toStdString();
+    EXPECT_TRUE(told().contains("Camino, tratto 1, scabrezza: "))
+        << told().toStdString();
     saves_and_opens("a refused roughness");
 }
 
@@ -1164,7 +1380,7 @@ TEST_F(verification_window_test, the_chimneys_designation_gives_p_zexcess_and_a_
     EXPECT_EQ(json_of(window->current_plant()), opened);
 }
 
-TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_beside_the_verdicts_and_undone)
+TEST_F(verification_window_test, a_designation_is_kept_as_typed_checked_beside_the_verdicts_and_undone)
 {
     open_example(); // a wet gas boiler, T_W 140 °C
     auto* table = child<QTableWidget>(*window, "check_table");
@@ -1172,14 +1388,18 @@ TEST_F(verification_window_test, a_designation_is_read_at_its_field_checked_besi
     auto* chimney = child<QLineEdit>(*window, "chimney_designation_field");
     EXPECT_FALSE(chimney->whatsThis().isEmpty());
 
-    type("chimney_designation_field", "T190 N1 W 1 O(50)");
-    EXPECT_TRUE(window->current_plant().designation.chimney.empty());
-    EXPECT_TRUE(verdict().contains("«Designazione del camino»: classe di temperatura T190 sconosciuta"))
-        << verdict().toStdString();
-    EXPECT_TRUE(chimney->toolTip().startsWith("⚠ «Designazione del camino»"));
-    EXPECT_EQ(table->rowCount(), 0);
-
+    // A label that cannot be read is kept and fails as a check of its own, beside the method's.
     const int edits = window->undo_stack().count();
+    type("chimney_designation_field", "T190 N1 W 1 O(50)");
+    EXPECT_EQ(window->current_plant().designation.chimney, "T190 N1 W 1 O(50)");
+    ASSERT_EQ(table->rowCount(), 10);
+    EXPECT_EQ(check_cell(9, 0), "Lettura della designazione");
+    EXPECT_EQ(check_cell(9, 1), "non leggibile\n(classe di temperatura T190 sconosciuta (T080, T100, T120, T140, T160, "
+                                "T200, T250, T300, T400, T450, T600))");
+    EXPECT_EQ(check_cell(9, 4), "✘ NON idonea");
+    EXPECT_TRUE(verdict().startsWith("✘ Non verificato")) << verdict().toStdString();
+    trigger("undo_action");
+
     type("chimney_designation_field", "T120 N1 D 1 O(50)");
     EXPECT_EQ(window->current_plant().designation.chimney, "T120 N1 D 1 O(50)");
     EXPECT_EQ(window->undo_stack().count(), edits + 1); // the keystrokes of one visit, one edit

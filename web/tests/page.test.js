@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.js';
-import { examples_dir, node_core } from './helpers.js';
+import { cli_json, examples_dir, node_core } from './helpers.js';
 
 const core = await node_core();
 const folder = mkdtempSync(path.join(tmpdir(), 'sovelo-page-'));
@@ -151,13 +151,17 @@ test('a product designation typed at its section is checked beside the verdicts 
   const checks = core.verdicts(designed).designation.chimney.checks;
   assert.equal(rows.length, checks.length);
   assert.deepEqual(rows.map((r) => r.endsWith('✘ NON idonea')), checks.map((c) => !c.ok));
-  assert.ok(rows.some((r) => r.includes('Resistenza al fuoco di fuliggine') && r.endsWith('✘ NON idonea')), rows.join('\n'));
+  assert.ok(rows.some((r) => r.includes('resistenza al fuoco di fuliggine') && r.endsWith('✘ NON idonea')), rows.join('\n'));
   await page.keyboard.press('Tab');
   assert.equal(await saved_file(), core.file_text(designed).text);
 
+  // A label that cannot be read is kept and fails as a check of its own; the method's verdicts stay.
   await type_into(field, 'T190 P1 W 3 G(50)');
-  assert.equal(await page.getAttribute(field, 'aria-invalid'), 'true');
-  assert.match(await page.textContent(`div:has(> ${field}) .field_error`), /designation\.chimney: /);
+  assert.notEqual(await page.getAttribute(field, 'aria-invalid'), 'true');
+  assert.match(await headline(), /✘ Designazione dei prodotti non idonea/);
+  const reading = await page.$$eval('#checks tbody tr', (trs) => trs.map((tr) => tr.textContent).filter((t) => t.includes('Designazione: lettura della designazione')));
+  assert.equal(reading.length, 1);
+  assert.match(reading[0], /classe di temperatura T190 sconosciuta.*✘ NON idonea$/);
   await type_into(field, ' ');
   await page.keyboard.press('Tab');
   assert.doesNotMatch(await headline(), /Designazione/);
@@ -169,3 +173,29 @@ function with_height(project, h) {
   p.chimney[0].height_m = h;
   return p;
 }
+
+// Every check, of the method and of a product, in both pressure modes: the
+// verdict table shows the name the command line's JSON gives, as it is.
+test('each check is named as the core names it, in both pressure modes', async () => {
+  const plants = [
+    { file: 'gas_boiler_masonry.json', designation: { connector: 'T200 N1 W 1 O(20)', chimney: 'T190 N1 W 1 O(50)' } },
+    { file: 'pellet_stove_outdoor.json', designation: { chimney: 'EN 1856-1 T400 P1 W V3-L50100 G(50)' } },
+  ];
+  const kinds = new Set();
+  for (const { file, designation } of plants) {
+    const copy = path.join(folder, file);
+    writeFileSync(copy, JSON.stringify({ ...JSON.parse(readFileSync(path.join(examples_dir, file), 'utf8')), designation }));
+    await page.setInputFiles('#open_file', copy);
+    await page.waitForFunction((name) => document.getElementById('status').textContent === `Aperto «${name}».`, file);
+    const expected = cli_json(['--json'], copy);
+    const checks = [...expected.results.nominal.checks, ...expected.results.lowest.checks,
+      ...(expected.designation.connector?.checks ?? []), ...(expected.designation.chimney?.checks ?? [])];
+    const shown = await page.$$eval('#checks tbody tr', (rows) => rows.map((tr) =>
+      tr.querySelector('.check_name')?.textContent ?? tr.cells[0].textContent.split('Designazione: ')[1]));
+    assert.deepEqual(shown, checks.map((c) => c.name));
+    for (const c of checks) kinds.add(c.kind);
+    // A capital initial is the style's, the text stays the core's.
+    assert.equal(await page.$eval('#checks .check_name', (span) => getComputedStyle(span, '::first-letter').textTransform), 'uppercase');
+  }
+  assert.equal(kinds.size, 11, [...kinds].join(' '));
+});
