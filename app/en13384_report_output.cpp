@@ -49,14 +49,18 @@ QTextCharFormat text_format(double points, bool bold = false)
     return format;
 }
 
-// Inserts the report's text in runs, each "_word" lowered as a subscript.
+// Inserts the report's text in runs, each "_word" lowered as a subscript; a
+// line break of the user's words (the notes) breaks the line within its paragraph.
 void insert_text(QTextCursor& cursor, const std::string& text, const QTextCharFormat& format)
 {
     for (const en13384::text_run& run : en13384::text_runs(text)) {
         QTextCharFormat f = format;
         if (run.lowered)
             f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-        cursor.insertText(QString::fromStdString(run.text), f);
+        QString shown = QString::fromStdString(run.text);
+        shown.remove(u'\r');
+        shown.replace(u'\n', QChar::LineSeparator);
+        cursor.insertText(shown, f);
     }
 }
 
@@ -292,9 +296,17 @@ void draw_frame(QPainter& painter, const page_areas& areas, const verification_r
     const QString client = QString::fromStdString(en13384::plain_text(report.client));
     const QString title = QString::fromStdString(en13384::plain_text(report.title));
     const QRectF header = areas.header.adjusted(0, 0, 0, -areas.header.height() / 2);
-    const QString header_text = client.isEmpty() ? title : title + QStringLiteral(" — Committente: ") + client;
+    // The client at the right keeps its place on every page: a long title is
+    // cut before it, a client longer than half the line is cut at the half.
+    const QFontMetricsF metrics(painter.font());
+    const QString client_text = client.isEmpty() ? QString() : QStringLiteral("Committente: ") + client;
+    const double gap = metrics.horizontalAdvance(QStringLiteral("    "));
+    const double client_width =
+        client.isEmpty() ? 0 : std::min(metrics.horizontalAdvance(client_text),
+                                        std::max(header.width() / 2, header.width() - metrics.horizontalAdvance(title) - gap));
+    painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(client_text, Qt::ElideRight, client_width));
     painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(painter.font()).elidedText(header_text, Qt::ElideRight, header.width()));
+                     metrics.elidedText(title, Qt::ElideRight, header.width() - client_width - (client.isEmpty() ? 0 : gap)));
     painter.drawLine(QLineF(header.bottomLeft(), header.bottomRight()));
     const QRectF footer = areas.footer.adjusted(0, areas.footer.height() / 2, 0, 0);
     painter.drawLine(QLineF(footer.topLeft(), footer.topRight()));
@@ -396,14 +408,27 @@ void print_en13384_report(const verification_report& report, std::span<const pro
     }
 }
 
+namespace {
+
+// The name of the print job and the PDF's Title: the project's title, on one line.
+QString document_title(const verification_report& report)
+{
+    const QString title = QString::fromStdString(en13384::plain_text(report.title)).simplified();
+    return title.isEmpty() ? QStringLiteral("Verifica del camino UNI EN 13384-1") : title;
+}
+
+} // namespace
+
 void print_en13384_report_on_default_printer(const verification_report& report, std::span<const profile_chart> charts)
 {
-    print_on_default_printer([&](QPagedPaintDevice& device) { print_en13384_report(report, charts, device); });
+    print_on_default_printer([&](QPagedPaintDevice& device) { print_en13384_report(report, charts, device); },
+                             document_title(report));
 }
 
 std::string en13384_report_pdf(const verification_report& report, std::span<const profile_chart> charts)
 {
-    return pdf_bytes([&](QPagedPaintDevice& device) { print_en13384_report(report, charts, device); });
+    return pdf_bytes([&](QPagedPaintDevice& device) { print_en13384_report(report, charts, device); },
+                     document_title(report));
 }
 
 void write_en13384_report_pdf(const verification_report& report, std::span<const profile_chart> charts,

@@ -21,8 +21,9 @@ inline constexpr std::size_t PROJECT_LOCALITY_FIELD_SIZE = PROJECT_LOCALITY_SIZE
 // The fields of the project record, in offset order, for reading and writing.
 record_layout<project_variables> project_record_layout();
 
-// Filter and title of the project file dialogs: projects are written with ".SVL".
-inline constexpr std::string_view PROJECT_FILE_FILTER = "Progetti (*.SVL)";
+// Filter and title of the project file dialogs: projects are written with ".SVL";
+// Qt's dialogs match the pattern in either case, so "*.svl" also lists "PROVA.SVL".
+inline constexpr std::string_view PROJECT_FILE_FILTER = "progetti sovelo (*.svl)";
 inline constexpr std::string_view SAVE_PROJECT_TITLE = "il nome del file non deve avere l'estensione";
 inline constexpr std::string_view OPEN_PROJECT_TITLE = "Leggi i dati";
 inline constexpr std::size_t PROJECT_NAME_LIMIT = 130;

@@ -81,6 +81,16 @@ std::optional<rgb_colour> pen_colour(std::uint16_t pen)
     }
 }
 
+std::vector<double> dash_lengths(const page_setup& page, dash_pattern dash)
+{
+    switch (dash) {
+    case dash_pattern::solid: return {};
+    case dash_pattern::dashed: return {1.5 * page.char_width, 0.8 * page.char_width};
+    case dash_pattern::dotted: return {0.3 * page.char_width, 0.6 * page.char_width};
+    }
+    return {};
+}
+
 double to_device_x(const chart_state& chart, units u, double x)
 {
     return u == units::world ? (x - chart.x_min) * chart.scale_x + chart.origin_x : x;
@@ -127,6 +137,17 @@ void set_pen(chart_state& chart, std::uint16_t pen)
     chart.pen = pen;
     if (const std::optional<rgb_colour> colour = pen_colour(pen))
         chart.canvas->set_colour(*colour);
+}
+
+void set_dash(chart_state& chart, dash_pattern dash)
+{
+    chart.canvas->set_dash(dash);
+}
+
+void draw_pieces(chart_state& chart, units u, std::span<const text_piece> pieces, double x, double y)
+{
+    chart.canvas->pieces_out(canvas_coordinate(to_device_x(chart, u, x)), canvas_y(chart, to_device_y(chart, u, y)),
+                             pieces);
 }
 
 void begin_page(chart_state& chart, chart_canvas& canvas)

@@ -10,8 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class output_device : std::uint8_t { screen = 0, printer = 1 };
 
@@ -46,6 +48,20 @@ inline constexpr std::uint16_t BLACK_PEN = 0, BLUE_PEN = 1, GREEN_PEN = 2, CYAN_
 // Colour of a pen number; empty for the pens that leave the colour unchanged.
 std::optional<rgb_colour> pen_colour(std::uint16_t pen);
 
+// How a line is drawn: whole, or broken in dashes or dots (in proportion to the pen's width).
+enum class dash_pattern : std::uint8_t { solid, dashed, dotted };
+
+// The lengths of a pattern's dash and gap on a page, in canvas points (none
+// when solid): in character widths, so paper and screen show the same pattern.
+std::vector<double> dash_lengths(const page_setup& page, dash_pattern dash);
+
+// A piece of a text: written on the line, or lowered as a subscript.
+struct text_piece {
+    std::string text;
+    bool lowered = false;
+    friend bool operator==(const text_piece&, const text_piece&) = default;
+};
+
 // What a device draws on, in canvas points. Texts are UTF-8, in the font
 // "times new roman", placed by the top-left corner of the text.
 class chart_canvas {
@@ -59,6 +75,11 @@ public:
     virtual void set_colour(rgb_colour colour) = 0;
     // Outline of a rectangle between two corners.
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
+    // Pattern of the following lines (solid until set).
+    virtual void set_dash(dash_pattern dash) = 0;
+    // A text of pieces one after the other, as text_out places one; the
+    // lowered pieces smaller and below the line, as subscripts.
+    virtual void pieces_out(int x, int y, std::span<const text_piece> pieces) = 0;
 };
 
 // The state of one chart: the device and its page, the world window and its
@@ -82,6 +103,11 @@ struct chart_state {
     std::int32_t y_axis_number = 0;
     std::string x_caption, y_caption;
     std::int32_t label_every_x = 0, label_every_y = 0;
+    // Axis numbers with a decimal comma (the EN 13384-1 charts) instead of a point.
+    bool decimal_comma = false;
+    // Device units the horizontal axis runs past x_max: with room there for
+    // the arrowhead and the caption, the tick at x_max is numbered too.
+    double overrun_x = 0;
 
     // The chart's title, written by each chart definition; the window shows it as its caption.
     std::string title;
@@ -103,6 +129,8 @@ void line_to(chart_state& chart, units u, double x, double y);
 void draw_line(chart_state& chart, units u, double x1, double y1, double x2, double y2);
 void draw_text(chart_state& chart, units u, std::string_view text, double x, double y);
 void set_pen(chart_state& chart, std::uint16_t pen);
+void set_dash(chart_state& chart, dash_pattern dash);
+void draw_pieces(chart_state& chart, units u, std::span<const text_piece> pieces, double x, double y);
 
 // Starts a page on a device: its metrics, device units.
 void begin_page(chart_state& chart, chart_canvas& canvas);

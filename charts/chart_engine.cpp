@@ -56,10 +56,21 @@ void order_window(double& lo, double& hi)
         hi += 1;
 }
 
-// Ticks from 0 to the integer part of range / step (none when the window is empty).
+// Ticks from 0 to the integer part of range / step (none when the window is
+// empty); a quotient a rounding short of a whole number counts as that number.
 int tick_count(double range, double step)
 {
-    return static_cast<int>(std::trunc(range / step));
+    constexpr double ROUNDING = 1e-9;
+    return static_cast<int>(std::trunc(range / step + ROUNDING));
+}
+
+// A tick's number as the chart writes it: a decimal comma where the chart asks for one.
+std::string tick_label(const chart_state& chart, chart_axis axis, double v, double step)
+{
+    std::string s = format_axis_number(axis, v, step);
+    if (chart.decimal_comma)
+        std::replace(s.begin(), s.end(), '.', ',');
+    return s;
 }
 
 } // namespace
@@ -155,6 +166,9 @@ void chart_layout(chart_state& chart, double x_min, double y_min, double x_max, 
     set_scales(chart, x_min, y_min, x_max, y_max);
     chart.label_every_x = LABEL_EVERY;
     chart.label_every_y = LABEL_EVERY;
+    // A chart that wants them sets them after its layout.
+    chart.decimal_comma = false;
+    chart.overrun_x = 0;
 }
 
 void set_scales(chart_state& chart, double x_min, double y_min, double x_max, double y_max)
@@ -185,7 +199,9 @@ void draw_x_axis(chart_state& chart)
     chart.x_caption = cut_text(chart.x_caption, X_CAPTION_DRAWN_CHARS);
     const int n = tick_count(chart.x_max - chart.x_min, chart.step_x);
 
-    const double xe = chart.origin_x + chart.axis_length_x;
+    const double xe = chart.origin_x + chart.axis_length_x + chart.overrun_x;
+    // Without room past x_max the arrowhead takes the last tick's place.
+    const int last_numbered = chart.overrun_x > 0 ? n : n - 1;
     draw_line(chart, units::device, chart.origin_x, oy, xe, oy);
     move_to(chart, units::device, xe, oy);
     line_to(chart, units::device, xe - 1.5 * cw, oy - cw);
@@ -199,8 +215,8 @@ void draw_x_axis(chart_state& chart)
         const double xd = i * chart.step_x * chart.scale_x + chart.origin_x;
         if (i % chart.label_every_x != 0) {
             draw_line(chart, units::device, xd, oy, xd, oy - 0.6 * chart.tick_length);
-        } else if (i < n) {
-            const std::string s = format_axis_number(chart_axis::horizontal, v, chart.step_x);
+        } else if (i <= last_numbered) {
+            const std::string s = tick_label(chart, chart_axis::horizontal, v, chart.step_x);
             draw_line(chart, units::device, xd, oy, xd, oy - chart.tick_length);
             if (last_label_x >= xd)
                 chart_text(chart, units::device, s, xd - cw, label_y);
@@ -233,7 +249,7 @@ void draw_y_axis(chart_state& chart)
         if (i % chart.label_every_y != 0) {
             draw_line(chart, units::device, yx, yd, yx - 0.75 * chart.tick_length, yd);
         } else if (i < n) {
-            const std::string s = format_axis_number(chart_axis::vertical, v, chart.step_y);
+            const std::string s = tick_label(chart, chart_axis::vertical, v, chart.step_y);
             draw_line(chart, units::device, yx, yd, yx - chart.tick_length, yd);
             chart_text(chart, units::device, s.substr(1, 7), lx, yd + dy);
             top_number = yd + dy;

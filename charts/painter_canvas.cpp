@@ -1,8 +1,17 @@
 #include "charts/painter_canvas.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+
+namespace {
+
+// A subscript's size and how far it sits below the line, in parts of the font's size and ascent.
+constexpr double SUBSCRIPT_SIZE = 0.75, SUBSCRIPT_DROP = 0.3;
+
+} // namespace
 
 painter_canvas::painter_canvas(QPainter& painter, page_setup page) : painter_(painter), page_(page)
 {
@@ -53,6 +62,43 @@ void painter_canvas::text_out(int x, int y, std::string_view text)
     flush();
     const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     painter_.drawText(QPointF(x, y + ascent_), shown);
+}
+
+void painter_canvas::pieces_out(int x, int y, std::span<const text_piece> pieces)
+{
+    flush();
+    // As the report's text lowers a subscript: a smaller size, below the line.
+    const QFont font = painter_.font();
+    QFont lowered = font;
+    lowered.setPointSizeF(font.pointSizeF() * SUBSCRIPT_SIZE);
+    const double drop = ascent_ * SUBSCRIPT_DROP;
+    double at = x;
+    for (const text_piece& piece : pieces) {
+        const QString shown = QString::fromUtf8(piece.text.data(), static_cast<qsizetype>(piece.text.size()));
+        painter_.setFont(piece.lowered ? lowered : font);
+        painter_.drawText(QPointF(at, y + ascent_ + (piece.lowered ? drop : 0)), shown);
+        at += QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(shown);
+    }
+    painter_.setFont(font);
+}
+
+void painter_canvas::set_dash(dash_pattern dash)
+{
+    flush();
+    QPen pen = painter_.pen();
+    const std::vector<double> lengths = dash_lengths(page_, dash);
+    if (lengths.empty()) {
+        pen.setStyle(Qt::SolidLine);
+        pen.setCapStyle(Qt::SquareCap);
+    } else {
+        // Qt counts a pattern in pen widths; flat ends keep the gaps as long as asked.
+        QList<qreal> pattern;
+        for (const double length : lengths)
+            pattern << length / std::max(1, page_.pen_width);
+        pen.setDashPattern(pattern);
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    painter_.setPen(pen);
 }
 
 void painter_canvas::set_colour(rgb_colour colour)

@@ -26,6 +26,8 @@ public:
     void text_out(int x, int y, std::string_view text) override;
     void set_colour(rgb_colour colour) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
+    void set_dash(dash_pattern dash) override;
+    void pieces_out(int x, int y, std::span<const text_piece> pieces) override;
 
 private:
     // Draws the polyline gathered so far.

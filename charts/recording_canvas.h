@@ -15,12 +15,14 @@ struct canvas_point {
 struct canvas_segment {
     canvas_point from, to;
     rgb_colour colour;
+    dash_pattern dash = dash_pattern::solid;
 };
 
 struct canvas_text {
     canvas_point at; // top-left corner
-    std::string text;
+    std::string text; // a text of pieces with each lowered one after "_", as the report writes it ("P_H")
     rgb_colour colour;
+    std::vector<text_piece> pieces = {}; // empty for a text drawn whole
 };
 
 class recording_canvas : public chart_canvas {
@@ -33,6 +35,8 @@ public:
     void text_out(int x, int y, std::string_view text) override;
     void set_colour(rgb_colour colour) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
+    void set_dash(dash_pattern dash) override { dash_ = dash; }
+    void pieces_out(int x, int y, std::span<const text_piece> pieces) override;
 
     // Every line drawn, in order (the four sides of a rectangle included).
     const std::vector<canvas_segment>& segments() const { return segments_; }
@@ -44,6 +48,7 @@ private:
     page_setup page_;
     canvas_point pen_at_;
     rgb_colour colour_;
+    dash_pattern dash_ = dash_pattern::solid;
     int moves_ = 0;
     std::vector<canvas_segment> segments_;
     std::vector<canvas_text> texts_;

@@ -1,5 +1,6 @@
 #include "charts/svg_canvas.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -26,7 +27,7 @@ std::string xml_escaped(std::string_view text)
 void svg_canvas::flush()
 {
     if (polyline_.size() > 1) {
-        body_ += "<polyline stroke=\"" + colour_ + "\" points=\"";
+        body_ += "<polyline stroke=\"" + colour_ + "\"" + dash_ + " points=\"";
         for (std::size_t i = 0; i < polyline_.size(); ++i)
             body_ += (i ? " " : "") + std::to_string(polyline_[i].first) + "," + std::to_string(polyline_[i].second);
         body_ += "\"/>\n";
@@ -53,6 +54,28 @@ void svg_canvas::text_out(int x, int y, std::string_view text)
     flush();
     body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" fill=\"" + colour_ + "\">" +
              xml_escaped(text) + "</text>\n";
+}
+
+void svg_canvas::pieces_out(int x, int y, std::span<const text_piece> pieces)
+{
+    flush();
+    body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" fill=\"" + colour_ + "\">";
+    // As the report's text lowers a subscript: a smaller size, below the line.
+    for (const text_piece& piece : pieces)
+        body_ += piece.lowered ? "<tspan font-size=\"75%\" baseline-shift=\"sub\">" + xml_escaped(piece.text) + "</tspan>"
+                               : xml_escaped(piece.text);
+    body_ += "</text>\n";
+}
+
+void svg_canvas::set_dash(dash_pattern dash)
+{
+    flush();
+    // Flat ends, as the painter draws them.
+    dash_.clear();
+    for (const double length : dash_lengths(page_, dash))
+        dash_ += (dash_.empty() ? "" : " ") + std::to_string(std::max(1, static_cast<int>(length)));
+    if (!dash_.empty())
+        dash_ = " stroke-dasharray=\"" + dash_ + "\"";
 }
 
 void svg_canvas::set_colour(rgb_colour colour)

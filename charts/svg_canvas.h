@@ -19,6 +19,8 @@ public:
     void text_out(int x, int y, std::string_view text) override;
     void set_colour(rgb_colour colour) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
+    void set_dash(dash_pattern dash) override;
+    void pieces_out(int x, int y, std::span<const text_piece> pieces) override;
 
     // The whole picture: white ground, the page's size in pixels, the title for readers.
     std::string svg(std::string_view title);
@@ -29,6 +31,7 @@ private:
     page_setup page_;
     std::pair<int, int> pen_at_;
     std::string colour_ = "#000000";
+    std::string dash_; // the stroke-dasharray attribute of the following lines, empty when solid
     std::vector<std::pair<int, int>> polyline_;
     std::string body_;
 };

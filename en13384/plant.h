@@ -49,6 +49,8 @@ struct load_data {
 struct conducting_layer {
     double thickness_m = 0;
     double conductivity_w_mk = 0;
+    // The name of the listed material whose λ this is; empty for a λ typed by hand.
+    std::string material = {};
 };
 // A declared resistance, relative to the layer's own inner diameter.
 struct resistance_layer {

@@ -64,7 +64,8 @@ public:
         }
         if (f.section == section_kind::chimney && out_.running_pa.empty())
             extend(out_.running_pa, height_, 0);
-        extend(out_.gas_c, height_, f.t_in_c);
+        profile_line& gas = f.section == section_kind::air_supply ? out_.air_c : out_.gas_c;
+        extend(gas, height_, f.t_in_c);
         if (f.section != section_kind::air_supply)
             extend(out_.wall_c, height_, f.t_wall_in_c);
 
@@ -72,7 +73,7 @@ public:
         gained_ += f.p_h_pa;
         lost_ += f.p_r_pa;
         mark_pressures();
-        extend(out_.gas_c, height_, f.t_out_c);
+        extend(gas, height_, f.t_out_c);
         if (f.section != section_kind::air_supply)
             extend(out_.wall_c, height_, f.t_wall_out_c);
         if (f.section == section_kind::chimney) {
@@ -106,9 +107,20 @@ private:
     bool past_appliance_ = false;
 };
 
-state_profile state_profile_of(const plant& p, const state_figures& s, const check_result& check)
+// P_ZO against the chimney's pressure class, drawn with the pressure check.
+std::optional<check_result> excess_of(const load_result& r, draught_state state)
 {
-    state_profile out{.state = s.state, .check = check, .t_sp_c = s.t_sp_c, .t_ig_c = s.t_ig_c};
+    if (state != draught_state::minimum)
+        return std::nullopt;
+    const auto found = std::find_if(r.checks.begin(), r.checks.end(),
+                                    [](const check_result& c) { return c.kind == check_kind::excess_pressure; });
+    return found == r.checks.end() ? std::nullopt : std::optional<check_result>(*found);
+}
+
+state_profile state_profile_of(const plant& p, const state_figures& s, const load_result& r)
+{
+    state_profile out{.state = s.state, .check = check_of(r, s.state), .excess = excess_of(r, s.state),
+                      .t_sp_c = s.t_sp_c, .t_ig_c = s.t_ig_c};
     profile_walk walk(p, s, out);
     for (const segment_figures& f : s.segments)
         walk.through(f);
@@ -120,8 +132,7 @@ state_profile state_profile_of(const plant& p, const state_figures& s, const che
 
 load_profile profile_of(const plant& p, const load_result& r)
 {
-    return {.minimum = state_profile_of(p, r.minimum, check_of(r, draught_state::minimum)),
-            .maximum = state_profile_of(p, r.maximum, check_of(r, draught_state::maximum))};
+    return {.minimum = state_profile_of(p, r.minimum, r), .maximum = state_profile_of(p, r.maximum, r)};
 }
 
 } // namespace en13384

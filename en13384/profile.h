@@ -8,6 +8,7 @@
 
 #include "en13384/verification.h"
 
+#include <optional>
 #include <vector>
 
 namespace en13384 {
@@ -26,11 +27,15 @@ struct state_profile {
     // The pressure check of this state: its left side along the chimney, from 0
     // at the chimney's inlet, the wind P_L taken at the outlet; its right side is constant.
     check_result check = {};
+    // In positive pressure at minimum draught, the chimney's pressure class
+    // P_Zexcess the same left side must also meet, where the chimney has one.
+    std::optional<check_result> excess = {};
     profile_line running_pa = {};
-    // The combustion air along its duct at T_L, then the flue gas; the inner wall
-    // of the connecting pipe and the chimney, at maximum draught ending at the
-    // outlet's T_iob of the temperature check.
-    profile_line gas_c = {}, wall_c = {};
+    // The combustion air along its duct at T_L (none without a duct), and apart
+    // from it the flue gas from the appliance; the inner wall of the connecting
+    // pipe and the chimney, at maximum draught ending at the outlet's T_iob of
+    // the temperature check.
+    profile_line air_c = {}, gas_c = {}, wall_c = {};
     double t_sp_c = 0, t_ig_c = 0;
 };
 

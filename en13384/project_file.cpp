@@ -210,7 +210,9 @@ wall_layer read_layer(const json& value, const std::string& place)
     } else if (o.has("resistance_m2k_w")) {
         layer = resistance_layer{.thickness_m = o.number("thickness_m"), .resistance_m2k_w = o.number("resistance_m2k_w")};
     } else if (o.has("conductivity_w_mk")) {
-        layer = conducting_layer{.thickness_m = o.number("thickness_m"), .conductivity_w_mk = o.number("conductivity_w_mk")};
+        layer = conducting_layer{.thickness_m = o.number("thickness_m"),
+                                 .conductivity_w_mk = o.number("conductivity_w_mk"),
+                                 .material = o.text("material")};
     } else {
         refuse(place, "uno strato ha conductivity_w_mk, resistance_m2k_w oppure air_gap_m");
     }
@@ -343,8 +345,12 @@ ordered load_json(const load_data& l)
 
 ordered layer_json(const wall_layer& layer)
 {
-    if (const auto* solid = std::get_if<conducting_layer>(&layer))
-        return {{"thickness_m", solid->thickness_m}, {"conductivity_w_mk", solid->conductivity_w_mk}};
+    if (const auto* solid = std::get_if<conducting_layer>(&layer)) {
+        ordered out = {{"thickness_m", solid->thickness_m}, {"conductivity_w_mk", solid->conductivity_w_mk}};
+        if (!solid->material.empty()) // optional: a file without it reads as before
+            out["material"] = solid->material;
+        return out;
+    }
     if (const auto* declared = std::get_if<resistance_layer>(&layer))
         return {{"thickness_m", declared->thickness_m}, {"resistance_m2k_w", declared->resistance_m2k_w}};
     return {{"air_gap_m", std::get<air_gap_layer>(layer).width_m}};

@@ -82,19 +82,18 @@ void write_site(verification_report& r, const plant& p)
     add_heading(r, "DATI DEL SITO");
     report_table t;
     const auto row = [&](std::string label, std::string value) { t.rows.push_back({std::move(label), std::move(value)}); };
+    // The window's words for each field, with the method's symbol.
     if (!s.locality.empty())
-        row("Località", s.locality);
-    row("Quota z", figure(s.altitude_m, 0) + " m");
-    row("Funzionamento", s.wet ? "a umido" : "a secco");
-    row("Camino", p.pressure == pressure_mode::negative ? "in depressione" : "in pressione");
-    row("Temperatura dell'aria T_L, tiraggio minimo", figure(s.air_temperature_min_draught_c, 1) + " °C");
-    row("Temperatura dell'aria T_L, tiraggio massimo", figure(s.air_temperature_max_draught_c, 1) + " °C");
+        row("Località", user_text(s.locality));
+    row("Altitudine z", figure(s.altitude_m, 0) + " m");
+    row("Temperatura esterna, tiraggio minimo T_L", figure(s.air_temperature_min_draught_c, 1) + " °C");
+    row("Temperatura esterna, tiraggio massimo T_L", figure(s.air_temperature_max_draught_c, 1) + " °C");
     if (s.outdoor_wall_temperature_c)
-        row("Temperatura esterna allo sbocco T_uo", figure(*s.outdoor_wall_temperature_c, 1) + " °C");
+        row("Temperatura esterna di parete T_uo", figure(*s.outdoor_wall_temperature_c, 1) + " °C");
     row("Entro 20 km dal mare", yes_no(s.coastal));
     row("Sbocco in posizione sfavorevole", yes_no(s.adverse_outlet));
-    row("Intercapedine ventilata", yes_no(s.ventilated_gap));
-    row("Impianto sorvegliato", yes_no(s.supervised));
+    row("Intercapedine ventilata nel senso dei fumi", yes_no(s.ventilated_gap));
+    row("Impianto sorvegliato in permanenza", yes_no(s.supervised));
     if (p.chimney_pressure_class_pa)
         row("Classe di pressione del camino P_Zexcess", figure(*p.chimney_pressure_class_pa, 0) + " Pa");
     t.alignment = "ll";
@@ -167,6 +166,10 @@ std::vector<std::string> lowest_defaults(const plant& p)
 void write_appliance(verification_report& r, const plant& p, const verification& v)
 {
     add_heading(r, "APPARECCHIO");
+    // How the appliance works, beside its figures as the window shows them.
+    add_paragraph(r, std::string("Funzionamento: ") +
+                         (p.pressure == pressure_mode::negative ? "in depressione" : "in sovrappressione") + "; " +
+                         (p.site.wet ? "a umido (condensazione ammessa)" : "a secco") + ".");
     const appliance_load& n = v.nominal.appliance;
     const appliance_load& l = v.lowest.appliance;
     report_table t{.header = {{"grandezza", "carico nominale", "carico minimo", "unità"}}};
@@ -186,8 +189,8 @@ void write_appliance(verification_report& r, const plant& p, const verification&
         row("Tiraggio minimo richiesto P_W", n.draught_pa, l.draught_pa, 1, "Pa");
         row("Tiraggio massimo ammesso P_Wmax", n.max_draught_pa, l.max_draught_pa, 1, "Pa");
     } else {
-        row("Pressione massima all'uscita P_WO", n.pressure_pa, l.pressure_pa, 1, "Pa");
-        row("Pressione minima all'uscita P_WOmin", n.min_pressure_pa, l.min_pressure_pa, 1, "Pa");
+        row("Pressione disponibile P_WO", n.pressure_pa, l.pressure_pa, 1, "Pa");
+        row("Pressione minima P_WOmin", n.min_pressure_pa, l.min_pressure_pa, 1, "Pa");
     }
     t.alignment = "lrrl";
     add_table(r, std::move(t));
@@ -285,8 +288,8 @@ void write_segment_inputs(verification_report& r, const plant& p)
 
 std::string layer_kind(const wall_layer& l)
 {
-    if (std::holds_alternative<conducting_layer>(l))
-        return "materiale";
+    if (const auto* solid = std::get_if<conducting_layer>(&l))
+        return solid->material.empty() ? "materiale" : user_text(solid->material);
     if (std::holds_alternative<resistance_layer>(l))
         return "resistenza dichiarata";
     return "intercapedine d'aria chiusa";
@@ -363,8 +366,8 @@ const char* check_words(const std::string& symbol)
         {"P_Ze", "tiraggio richiesto"},
         {"P_Zmax", "tiraggio massimo del camino"},
         {"P_Zemax", "tiraggio massimo ammesso"},
-        {"P_ZO", "sovrapressione all'ingresso del camino"},
-        {"P_ZOe", "sovrapressione ammessa"},
+        {"P_ZO", "sovrappressione all'ingresso del camino"},
+        {"P_ZOe", "sovrappressione ammessa"},
         {"P_Zexcess", "classe di pressione del camino"},
         {"P_ZOmin", "pressione minima del camino"},
         {"P_ZOemin", "pressione minima richiesta"},

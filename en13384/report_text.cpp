@@ -1,9 +1,13 @@
 // The EN 13384-1 report as plain text and as RTF, from its document.
 #include "en13384/report.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <numeric>
+#include <optional>
 
 namespace en13384 {
 
@@ -72,8 +76,9 @@ constexpr int PAGE_WIDTH = 11906, PAGE_HEIGHT = 16838, MARGIN = 1134, HEADER_ROO
 constexpr int TEXT_WIDTH = PAGE_WIDTH - 2 * MARGIN;
 constexpr int SIGNATURE_BOX_HEIGHT = 1984; // 3.5 cm
 
-// Plain ASCII as it stands, the rest as braced Unicode escapes (readers
-// that skip the fallback character then lose nothing after it).
+// Plain ASCII as it stands, a line break as \line, the rest as braced
+// Unicode escapes whose fallback is the Windows-1252 byte where there is one
+// (\'e8 for "è"), so readers that do not decode \u still show the character.
 std::string rtf_escaped(std::string_view text)
 {
     std::string out;
@@ -81,11 +86,23 @@ std::string rtf_escaped(std::string_view text)
         if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\line ";
         } else if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            // Other controls (a carriage return before a line feed) show nothing.
         } else if (c <= 0xFFFF) {
             // \u takes a signed 16-bit number.
-            out += "{\\u" + std::to_string(c > 0x7FFF ? static_cast<long>(c) - 0x10000 : static_cast<long>(c)) + "?}";
+            out += "{\\u" + std::to_string(c > 0x7FFF ? static_cast<long>(c) - 0x10000 : static_cast<long>(c));
+            if (const std::optional<char> byte = cp1252_byte(c)) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(*byte));
+                out += hex;
+            } else {
+                out += '?';
+            }
+            out += '}';
         } else {
             out += '?';
         }
@@ -210,13 +227,26 @@ std::string program_version()
 std::vector<std::string> report_lines(const verification_report& report)
 {
     std::vector<std::string> lines;
+    // A line break of the user's words (the notes) starts a line of its own.
+    const auto add = [&](std::string_view text) {
+        for (std::size_t from = 0;;) {
+            const std::size_t end = text.find('\n', from);
+            std::string line = plain_text(text.substr(from, end - from));
+            if (line.ends_with('\r'))
+                line.pop_back();
+            lines.push_back(std::move(line));
+            if (end == std::string_view::npos)
+                break;
+            from = end + 1;
+        }
+    };
     for (const report_block& b : report.blocks) {
         switch (b.kind) {
         case block_kind::title:
-        case block_kind::paragraph: lines.push_back(plain_text(b.text)); break;
+        case block_kind::paragraph: add(b.text); break;
         case block_kind::heading:
             lines.emplace_back();
-            lines.push_back(plain_text(b.text));
+            add(b.text);
             break;
         case block_kind::table: {
             const std::vector<std::size_t> widths = column_widths(b.table);
@@ -227,8 +257,10 @@ std::vector<std::string> report_lines(const verification_report& report)
         }
         case block_kind::charts: break; // the text has no charts
         case block_kind::signature:
-            lines.insert(lines.end(), {"", "Il progettista: " + plain_text(b.text), "Data: " + plain_text(b.detail),
-                                       "Timbro e firma:"});
+            lines.emplace_back();
+            add("Il progettista: " + b.text);
+            add("Data: " + b.detail);
+            lines.emplace_back("Timbro e firma:");
             break;
         }
     }
@@ -245,10 +277,10 @@ std::string report_rtf(const verification_report& report)
         out += side + std::to_string(MARGIN + HEADER_ROOM);
     out += "\\headery" + std::to_string(MARGIN) + "\\footery" + std::to_string(MARGIN) + "\n";
     out += "{\\header\\pard\\plain\\f0\\fs18 " + rtf_text(report.title) +
-           (report.client.empty() ? "" : " {\\u8212?} Committente: " + rtf_text(report.client)) + "\\par}\n";
+           (report.client.empty() ? "" : rtf_text(" — Committente: ") + rtf_text(report.client)) + "\\par}\n";
     out += "{\\footer\\pard\\plain\\f0\\fs18 Pagina {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} di "
-           "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}} {\\u8212?} " +
-           rtf_text(program_version()) + " {\\u8212?} calcolo del " + rtf_text(report.calculation_date) + "\\par}\n";
+           "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}" +
+           rtf_text(" — " + program_version() + " — calcolo del ") + rtf_text(report.calculation_date) + "\\par}\n";
     for (const report_block& b : report.blocks) {
         switch (b.kind) {
         case block_kind::title: out += "\\pard\\plain\\sa120\\f0\\fs28\\b " + rtf_text(b.text) + "\\par\n"; break;

@@ -35,7 +35,7 @@ std::string check_report_path(std::string_view bytes);
 
 // An EN 13384-1 project file: refused with a message that names a place, or
 // read, verified (or stopped with a message), reported without a NaN and
-// written again to the same project.
+// written again to the same project, in memory linear in its size.
 std::string check_en13384_project(std::string_view bytes);
 
 // Whether a line of our own text shows the mark the number formatting prints

@@ -92,21 +92,22 @@ void print_report(const report_document& report, QPagedPaintDevice& device)
     }
 }
 
-void print_on_default_printer(const page_drawing& draw)
+void print_on_default_printer(const page_drawing& draw, const QString& title)
 {
     const std::unique_ptr<QPrinter> printer = default_printer_for(QStringLiteral("testo"));
-    printer->setDocName(QString());
+    printer->setDocName(title);
     draw(*printer);
     check_printed(*printer);
 }
 
-std::string pdf_bytes(const page_drawing& draw)
+std::string pdf_bytes(const page_drawing& draw, const QString& title)
 {
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
+        writer.setTitle(title);
         writer.setPageSize(QPageSize(QPageSize::A4));
         draw(writer);
     }

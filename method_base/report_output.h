@@ -30,8 +30,9 @@ std::string report_pdf(const report_document& report);
 // What draws a document's pages on a printer or a PDF writer.
 using page_drawing = std::function<void(QPagedPaintDevice& device)>;
 
-// Draws a document on the default printer as one job; a failure is a titled_error.
-void print_on_default_printer(const page_drawing& draw);
+// Draws a document on the default printer as one job named title (the
+// print queue and a PDF printer's file name show it); a failure is a titled_error.
+void print_on_default_printer(const page_drawing& draw, const QString& title = {});
 
-// A document drawn on the A4 pages of a PDF, as the file's bytes.
-std::string pdf_bytes(const page_drawing& draw);
+// A document drawn on the A4 pages of a PDF, as the file's bytes; title is the PDF's Title.
+std::string pdf_bytes(const page_drawing& draw, const QString& title = {});

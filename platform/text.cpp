@@ -316,6 +316,15 @@ ansi_string utf8_to_cp1252(std::string_view utf8)
     return out;
 }
 
+std::optional<char> cp1252_byte(char32_t code_point)
+{
+    // The C1 controls only stand for the code page's undefined bytes.
+    const char byte = byte_of(code_point);
+    if ((byte == '?' && code_point != U'?') || (code_point >= 0x80 && code_point < 0xA0))
+        return std::nullopt;
+    return byte;
+}
+
 ansi_string cut_text(std::string_view text, std::size_t max_chars)
 {
     return ansi_string(text.substr(0, max_chars));

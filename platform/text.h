@@ -62,6 +62,8 @@ struct typed_figure {
 typed_figure read_typed_figure(std::string_view text, std::string_view label);
 
 ansi_string utf8_to_cp1252(std::string_view utf8);
+// The Windows-1252 byte of a code point; nothing when the code page has none.
+std::optional<char> cp1252_byte(char32_t code_point);
 std::string cp1252_to_utf8(std::string_view ansi);
 
 // Cuts text to at most max_chars single-byte characters.

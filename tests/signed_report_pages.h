@@ -92,8 +92,12 @@ inline void expect_framed_pages(const en13384::verification_report& report, cons
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::string& text = pages[i].text;
         const std::string number = "Pagina " + std::to_string(i + 1) + " di " + std::to_string(pages.size());
-        for (const std::string& shown : {report.title, number, en13384::program_version(),
-                                         "Calcolo del " + report.calculation_date})
-            EXPECT_NE(text.find(shown), std::string::npos) << "page " << i + 1 << " lacks " << shown << ":\n" << text;
+        // A long title is cut before the client, who is on every page whole.
+        std::vector<std::string> shown = {report.title.substr(0, 40), number, en13384::program_version(),
+                                          "Calcolo del " + report.calculation_date};
+        if (!report.client.empty())
+            shown.push_back("Committente: " + report.client);
+        for (const std::string& words : shown)
+            EXPECT_NE(text.find(words), std::string::npos) << "page " << i + 1 << " lacks " << words << ":\n" << text;
     }
 }

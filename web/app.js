@@ -7,31 +7,36 @@ import {
   FIXED_SUPPLY, FUEL_COEFFICIENTS, LAYER_KINDS, LOAD_FIELDS, PRESSURE_CLASS, PROJECT_FIELDS, SECTIONS,
   SEGMENT_COLUMNS, SITE_FLAGS, SITE_NUMBERS, layer_kind, new_segment,
 } from './fields.js';
+import { page_storage } from './storage.js';
+import { watch_for_new_version } from './offline.js';
 
-const STORAGE_KEY = 'sovelo.en13384.project';
+// The command line's limit: a larger file is no project, and reading it would stall the page.
+const MAX_PROJECT_BYTES = 16 * 1024 * 1024;
 const $ = (id) => document.getElementById(id);
 
 const core = await load_core();
 const fuels = core.fuels();
-const history = new edit_history(await start_project());
-let file_name = 'progetto.json';
+const storage = new page_storage(say);
+const kept = storage.load();
+const history = new edit_history(kept?.project ?? await example_project());
+if (kept?.unsaved) history.saved = null;
+// The fields whose text is not yet a value of the project: path → {text, error}.
+let typed = kept?.typed ?? {};
+// Those texts as they were with a project another one replaced: an undo brings them back.
+const typed_with = new WeakMap();
+let file_name = kept?.file_name ?? 'progetto.json';
+// The latest project the file format holds, for a save while a field is wrong.
+let last_savable = kept?.savable ?? null;
+// The report and the charts wait until they are shown or printed.
+let charts_drawn = false, report_drawn = false;
+// The ids of those sections now in sight; details_timer: their drawing after a pause in the typing.
+const in_sight = new Set();
 let details_timer = null;
 
 // The example a new project starts from, read by the core like any file.
 async function example_project() {
   const text = await (await fetch(new URL('./wasm/example.json', import.meta.url))).text();
   return JSON.parse(core.read_file(text).text);
-}
-
-// The project of the last visit, else the example.
-async function start_project() {
-  const kept = localStorage.getItem(STORAGE_KEY);
-  if (kept !== null) {
-    const read = core.read_file(kept);
-    if (!('error' in read)) return JSON.parse(read.text);
-    say(`Il progetto conservato nel browser non si può usare (${read.error}): si riparte dall'esempio.`, true);
-  }
-  return example_project();
 }
 
 function say(text, alarm = false) {
@@ -76,7 +81,8 @@ function field(described, input) {
 // places: the keys, under base, whose refusal by the core is this field's.
 function number_input(path, described, base = '') {
   return element('input', {
-    type: 'text', inputmode: 'decimal', value: shown(value_at(history.project, path), described.scale ?? 1),
+    // A figure that can be negative needs a keyboard with a minus sign: phones' decimal pads lack it.
+    type: 'text', inputmode: described.negative ? 'text' : 'decimal', value: shown(value_at(history.project, path), described.scale ?? 1),
     dataset: { path, kind: described.kind ?? 'number', scale: String(described.scale ?? 1), optional: described.optional ? '1' : '',
       places: described.places ? described.places.map((p) => `${base}.${p}`).join(' ') : path },
   });
@@ -174,8 +180,10 @@ function layer_rows(path, segment) {
       value.setAttribute('aria-label', value.dataset.label);
     }
     const remove = element('button', { type: 'button', class: 'small', dataset: { remove: at } , title: 'Elimina lo strato' }, 'Elimina');
-    return element('tr', {}, element('td', {}, select), element('td', {}, thickness, element('span', { class: 'field_error' })),
-      element('td', {}, value, element('span', { class: 'field_error' })), element('td', {}, remove));
+    return element('tr', {}, element('td', { dataset: { head: 'Strato' } }, select),
+      element('td', { dataset: { head: 'Spessore [mm]' } }, thickness, element('span', { class: 'field_error' })),
+      element('td', { dataset: { head: kind.value_label } }, value, element('span', { class: 'field_error' })),
+      element('td', { class: 'remove' }, remove));
   });
   return element('table', { class: 'layers' },
     element('thead', {}, element('tr', {}, ...['Strato', 'Spessore [mm]', 'λ [W/(m·K)] o R [m²·K/W]', ''].map((h) => element('th', {}, h)))),
@@ -196,17 +204,18 @@ function segment_table(path, title) {
       if (c.kind === 'zetas') input.value = (s.zetas ?? []).map((z) => shown(z)).join('; ');
       input.dataset.label = `${c.label}, ${title}, tratto ${i + 1}`;
       input.setAttribute('aria-label', input.dataset.label);
-      return element('td', {}, input, element('span', { class: 'field_error' }));
+      return element('td', { dataset: { head: c.label } }, input, element('span', { class: 'field_error' }));
     });
     const remove = element('button', { type: 'button', class: 'small', dataset: { remove: at }, title: 'Elimina il tratto' }, 'Elimina');
-    rows.push(element('tr', {}, element('th', { scope: 'row' }, String(i + 1)), ...cells, element('td', {}, remove)));
+    rows.push(element('tr', { class: 'segment' }, element('th', { scope: 'row' }, element('span', { class: 'card_title' }, `Tratto `), String(i + 1)),
+      ...cells, element('td', { class: 'remove' }, remove)));
     const wall = element('details', {}, element('summary', {}, `Parete del tratto ${i + 1} (${s.wall.length} strati)`),
       layer_rows(at, s), element('button', { type: 'button', class: 'small', dataset: { add_layer: `${at}.wall` } }, 'Aggiungi strato'));
     rows.push(element('tr', { class: 'wall_row' }, element('td', {}), element('td', { colspan: String(SEGMENT_COLUMNS.length + 1) }, wall)));
   });
   const table = element('table', { class: 'segments', dataset: { places: path } },
     element('caption', {}, `${title}: tratti dall'apparecchio verso lo sbocco`), element('thead', {}, head), element('tbody', {}, ...rows));
-  return element('div', { class: 'section' }, element('div', { class: 'scroll' }, table),
+  return element('div', { class: 'section' }, table,
     element('span', { class: 'field_error', dataset: { places: path } }),
     element('button', { type: 'button', dataset: { add_segment: path } }, 'Aggiungi tratto'));
 }
@@ -219,7 +228,8 @@ function designation_field(section) {
       value: value_at(history.project, path) ?? '', dataset: { path, kind: 'designation' } }));
 }
 
-function render_editor() {
+// focus: the selector of the control to focus after drawing; else the field focused before, if it is still there.
+function render_editor(focus = null) {
   const focused = document.activeElement?.dataset?.path;
   const open_walls = [...document.querySelectorAll('#editor details[open] summary')].map((s) => s.textContent);
   const editor = $('editor');
@@ -227,7 +237,17 @@ function render_editor() {
     ...SECTIONS.map((s) => fieldset(s.title, designation_field(s), segment_table(s.path, s.title))));
   for (const summary of editor.querySelectorAll('details summary'))
     if (open_walls.includes(summary.textContent)) summary.parentElement.open = true;
-  if (focused) editor.querySelector(`[data-path="${CSS.escape(focused)}"]`)?.focus();
+  // What was typed and is not yet a value stays in its field.
+  for (const [path, entry] of Object.entries(typed)) {
+    const input = editor.querySelector(`[data-path="${CSS.escape(path)}"]`);
+    if (input) input.value = entry.text;
+    else delete typed[path];
+  }
+  const target = focus ? document.querySelector(focus) : focused ? editor.querySelector(`[data-path="${CSS.escape(focused)}"]`) : null;
+  if (target) {
+    target.closest('details')?.setAttribute('open', '');
+    target.focus();
+  }
 }
 
 // The project after what the user typed in one input, or the reason it cannot be.
@@ -385,67 +405,145 @@ function render_verdicts(result) {
   warnings.replaceChildren(...(result.warnings.length ? result.warnings : ['Nessuna avvertenza.']).map((w) => element('li', {}, w)));
 }
 
-function render_report(result) {
-  $('report_text').textContent = 'error' in result ? `Calcolo fermo: ${result.error}` : result.report.join('\n');
+// The signable document, as the desktop prints it: the core's report in HTML, the charts in their place.
+function render_report() {
+  report_drawn = true;
+  const written = core.report_html(history.project);
+  const doc = $('report_document');
+  if ('error' in written) {
+    doc.replaceChildren(element('p', { class: 'fail' }, `Calcolo fermo: ${written.error}`));
+    return;
+  }
+  doc.innerHTML = written.html;
+  const place = doc.querySelector('.charts_place');
+  if (place) place.replaceChildren(...chart_figures());
 }
 
-function render_charts() {
+function chart_figures() {
   const charts = core.charts(history.project);
-  const pictures = 'error' in charts ? [] : charts;
-  const figure = (c) => {
+  return ('error' in charts ? [] : charts).map((c) => {
     const f = element('figure', { class: 'chart', dataset: { name: c.name } });
     f.innerHTML = c.svg;
     f.append(element('figcaption', {}, c.title));
     return f;
-  };
-  $('chart_list').replaceChildren(...pictures.map(figure));
-  $('report_charts').replaceChildren(...pictures.map(figure));
+  });
 }
 
-// Verdicts at once; the report and the charts when the typing pauses.
+function render_charts() {
+  charts_drawn = true;
+  $('chart_list').replaceChildren(...chart_figures().map((f) => {
+    f.tabIndex = 0;
+    f.setAttribute('role', 'button');
+    f.setAttribute('aria-label', `${f.querySelector('figcaption').textContent}: apri a tutto schermo`);
+    return f;
+  }));
+}
+
+// A chart over the whole screen, drawn wide enough that its smallest text reads at 12 px or more.
+function open_chart(figure) {
+  const view = $('chart_view');
+  const svg = figure.querySelector('svg').cloneNode(true);
+  $('chart_view_title').textContent = figure.querySelector('figcaption').textContent;
+  $('chart_view_picture').replaceChildren(svg);
+  view.showModal();
+  const width = svg.viewBox.baseVal?.width || svg.width.baseVal.value;
+  const sizes = [...svg.querySelectorAll('[font-size]')].map((e) => parseFloat(e.getAttribute('font-size'))).filter((v) => v > 0);
+  const smallest = Math.min(...sizes, 12);
+  const room = $('chart_view_picture').clientWidth;
+  svg.style.width = `${Math.max(room, Math.ceil((width * 12) / smallest))}px`;
+  svg.style.height = 'auto';
+}
+
+// Verdicts at once; the report and the charts when they are shown or printed; the storage when the typing pauses.
 function calculate() {
   const result = core.verdicts(history.project);
+  if (!('error' in result && result.kind === 'input')) last_savable = history.project;
   clear_marks();
   if ('error' in result && result.kind === 'input') mark_place(result.error);
+  mark_typed();
   render_verdicts(result);
+  charts_drawn = report_drawn = false;
+  // In sight while the user types: drawn again when the typing pauses.
   clearTimeout(details_timer);
-  details_timer = setTimeout(render_details, 150);
+  if (in_sight.size > 0) details_timer = setTimeout(draw_in_sight, 200);
   $('undo_button').disabled = !history.can_undo();
   $('redo_button').disabled = !history.can_redo();
-  localStorage.setItem(STORAGE_KEY, JSON.stringify(history.project));
+  keep();
 }
 
-function render_details() {
-  clearTimeout(details_timer);
-  render_report(core.verify(history.project));
-  render_charts();
+function draw_in_sight() {
+  if (in_sight.has('charts') && !charts_drawn) render_charts();
+  if (in_sight.has('report') && !report_drawn) render_report();
+}
+
+function mark_typed() {
+  for (const [path, entry] of Object.entries(typed)) {
+    const input = document.querySelector(`#editor [data-path="${CSS.escape(path)}"]`);
+    if (input) mark(input, entry.error);
+  }
+}
+
+function unsaved() {
+  return history.unsaved() || Object.keys(typed).length > 0;
+}
+
+function keep() {
+  storage.keep({ project: history.project, savable: last_savable === history.project ? undefined : last_savable, typed, unsaved: unsaved(), file_name });
 }
 
 function edited(input) {
   const after = project_after(input);
+  const { path } = input.dataset;
   if ('error' in after) {
-    clear_marks();
+    typed[path] = { text: input.value, error: after.error };
+    input.classList.remove('invalid');
     mark(input, after.error);
+    keep();
     return;
   }
-  history.apply(after.project, input.dataset.path);
+  delete typed[path];
+  history.apply(after.project, path);
   calculate();
 }
 
-// A change of the project's shape: the fields are drawn again.
-function changed(project) {
+// A change of the project's shape: the fields are drawn again, focus goes to focus (a selector).
+function changed(project, focus = null) {
   history.apply(project);
-  render_editor();
+  render_editor(focus);
   calculate();
+}
+
+const path_selector = (path) => `#editor [data-path="${CSS.escape(path)}"]`;
+
+// After a removal the focus goes to the item now in its place, else the one before, else the add button.
+function removed(path) {
+  const keys = path.split('.');
+  const index = Number(keys.pop());
+  const list = keys.join('.');
+  const left = value_at(history.project, list)?.length ?? 0;
+  const field = list.endsWith('.wall') ? 'thickness_m' : 'length_m';
+  const at = Math.min(index, left - 1);
+  if (at < 0) return list.endsWith('.wall') ? `[data-add_layer="${list}"]` : `[data-add_segment="${list}"]`;
+  const item = value_at(history.project, `${list}.${at}`);
+  return path_selector(`${list}.${at}.${field === 'thickness_m' && 'air_gap_m' in item ? 'air_gap_m' : field}`);
 }
 
 function on_click(event) {
   const b = event.target.closest('button');
   if (!b) return;
   const p = history.project;
-  if (b.dataset.remove) changed(with_value(p, b.dataset.remove, undefined));
-  else if (b.dataset.add_segment) changed(with_value(p, b.dataset.add_segment, [...(value_at(p, b.dataset.add_segment) ?? []), new_segment()]));
-  else if (b.dataset.add_layer) changed(with_value(p, b.dataset.add_layer, [...value_at(p, b.dataset.add_layer), { thickness_m: 0.01, conductivity_w_mk: 1 }]));
+  if (b.dataset.remove) {
+    history.apply(with_value(p, b.dataset.remove, undefined));
+    render_editor(removed(b.dataset.remove));
+    calculate();
+  } else if (b.dataset.add_segment) {
+    const list = value_at(p, b.dataset.add_segment) ?? [];
+    changed(with_value(p, b.dataset.add_segment, [...list, new_segment(list.at(-1))]), path_selector(`${b.dataset.add_segment}.${list.length}.length_m`));
+  } else if (b.dataset.add_layer) {
+    const wall = value_at(p, b.dataset.add_layer);
+    changed(with_value(p, b.dataset.add_layer, [...wall, { thickness_m: 0.01, conductivity_w_mk: 1 }]),
+      path_selector(`${b.dataset.add_layer}.${wall.length}.thickness_m`));
+  }
 }
 
 function on_change(event) {
@@ -454,14 +552,14 @@ function on_change(event) {
   const p = history.project;
   if (kind === 'supply') {
     const supply = { none: undefined, fixed: { fixed_pa: 0 }, duct: { segments: [new_segment()] } }[input.value];
-    changed(with_value(p, 'air_supply', supply));
+    changed(with_value(p, 'air_supply', supply), '[data-path="air_supply"]');
   } else if (kind === 'layer_kind') {
     const thickness = value_at(p, `${path}.thickness_m`) ?? value_at(p, `${path}.air_gap_m`);
     const layer = { conducting: { thickness_m: thickness, conductivity_w_mk: 1 }, resistance: { thickness_m: thickness, resistance_m2k_w: 0.1 },
       air_gap: { air_gap_m: thickness } }[input.value];
-    changed(with_value(p, path, layer));
+    changed(with_value(p, path, layer), path_selector(path));
   } else if (kind === 'fuel' && input.value !== '') {
-    changed(with_value(p, path, input.value));
+    changed(with_value(p, path, input.value), path_selector(path));
   } else if (kind === 'flag' || kind === 'select') {
     edited(input);
     history.close_step();
@@ -472,25 +570,107 @@ function on_change(event) {
 
 function undo_or_redo(redo) {
   if (!(redo ? history.redo() : history.undo())) return;
+  if (typed_with.has(history.project)) typed = structuredClone(typed_with.get(history.project));
   render_editor();
   calculate();
 }
 
-function open_text(name, text) {
-  const read = core.read_file(text);
-  if ('error' in read) {
-    say(`Impossibile aprire «${name}»: ${read.error}. Il progetto aperto resta com'era.`, true);
-    return;
+// A question in the page's own dialog; true when the user confirms.
+function ask(question, confirm_label) {
+  const dialog = $('ask');
+  $('ask_text').textContent = question;
+  $('ask_yes').textContent = confirm_label;
+  dialog.returnValue = '';
+  dialog.showModal();
+  $('ask_no').focus();
+  return new Promise((resolve) => dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), { once: true }));
+}
+
+// Puts another project in place of this one, as one step that Annulla takes back.
+async function replace_project(project, name, what) {
+  if (unsaved() && !await ask(`Il progetto ha modifiche non salvate. ${what} al suo posto? «Annulla» (Ctrl+Z) lo riporterà indietro.`, what)) {
+    say('Nulla è cambiato: il progetto resta com\'era.');
+    return false;
   }
-  history.reset(JSON.parse(read.text));
+  typed_with.set(history.project, typed);
+  typed_with.set(project, {});
+  typed = {};
+  history.apply(project);
+  history.mark_saved();
   file_name = name;
   render_editor();
   calculate();
-  say(`Aperto «${name}».`);
+  return true;
+}
+
+async function open_file(file) {
+  const refused = (why) => say(`Impossibile aprire «${file.name}»: ${why}. Il progetto aperto resta com'era.`, true);
+  if (file.size > MAX_PROJECT_BYTES) {
+    refused(`il file è troppo grande per un progetto (${file.size} byte; al massimo ${MAX_PROJECT_BYTES})`);
+    return;
+  }
+  if (file.size === 0) {
+    refused('file vuoto');
+    return;
+  }
+  let text;
+  try {
+    text = await file.text();
+  } catch (e) {
+    refused(`il browser non riesce a leggerlo (${e.message})`);
+    return;
+  }
+  const read = core.read_file(text);
+  if ('error' in read) {
+    refused(read.error);
+    return;
+  }
+  if (await replace_project(JSON.parse(read.text), file.name, `Aprire «${file.name}»`))
+    say(`Aperto «${file.name}».`);
+}
+
+async function new_project() {
+  let project;
+  try {
+    project = await example_project();
+  } catch (e) {
+    say(`Impossibile creare un nuovo progetto: l'esempio non si carica (${e.message}). Il progetto aperto resta com'era.`, true);
+    return;
+  }
+  if (await replace_project(project, 'progetto.json', 'Cominciare un nuovo progetto'))
+    say('Nuovo progetto: l\'esempio della caldaia a gas.');
+}
+
+// The label of the field a place of the file belongs to, for a message.
+function field_name(place) {
+  for (const input of document.querySelectorAll('#editor [data-path]')) {
+    const places = (input.dataset.places ?? input.dataset.path).split(' ');
+    if (places.some((p) => p === place || p.startsWith(place + '.') || place.startsWith(p + '.')))
+      return input.dataset.label ?? place;
+  }
+  return place;
+}
+
+// The file's text with every field the format cannot hold yet at its last
+// value the format held, or left out when it had none: {text, left_out}.
+function savable_text() {
+  let project = history.project;
+  const left_out = [];
+  for (;;) {
+    const saved = core.file_text(project);
+    if (!('error' in saved)) return { text: saved.text, left_out };
+    const place = place_of_message(saved.error);
+    if (place === null || left_out.some((l) => l.place === place)) return { error: saved.error };
+    const before = last_savable === null ? undefined : value_at(last_savable, place);
+    if (before === undefined && Array.isArray(value_at(project, place.split('.').slice(0, -1).join('.'))))
+      return { error: saved.error };
+    left_out.push({ place, error: saved.error });
+    project = with_value(project, place, before);
+  }
 }
 
 function save() {
-  const saved = core.file_text(history.project);
+  const saved = savable_text();
   if ('error' in saved) {
     say(`Impossibile salvare: ${saved.error}`, true);
     return;
@@ -500,7 +680,15 @@ function save() {
   link.click();
   link.remove();
   URL.revokeObjectURL(link.href);
-  say(`Salvato «${file_name}».`);
+  const not_saved = [...saved.left_out.map((l) => `«${field_name(l.place)}» (${l.error})`),
+    ...Object.entries(typed).map(([path, entry]) => `«${document.querySelector(path_selector(path))?.dataset.label ?? path}» (${entry.error})`)];
+  if (not_saved.length > 0) {
+    say(`Salvato «${file_name}», ma non ${not_saved.length === 1 ? 'questo campo, che nel file ha il valore precedente o nessuno' : 'questi campi, che nel file hanno il valore precedente o nessuno'}: ${not_saved.join('; ')}.`, true);
+  } else {
+    history.mark_saved();
+    say(`Salvato «${file_name}».`);
+  }
+  keep();
 }
 
 function size() {
@@ -533,6 +721,7 @@ function size() {
   $('sizing_table').querySelector('button')?.focus();
 }
 
+
 function use_row(button) {
   const used = core.use_sections(history.project, Number(button.dataset.row), Number(button.dataset.connector));
   if ('error' in used) {
@@ -540,7 +729,8 @@ function use_row(button) {
     return;
   }
   $('sizing').hidden = true;
-  changed(used.project);
+  // Back to the chimney, where the section went.
+  changed(used.project, path_selector('chimney.0.size_a'));
   say(`Sezione «${button.dataset.name}» usata per il camino.`);
 }
 
@@ -554,23 +744,23 @@ function on_key(event) {
   }
 }
 
+// Printed from the button or the browser's menu: the document of the project as it stands.
+function before_print() {
+  if (!report_drawn) render_report();
+}
+
 const editor = $('editor');
 editor.addEventListener('input', (e) => { if (e.target.dataset.kind !== 'flag' && !e.target.matches('select')) edited(e.target); });
 editor.addEventListener('change', on_change);
 editor.addEventListener('click', on_click);
 editor.addEventListener('submit', (e) => e.preventDefault());
 document.addEventListener('keydown', on_key);
-$('new_button').addEventListener('click', async () => {
-  history.apply(await example_project());
-  file_name = 'progetto.json';
-  render_editor();
-  calculate();
-});
+$('new_button').addEventListener('click', new_project);
 $('open_button').addEventListener('click', () => $('open_file').click());
 $('open_file').addEventListener('change', async (e) => {
   const file = e.target.files[0];
-  if (file) open_text(file.name, await file.text());
   e.target.value = '';
+  if (file) await open_file(file);
 });
 $('save_button').addEventListener('click', save);
 $('undo_button').addEventListener('click', () => undo_or_redo(false));
@@ -578,9 +768,32 @@ $('redo_button').addEventListener('click', () => undo_or_redo(true));
 $('size_button').addEventListener('click', size);
 $('sizing_table').addEventListener('click', (e) => { if (e.target.dataset.row) use_row(e.target); });
 $('print_button').addEventListener('click', () => window.print());
-// Printed from the button or the browser's menu: the report of the project as it stands.
-window.addEventListener('beforeprint', render_details);
+$('chart_list').addEventListener('click', (e) => { const f = e.target.closest('figure'); if (f) open_chart(f); });
+$('chart_list').addEventListener('keydown', (e) => {
+  if ((e.key === 'Enter' || e.key === ' ') && e.target.matches('figure')) {
+    e.preventDefault();
+    open_chart(e.target);
+  }
+});
+window.addEventListener('beforeprint', before_print);
+matchMedia('print').addEventListener('change', (e) => { if (e.matches) before_print(); });
+const drawn_when_seen = new IntersectionObserver((seen) => {
+  for (const s of seen) {
+    if (s.isIntersecting) in_sight.add(s.target.id);
+    else in_sight.delete(s.target.id);
+  }
+  draw_in_sight();
+});
+drawn_when_seen.observe($('charts'));
+drawn_when_seen.observe($('report'));
+// Nothing typed is lost when the tab is put away or closed.
+addEventListener('pagehide', () => storage.flush());
+document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') storage.flush(); });
 
 render_editor();
 calculate();
+if (kept && (Object.keys(typed).length > 0 || document.querySelector('#editor .invalid')))
+  say('Ripreso il progetto della visita precedente: i campi segnati sono da correggere.', true);
+storage.ask_persistence();
+watch_for_new_version(say);
 document.body.dataset.ready = 'true';

@@ -8,6 +8,7 @@
 #include "charts/svg_canvas.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
+#include "en13384/report_html.h"
 #include "en13384/result_json.h"
 #include "method_base/calculation_error.h"
 #include "platform/text.h"
@@ -68,6 +69,17 @@ std::string verify(const std::string& project)
         en13384::verification_report report{.calculation_date = en13384::today()};
         en13384::write_verification_report(report, p, v);
         return en13384::verification_json(p, v, report).dump();
+    });
+}
+
+// The signable document as HTML for printing: {"html": ...}.
+std::string report_html(const std::string& project)
+{
+    return answered([&] {
+        const en13384::plant p = en13384::parse_project(project);
+        en13384::verification_report report{.calculation_date = en13384::today()};
+        en13384::write_verification_report(report, p, en13384::verify(p));
+        return json{{"html", en13384::report_html(report)}}.dump();
     });
 }
 
@@ -150,6 +162,7 @@ EMSCRIPTEN_BINDINGS(sovelo)
 {
     emscripten::function("verify", &verify);
     emscripten::function("verdicts", &verdicts);
+    emscripten::function("reportHtml", &report_html);
     emscripten::function("fileText", &file_text);
     emscripten::function("charts", &charts);
     emscripten::function("size", &size);

@@ -10,6 +10,7 @@ export async function load_core(options = {}) {
   return {
     verify: (project) => call('verify', text(project)),
     verdicts: (project) => call('verdicts', text(project)),
+    report_html: (project) => call('reportHtml', text(project)),
     file_text: (project) => call('fileText', text(project)),
     // A file's text as the user opened it: read by the core, not by JavaScript.
     read_file: (file_text) => call('fileText', file_text),

@@ -6,7 +6,12 @@ export class edit_history {
     this.done = [];
     this.undone = [];
     this.last_field = null;
+    this.saved = project;
   }
+
+  // The project as it stands is the one last saved or opened.
+  mark_saved() { this.saved = this.project; }
+  unsaved() { return this.project !== this.saved; }
 
   // Takes the new project; field names what changed, null for a whole-project change.
   apply(project, field = null) {
@@ -35,14 +40,6 @@ export class edit_history {
     this.project = from.pop();
     this.last_field = null;
     return true;
-  }
-
-  // A project opened from a file: a fresh history.
-  reset(project) {
-    this.project = project;
-    this.done = [];
-    this.undone = [];
-    this.last_field = null;
   }
 }
 

@@ -78,9 +78,12 @@ TEST(printing, the_en13384_report_prints_as_its_pdf_file_has_it_with_every_table
         GTEST_SKIP() << NO_CUPS_PDF;
     const fs::path& folder = *spool;
     const fs::path examples = SOVELO_EXAMPLES_DIR;
+    en13384::plant long_title = en13384_fixture::twelve_segment_plant();
+    long_title.project.title = "Condominio Via dei Tigli 4, scala B: verifica della canna fumaria collettiva "
+                               "dopo l'intubamento della caldaia a condensazione del terzo piano";
     const en13384::plant plants[] = {en13384::read_project(examples / "gas_boiler_masonry.json"),
                                      en13384::read_project(examples / "pellet_stove_outdoor.json"),
-                                     en13384_fixture::twelve_segment_plant()};
+                                     en13384_fixture::twelve_segment_plant(), long_title};
     for (const en13384::plant& p : plants) {
         const std::set<fs::path> before = pdf_files(folder);
         const en13384::verification v = en13384::verify(p);
@@ -99,6 +102,13 @@ TEST(printing, the_en13384_report_prints_as_its_pdf_file_has_it_with_every_table
         const std::vector<pdf_page> written = pdf_pages((files / "report.pdf").string());
 
         ASSERT_EQ(printed.size(), written.size());
+        // The job and the file are named by the project's title: cups-pdf names its file after the job, blanks as "_".
+        const std::string title = command_output("pdfinfo " + shell_quoted((files / "report.pdf").string()) +
+                                                 " 2>/dev/null | sed -n 's/^Title: *//p'");
+        EXPECT_EQ(title, p.project.title + "\n");
+        std::string job = p.project.title.substr(0, 20);
+        std::replace(job.begin(), job.end(), ' ', '_');
+        EXPECT_TRUE(ours[0].file.filename().string().starts_with(job)) << ours[0].file.filename();
         EXPECT_EQ(rows_not_on_one_line(report, written), std::vector<std::string>{}) << p.project.title;
         EXPECT_EQ(texts_not_shown(report, printed, reading::latin_1), std::vector<std::string>{}) << p.project.title;
         EXPECT_EQ(rows_not_on_one_line(report, printed, reading::latin_1), std::vector<std::string>{})

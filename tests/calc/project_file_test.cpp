@@ -300,7 +300,7 @@ TEST(project_file, save_applies_the_name_rules_to_the_file_name_only)
         const std::size_t asked = c.written.empty() ? 2 : 1;
         EXPECT_EQ(question.titles,
                   std::vector<std::string>(asked, "il nome del file non deve avere l'estensione"));
-        EXPECT_EQ(question.filters, std::vector<std::string>(asked, "Progetti (*.SVL)"));
+        EXPECT_EQ(question.filters, std::vector<std::string>(asked, "progetti sovelo (*.svl)"));
         EXPECT_EQ(question.told.size(), asked - 1) << c.typed;
         for (const std::string& told : question.told)
             EXPECT_NE(told.find("almeno 3 caratteri"), std::string::npos) << told;

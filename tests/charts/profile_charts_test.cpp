@@ -228,11 +228,20 @@ int cells_of(const std::string& text)
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// An axis number as the charts write it, with a decimal comma; NaN for any other text.
+double number_of(std::string text)
+{
+    if (text.find('.') != std::string::npos)
+        return NAN;
+    std::replace(text.begin(), text.end(), ',', '.');
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' ? v : NAN;
+}
+
 bool is_number(const std::string& text)
 {
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0';
+    return !std::isnan(number_of(text));
 }
 
 } // namespace
@@ -326,7 +335,7 @@ TEST(profile_charts, curves_stay_inside_the_plot_under_the_captions_and_the_heig
                 double top_number = -1e9;
                 for (const canvas_text& t : d.canvas.texts())
                     if (is_number(t.text) && t.at.x < low.x)
-                        top_number = std::max(top_number, std::strtod(t.text.c_str(), nullptr));
+                        top_number = std::max(top_number, number_of(t.text));
                 EXPECT_GE(top_number, outlet);
                 // The height's caption stays in the numbers' column above them, out of the plot where the curves run.
                 const canvas_text* caption = d.text(" H [m]");
@@ -346,4 +355,179 @@ TEST(profile_charts, curves_stay_inside_the_plot_under_the_captions_and_the_heig
                 }
             }
     }
+}
+
+namespace {
+
+plant positive_with_class(double appliance_pressure_pa, double class_pa)
+{
+    plant p = en13384_fixture::gas_boiler();
+    p.pressure = pressure_mode::positive;
+    p.nominal.pressure_pa = appliance_pressure_pa;
+    p.nominal.min_pressure_pa = -15;
+    p.chimney_pressure_class_pa = class_pa;
+    return p;
+}
+
+// Every value a chart draws along the height: its curves and its limits.
+std::vector<double> drawn_values(const load_profile& profile, bool pressure)
+{
+    std::vector<double> out;
+    for (const state_profile* s : {&profile.minimum, &profile.maximum}) {
+        const auto lines = pressure ? std::vector{&s->static_draught_pa, &s->resistance_pa, &s->running_pa}
+                                    : std::vector{&s->air_c, &s->gas_c, &s->wall_c};
+        for (const profile_line* line : lines)
+            if (line->size() > 1) // a point alone draws nothing
+                for (const profile_point& point : *line)
+                    out.push_back(point.value);
+        if (pressure) {
+            out.push_back(s->check.right);
+            if (s->excess)
+                out.push_back(s->excess->right);
+        } else {
+            out.insert(out.end(), {s->t_ig_c, s->t_sp_c});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The numbers across read with a decimal comma, run from below every drawn
+// value to above it with room on both sides, and the caption takes no number's place.
+TEST(profile_charts, every_value_and_limit_lies_inside_the_numbered_range_clear_of_the_axes)
+{
+    const struct {
+        const char* name;
+        plant p;
+    } plants[] = {
+        {"gas boiler", en13384_fixture::gas_boiler()},
+        {"positive pressure beyond its class", positive_with_class(400, 200)},
+        {"a low flue: heights in halves", [] {
+             plant p = en13384_fixture::gas_boiler();
+             p.chimney.front().length_m = p.chimney.front().height_m = 3;
+             return p;
+         }()},
+    };
+    const struct {
+        const char* name;
+        page_setup page;
+    } pages[] = {{"the screen", screen_page(1024, 768)}, {"the window's chart", view_sized(360, 520)},
+                 {"the report's page", printer_page(6814, 4200)}};
+    for (const auto& [plant_name, p] : plants) {
+        const charts_of charts(p);
+        for (const auto& [page_name, page] : pages)
+            for (std::size_t i = 0; i < charts.charts.size(); ++i) {
+                const profile_chart& c = charts.charts[i];
+                SCOPED_TRACE(std::string(plant_name) + ", " + page_name + ", " + c.name);
+                const drawn_profile d(c.draw, page);
+                const canvas_point origin = d.at(d.chart.x_min, d.chart.y_min);
+                double lowest = INFINITY, highest = -INFINITY;
+                bool any_fraction = false;
+                for (const canvas_text& t : d.canvas.texts()) {
+                    const std::string shown = t.text.substr(t.text.find_first_not_of(' '));
+                    if (shown.find_first_not_of("-0123456789.,") == std::string::npos) {
+                        EXPECT_EQ(shown.find('.'), std::string::npos) << "a decimal point in " << t.text;
+                    }
+                    if (!is_number(t.text))
+                        continue;
+                    any_fraction = any_fraction || t.text.find(',') != std::string::npos;
+                    if (t.at.y > origin.y) {
+                        lowest = std::min(lowest, number_of(t.text));
+                        highest = std::max(highest, number_of(t.text));
+                    }
+                }
+                if (std::string(plant_name).starts_with("a low")) {
+                    EXPECT_TRUE(any_fraction) << "the heights step by 0,5 m";
+                }
+                // The last number stands at the window's end, under its tick.
+                EXPECT_DOUBLE_EQ(highest, d.chart.x_max);
+                const load_profile profile = profile_of(charts.p, i < 2 ? charts.v.nominal : charts.v.lowest);
+                const double room = 0.02 * (d.chart.x_max - d.chart.x_min);
+                for (const double v : drawn_values(profile, c.name.starts_with("pressure"))) {
+                    EXPECT_GE(v, lowest + room) << v;
+                    EXPECT_LE(v, highest - room) << v;
+                }
+            }
+    }
+}
+
+TEST(profile_charts, in_positive_pressure_the_chimneys_class_is_drawn_beside_the_allowed_pressure)
+{
+    const charts_of over(positive_with_class(400, 200));
+    const drawn_profile d(over.charts[0].draw);
+    const load_profile profile = profile_of(over.p, over.v.nominal);
+    ASSERT_TRUE(profile.minimum.excess);
+    EXPECT_EQ(profile.minimum.excess->right, 200);
+    EXPECT_FALSE(profile.maximum.excess);
+    const canvas_text* legend = d.text(" P_Zexcess classe di pressione");
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->colour, BLACK);
+    // A dotted black line at 200 Pa up the chimney, then the legend's sample.
+    std::vector<canvas_segment> dotted;
+    for (const canvas_segment& s : d.canvas.segments())
+        if (s.dash == dash_pattern::dotted && s.colour == BLACK)
+            dotted.push_back(s);
+    const profile_line& running = profile.minimum.running_pa;
+    ASSERT_EQ(dotted.size(), 2u);
+    EXPECT_EQ(dotted[0].from, d.at(200, running.front().height_m));
+    EXPECT_EQ(dotted[0].to, d.at(200, running.back().height_m));
+
+    // Without a class, no such line.
+    plant no_class = positive_with_class(400, 200);
+    no_class.chimney_pressure_class_pa.reset();
+    const charts_of without(no_class);
+    EXPECT_EQ(drawn_profile(without.charts[0].draw).text(" P_Zexcess classe di pressione"), nullptr);
+}
+
+TEST(profile_charts, legends_lower_subscripts_and_the_states_differ_in_dashes_as_well_as_hues)
+{
+    const charts_of gas(en13384_fixture::gas_boiler());
+    for (const profile_chart& c : gas.charts) {
+        SCOPED_TRACE(c.name);
+        const drawn_profile d(c.draw);
+        for (const canvas_text& t : d.canvas.texts())
+            for (const text_piece& piece : t.pieces)
+                EXPECT_EQ(piece.text.find('_'), std::string::npos) << t.text;
+        // Minimum draught whole, maximum draught dashed, legend samples included.
+        const bool pressure = c.name.starts_with("pressure");
+        for (const auto& [colour, dash] : pressure ? std::vector{std::pair{GREEN, dash_pattern::solid}, {BLUE, dash_pattern::solid},
+                                                                 {OLIVE, dash_pattern::dashed}, {MAGENTA, dash_pattern::dashed}}
+                                                   : std::vector{std::pair{RED, dash_pattern::solid}, {BLUE, dash_pattern::solid},
+                                                                 {DARK_RED, dash_pattern::dashed}, {MAGENTA, dash_pattern::dashed}}) {
+            const std::vector<canvas_segment> drawn = d.segments_in(colour);
+            ASSERT_FALSE(drawn.empty());
+            for (const canvas_segment& s : drawn)
+                EXPECT_EQ(s.dash, dash);
+        }
+    }
+    const drawn_profile pressure(gas.charts[0].draw);
+    const canvas_text* gained = pressure.text(" P_H tiraggio statico");
+    ASSERT_NE(gained, nullptr);
+    EXPECT_EQ(gained->pieces, (std::vector<text_piece>{{.text = " ", .lowered = false}, {.text = "P", .lowered = false},
+                                                       {.text = "H", .lowered = true},
+                                                       {.text = " tiraggio statico", .lowered = false}}));
+    const drawn_profile temperature(gas.charts[1].draw);
+    const canvas_text* limit = temperature.text(" T_ig temperatura limite");
+    ASSERT_NE(limit, nullptr);
+    EXPECT_TRUE(limit->pieces.at(2).lowered);
+    EXPECT_EQ(limit->pieces.at(2).text, "ig");
+}
+
+TEST(profile_charts, the_air_in_its_duct_and_the_flue_gas_are_not_joined_at_the_appliance)
+{
+    plant p = en13384_fixture::gas_boiler();
+    p.site.air_temperature_max_draught_c = -15;
+    p.supply = std::vector<segment>{en13384_fixture::round_segment(2, 1.5, 0.1)}; // inlet 1.5 m below the appliance
+    const charts_of charts(p);
+    const drawn_profile d(charts.charts[1].draw);
+    const load_profile profile = profile_of(p, charts.v.nominal);
+    const state_profile& s = profile.maximum;
+    ASSERT_FALSE(s.air_c.empty());
+    const canvas_point air = d.at(s.air_c.back().value, 0), gas = d.at(s.gas_c.front().value, 0);
+    ASSERT_NE(air, gas);
+    for (const canvas_segment& segment : d.segments_in(DARK_RED))
+        EXPECT_FALSE((segment.from == air && segment.to == gas) || (segment.from == gas && segment.to == air));
+    // Two lines of one legend row: the air's, the flue gas's and the sample.
+    EXPECT_EQ(d.segments_in(RED).size(), (profile.minimum.air_c.size() - 1) + (profile.minimum.gas_c.size() - 1) + 1);
 }

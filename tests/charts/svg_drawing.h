@@ -61,7 +61,8 @@ inline svg_drawing read_svg(const QByteArray& svg)
             const int x = qRound(a.value("x").toDouble());
             const int y = qRound(a.value("y").toDouble());
             const QString fill = a.value("fill").toString();
-            out.texts.emplace_back(x, y, xml.readElementText(), fill);
+            // A subscript is a tspan of its text.
+            out.texts.emplace_back(x, y, xml.readElementText(QXmlStreamReader::IncludeChildElements), fill);
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -92,8 +93,31 @@ inline void expect_svg_as_recorded(const chart_procedure& definition, QSize scre
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, recorded);
 
-    // Texts at the same x, each one font ascent below its recorded top, in the same colour.
-    ASSERT_EQ(svg.texts.size(), canvas.texts().size());
+    // Texts at the same x, each one font ascent below its recorded top, in the
+    // same colour. A text of pieces is one text with its subscripts in the
+    // core's writer; Qt writes each piece apart, after the one before it, a
+    // subscript lower than the line.
+    struct expected_text {
+        const canvas_text* drawn;
+        std::string text;
+        bool first = true, lowered = false;
+    };
+    std::vector<expected_text> expected;
+    for (const canvas_text& t : canvas.texts()) {
+        if (t.pieces.empty()) {
+            expected.push_back({.drawn = &t, .text = t.text});
+        } else if (writer == svg_writer::core) {
+            std::string whole;
+            for (const text_piece& piece : t.pieces)
+                whole += piece.text;
+            expected.push_back({.drawn = &t, .text = whole});
+        } else {
+            for (const text_piece& piece : t.pieces)
+                expected.push_back({.drawn = &t, .text = piece.text, .first = &piece == &t.pieces.front(),
+                                    .lowered = piece.lowered});
+        }
+    }
+    ASSERT_EQ(svg.texts.size(), expected.size());
     const int ascent = std::get<1>(svg.texts[0]) - canvas.texts()[0].at.y;
     if (writer == svg_writer::qt) {
         EXPECT_GT(ascent, 5);
@@ -102,10 +126,16 @@ inline void expect_svg_as_recorded(const chart_procedure& definition, QSize scre
         EXPECT_EQ(ascent, 0);
     }
     for (std::size_t i = 0; i < svg.texts.size(); ++i) {
-        const canvas_text& t = canvas.texts()[i];
-        EXPECT_EQ(std::get<0>(svg.texts[i]), t.at.x) << t.text;
-        EXPECT_EQ(std::get<1>(svg.texts[i]) - t.at.y, ascent) << t.text;
-        EXPECT_EQ(std::get<2>(svg.texts[i]), QString::fromStdString(t.text));
+        const canvas_text& t = *expected[i].drawn;
+        if (expected[i].first)
+            EXPECT_EQ(std::get<0>(svg.texts[i]), t.at.x) << t.text;
+        else
+            EXPECT_GT(std::get<0>(svg.texts[i]), std::get<0>(svg.texts[i - 1])) << t.text;
+        if (expected[i].lowered)
+            EXPECT_GT(std::get<1>(svg.texts[i]) - t.at.y, ascent) << t.text;
+        else
+            EXPECT_EQ(std::get<1>(svg.texts[i]) - t.at.y, ascent) << t.text;
+        EXPECT_EQ(std::get<2>(svg.texts[i]), QString::fromStdString(expected[i].text));
         EXPECT_EQ(std::get<3>(svg.texts[i]), colour_name(t.colour)) << t.text;
     }
 }

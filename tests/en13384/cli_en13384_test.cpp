@@ -647,7 +647,8 @@ TEST(en13384_cli, charts_writes_the_four_profiles_as_other_programs_read_them)
     const std::string info = command_output("pdfinfo " + file + " 2>/dev/null");
     EXPECT_NE(info.find("Profilo delle pressioni, carico minimo"), std::string::npos) << info;
     const std::string text = command_output("pdftotext " + file + " - 2>/dev/null");
-    for (const char* words : {"Tiraggio minimo", "P_ZO lungo il camino", "P_ZOemin limite", "H [m]", "p [Pa]"})
+    // The subscripts drawn lowered, without the underscore.
+    for (const char* words : {"Tiraggio minimo", "PZO lungo il camino", "PZOemin limite", "H [m]", "p [Pa]"})
         EXPECT_NE(text.find(words), std::string::npos) << words << " not in " << text;
     const command_result png = cli(folder, "--charts profili --format png " + shell_quoted(PELLETS));
     ASSERT_EQ(png.exit_code, 0) << png.err;

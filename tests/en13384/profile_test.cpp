@@ -92,8 +92,10 @@ TEST(en13384_profile, its_ends_are_the_verifications_own_figures)
                 expect_point(s->resistance_pa.back(), top, figures->p_r_pa + figures->p_rv_pa + figures->p_b_pa,
                              "P_R at the outlet");
                 const bool duct = std::holds_alternative<std::vector<segment>>(c.p.supply);
-                expect_point(s->gas_c.front(), inlet, duct ? figures->t_l_c : r->appliance.flue_gas_temperature_c,
-                             "the gas at the inlet");
+                if (duct)
+                    expect_point(s->air_c.front(), inlet, figures->t_l_c, "the air at the inlet");
+                EXPECT_EQ(s->air_c.empty(), !duct);
+                expect_point(s->gas_c.front(), 0, r->appliance.flue_gas_temperature_c, "the gas at the appliance");
                 expect_point(s->gas_c.back(), top, figures->t_ob_c, "T_ob");
                 expect_point(s->wall_c.front(), 0, figures->segments[duct ? 1 : 0].t_wall_in_c, "the wall at the appliance");
                 if (s->state == draught_state::maximum)
@@ -126,10 +128,11 @@ TEST(en13384_profile, the_air_supply_a_fixed_resistance_and_the_wind_sit_where_t
     std::get<std::vector<segment>>(pellets.supply)[0].height_m = -1;
     const verification v = verify(pellets);
     const state_profile s = profile_of(pellets, v.lowest).maximum;
-    ASSERT_GE(s.gas_c.size(), 3u);
-    expect_point(s.gas_c[0], 1, v.lowest.maximum.t_l_c, "the air at the inlet");
-    expect_point(s.gas_c[1], 0, v.lowest.maximum.t_l_c, "the air at the appliance");
-    expect_point(s.gas_c[2], 0, v.lowest.appliance.flue_gas_temperature_c, "the flue gas at the appliance");
+    // The air and the flue gas are two lines: nothing joins them at the appliance.
+    ASSERT_EQ(s.air_c.size(), 2u);
+    expect_point(s.air_c[0], 1, v.lowest.maximum.t_l_c, "the air at the inlet");
+    expect_point(s.air_c[1], 0, v.lowest.maximum.t_l_c, "the air at the appliance");
+    expect_point(s.gas_c[0], 0, v.lowest.appliance.flue_gas_temperature_c, "the flue gas at the appliance");
     expect_point(s.resistance_pa[1], 0, v.lowest.maximum.p_b_pa, "P_B of the duct");
     EXPECT_EQ(s.wall_c.front().height_m, 0); // the duct has no wall temperature
 }

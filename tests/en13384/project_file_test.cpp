@@ -56,6 +56,32 @@ TEST(en13384_project_file, the_examples_read_and_survive_a_round_trip)
     EXPECT_EQ(gas.chimney[1].zones.heated, 0);
 }
 
+// A layer whose λ came from the materials list keeps the material's name for the report;
+// a λ typed by hand writes no name, so such files read as before.
+TEST(en13384_project_file, a_layer_keeps_the_name_of_its_listed_material)
+{
+    temp_folder folder;
+    plant p = read_project(std::filesystem::path(SOVELO_EXAMPLES_DIR) / "gas_boiler_masonry.json");
+    std::get<conducting_layer>(p.chimney[0].wall[0]).material = "Acciaio inox AISI 316";
+    write_project(p, folder.path() / "named.json");
+    const plant again = read_project(folder.path() / "named.json");
+    EXPECT_EQ(std::get<conducting_layer>(again.chimney[0].wall[0]).material, "Acciaio inox AISI 316");
+    const nlohmann::json file = nlohmann::json::parse(read_file(folder.path() / "named.json"));
+    EXPECT_EQ(file["chimney"][0]["wall"][0]["material"], "Acciaio inox AISI 316");
+    EXPECT_FALSE(file["connector"][0]["wall"][0].contains("material"));
+
+    std::string text = read_file(folder.path() / "named.json");
+    text.replace(text.find("\"Acciaio inox AISI 316\""), 23, "316");
+    folder.write("number.json", text);
+    try {
+        read_project(folder.path() / "number.json");
+        ADD_FAILURE() << "a material named by a number was read";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("chimney[0].wall[0].material: attesa una stringa di testo"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(en13384_project_file, optional_keys_take_their_defaults)
 {
     const plant p = parse_project(MINIMAL);

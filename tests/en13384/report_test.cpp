@@ -96,8 +96,10 @@ TEST(en13384_report, each_plant_shows_what_applies_to_it_and_nothing_else)
          {"P_ZO", "adduzione d'aria, tratto", "Carico minimo in parte", "Potenza utile Q 0"}},
         {"positive pressure", positive_plant(),
          {"P_ZO ≤ P_ZOe", "P_ZO ≤ P_Zexcess", "200,00 Pa verificata", "P_ZOmin ≥ P_ZOemin",
-          "Pressione massima all'uscita P_WO", "Classe di pressione del camino P_Zexcess", "200 Pa"},
-         {"P_Ze ", "tiraggio massimo  "}},
+          "Pressione disponibile P_WO", "Classe di pressione del camino P_Zexcess", "200 Pa",
+          "Funzionamento: in sovrappressione; a secco.", "P_ZO sovrappressione all'ingresso del camino",
+          "P_ZOe sovrappressione ammessa"},
+         {"P_Ze ", "tiraggio massimo  ", "all'uscita P_WO", "sovrapressione"}},
         {"pellets failing", failing_pellet_plant(),
          {"pellet di legno, coefficienti pubblicati nella tabella B.1", "NON verificata",
           "ESITO: il camino NON è verificato."},
@@ -177,11 +179,79 @@ TEST(en13384_report, the_rtf_gives_back_greek_letters_subscripts_tables_and_the_
         EXPECT_NE(html.find(shown), std::string::npos) << shown;
     // The reader shows no page header or footer: they are read from the file itself.
     const std::string rtf = folder.read("relazione.rtf");
-    for (const char* frame : {"{\\header\\pard\\plain\\f0\\fs18 Casa_Rossi {\\u8212?} Committente: Famiglia Rossi",
+    for (const char* frame : {"{\\header\\pard\\plain\\f0\\fs18 Casa_Rossi {\\u8212\\'97} Committente: Famiglia Rossi",
                               "{\\footer", "Pagina {\\field{\\*\\fldinst PAGE}", "{\\*\\fldinst NUMPAGES}",
                               "calcolo del 17/12/2026", "\\paperw11906\\paperh16838\\margl1134\\margr1134"})
         EXPECT_NE(rtf.find(frame), std::string::npos) << frame;
     EXPECT_EQ(rtf.find("Casa{\\sub"), std::string::npos); // the user's underscore is no subscript
+}
+
+// The user's notes keep their line breaks as lines of their own in the text
+// and as RTF line breaks; a reader that does not decode Unicode escapes still
+// shows "è" and "°C" from their Windows-1252 fallback.
+TEST(en13384_report, line_breaks_stay_line_breaks_and_accents_read_without_unicode)
+{
+    plant p = gas_boiler();
+    p.project.notes = "Prima riga\r\nSeconda riga: canna già intubata\nTerza riga";
+    const verification_report report = report_of(p);
+    const std::vector<std::string> lines = report_lines(report);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    const auto notes = std::find(lines.begin(), lines.end(), "Note: Prima riga");
+    ASSERT_NE(notes, lines.end());
+    ASSERT_LT(notes + 2, lines.end());
+    EXPECT_EQ(notes[1], "Seconda riga: canna già intubata");
+    EXPECT_EQ(notes[2], "Terza riga");
+
+    const std::string rtf = report_rtf(report);
+    EXPECT_NE(rtf.find("Note: Prima riga\\line Seconda riga: canna gi{\\u224\\'e0} intubata\\line Terza riga"),
+              std::string::npos);
+    EXPECT_EQ(rtf.find("\\u10?"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\u13?"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\u8805?}"), std::string::npos) << "≥ has no Windows-1252 byte";
+    temp_folder folder;
+    folder.write("relazione.rtf", rtf);
+    // unrtf's plain text takes the fallbacks, in Windows-1252.
+    const std::string text = command_output("unrtf --text " + shell_quoted((folder / "relazione.rtf").string()) +
+                                            " 2>/dev/null | iconv -f WINDOWS-1252 -t UTF-8");
+    for (const char* shown : {"Prima riga\nSeconda riga: canna già intubata\nTerza riga", "15,0 °C", "VERIFICA DEL CAMINO",
+                              "è verificato", "Altitudine z"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
+}
+
+// The report says each thing in the window's words: the appliance's pressure,
+// how it works (beside the appliance, not the site) and a listed material by its name.
+TEST(en13384_report, the_report_takes_the_windows_words)
+{
+    plant p = gas_boiler();
+    p.site.wet = true;
+    p.site.locality = "Val_di Sole";
+    std::get<conducting_layer>(p.chimney.front().wall.front()).material = "Acciaio inox";
+    const verification_report report = report_of(p);
+    const std::string text = text_of(p);
+    for (const char* shown : {"Funzionamento: in depressione; a umido (condensazione ammessa).", "Località Val_di Sole",
+                              "Altitudine z 300 m", "camino, tratto 1 1 Acciaio inox 0,4 17,000",
+                              "canale da fumo, tratto 1 1 materiale 0,5 17,000"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    // Site data are the site's: how the appliance works is under APPARECCHIO.
+    const auto heading = [&](const char* name) {
+        return std::find_if(report.blocks.begin(), report.blocks.end(),
+                            [&](const report_block& b) { return b.kind == block_kind::heading && b.text == name; });
+    };
+    const auto site = heading("DATI DEL SITO"), appliance = heading("APPARECCHIO");
+    ASSERT_NE(site, report.blocks.end());
+    ASSERT_NE(appliance, report.blocks.end());
+    for (auto b = site + 1; b != report.blocks.end() && b->kind != block_kind::heading; ++b)
+        for (const std::vector<std::string>& row : b->table.rows)
+            EXPECT_NE(row.front(), "Funzionamento") << "under the site";
+    EXPECT_EQ(appliance[1].text.rfind("Funzionamento:", 0), 0u);
+
+    plant positive = p;
+    positive.pressure = pressure_mode::positive;
+    positive.nominal.pressure_pa = 50;
+    positive.nominal.min_pressure_pa = -10;
+    EXPECT_NE(text_of(positive).find("Pressione disponibile P_WO 50,0"), std::string::npos);
+    EXPECT_NE(text_of(positive).find("Pressione minima P_WOmin -10,0"), std::string::npos);
 }
 
 // The report states each check with its verdict, the clearance and where P_Zexcess came from.

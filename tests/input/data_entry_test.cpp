@@ -434,7 +434,7 @@ TEST_F(data_entry, save_reads_the_grid_and_writes_the_named_file)
     child<QPushButton>(form, "save_button")->click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, "il nome del file non deve avere l'estensione");
-    EXPECT_EQ(asked[0].second, "Progetti (*.SVL)");
+    EXPECT_EQ(asked[0].second, "progetti sovelo (*.svl)");
     const std::string record = folder.read("PROVA.SVL");
     ASSERT_EQ(record.size(), PROJECT_RECORD_SIZE);
     project_variables saved;

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QListView>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -82,16 +84,45 @@ TEST_F(file_dialogs, start_in_the_documents_and_then_in_the_folder_last_used)
     EXPECT_EQ(chosen, report);
 
     home.write("progetti/PROVA.SVL", "x");
-    const file_question project{.title = QStringLiteral("Leggi i dati"), .filter = QStringLiteral("Progetti (*.SVL)")};
+    const file_question project{.title = QStringLiteral("Leggi i dati"), .filter = QStringLiteral("progetti sovelo (*.svl)")};
     const QString opened = ask(real.open_file_name, project, [&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.directory().absolutePath(), path_of(home / "progetti"));
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(dialog.nameFilters(),
-                  (QStringList{QStringLiteral("Progetti (*.SVL)"), QStringLiteral("Tutti i file (*)")}));
+                  (QStringList{QStringLiteral("progetti sovelo (*.svl)"), QStringLiteral("Tutti i file (*)")}));
         dialog.selectFile(path_of(home / "progetti" / "PROVA.SVL"));
         static_cast<QDialog&>(dialog).accept(); // as the dialog's own button does
     });
     EXPECT_EQ(opened, path_of(home / "progetti" / "PROVA.SVL"));
+}
+
+// The older method's projects: written as ".SVL", met in either case on disks
+// copied from other systems; the filter lists both and nothing else.
+TEST_F(file_dialogs, the_project_filter_lists_projects_named_in_either_case)
+{
+    std::filesystem::create_directory(home / "progetti");
+    for (const char* name : {"PROVA.SVL", "vecchio.svl", "Misto.Svl", "relazione.txt"})
+        home.write(std::string("progetti/") + name, "x");
+    const file_question project{.title = QStringLiteral("Leggi i dati"), .filter = QStringLiteral("progetti sovelo (*.svl)")};
+    QStringList listed;
+    ask(real.open_file_name, project, [&](QFileDialog& dialog) {
+        dialog.setDirectory(path_of(home / "progetti"));
+        const auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        const auto names = [&] {
+            QStringList out;
+            const QAbstractItemModel& model = *view->model();
+            for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
+                out << model.index(row, 0, view->rootIndex()).data().toString();
+            out.sort();
+            return out;
+        };
+        // The folder is read in the background.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().size() >= 3; }, 5000));
+        listed = names();
+        dialog.reject();
+    });
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Misto.Svl"), QStringLiteral("PROVA.SVL"), QStringLiteral("vecchio.svl")}));
 }
 
 TEST_F(file_dialogs, a_cancelled_dialog_remembers_nothing_and_a_lost_folder_falls_back)

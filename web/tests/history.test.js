@@ -24,6 +24,25 @@ test('keystrokes in one field make one step; another field or a closed step make
   assert.equal(h.can_redo(), false);
 });
 
+test('a project changed since it was saved or opened is unsaved until saved, or until undo goes back to it', () => {
+  const opened = { a: 0 };
+  const h = new edit_history(opened);
+  assert.equal(h.unsaved(), false);
+  h.apply({ a: 1 }, 'a');
+  assert.equal(h.unsaved(), true);
+  assert.ok(h.undo());
+  assert.equal(h.unsaved(), false);
+  assert.ok(h.redo());
+  h.mark_saved();
+  assert.equal(h.unsaved(), false);
+  // Another project in its place is one step: undo brings back the one before, unsaved against the new file.
+  h.apply({ b: 2 });
+  h.mark_saved();
+  assert.ok(h.undo());
+  assert.deepEqual(h.project, { a: 1 });
+  assert.equal(h.unsaved(), true);
+});
+
 test('a value set or removed at a path leaves the original project as it was', () => {
   const project = { chimney: [{ zetas: [1] }, { zetas: [] }], nominal: {} };
   assert.deepEqual(with_value(project, 'chimney.1.zetas', [0.5]).chimney[1].zetas, [0.5]);
