@@ -3,12 +3,14 @@
 #include "archives/archive_files.h"
 #include "charts/profile_charts.h"
 #include "en13384/catalogue_sizing.h"
+#include "en13384/field_message.h"
 #include "en13384/project_file.h"
 #include "en13384/report.h"
 #include "en13384/result_json.h"
 #include "en13384/sizing.h"
 #include "en13384/sizing_report.h"
 #include "en13384/suggestion.h"
+#include "en13384/verification.h"
 #include "platform/file_io.h"
 #include "platform/titled_error.h"
 
@@ -156,6 +158,21 @@ constexpr command_line<en13384_options> EN13384 = {
     .options = EN13384_OPTIONS,
     .conflict = en13384_conflict,
 };
+
+// Why the project cannot be calculated, on standard error: a refused or
+// missing value in the engineer's words followed by its key in the file, so
+// scripts keep a stable place; any other fault as its message says it.
+void tell_stop(const titled_error& e, const std::string& file_name = {})
+{
+    const auto* input = dynamic_cast<const en13384::input_error*>(&e);
+    if (input == nullptr || !input->message()) {
+        std::cerr << e.what() << '\n';
+        return;
+    }
+    const en13384::field_message& m = *input->message();
+    std::cerr << (file_name.empty() ? "" : file_name + ": ") << en13384::engineer_words(m) << " ("
+              << en13384::key_path(m) << ")\n";
+}
 
 // Each failing check of the designations on standard error, naming it.
 void tell_designation_failures(const en13384::designation_verdicts& d)
@@ -329,7 +346,7 @@ int run_charts(const plant& p, const en13384_options& o, const cli_rendering& re
     try {
         v = en13384::verify(p, warnings_wanted::no);
     } catch (const titled_error& e) { // input_error or calculation_error: the calculation stops
-        std::cerr << e.what() << '\n';
+        tell_stop(e);
         return PROJECT_FAILS;
     }
     std::vector<chart_to_draw> charts;
@@ -354,7 +371,7 @@ int run_verification(const plant& p, const en13384_options& o, const cli_renderi
     try {
         v = en13384::verify(p);
     } catch (const titled_error& e) { // input_error or calculation_error: the calculation stops
-        std::cerr << e.what() << '\n';
+        tell_stop(e);
         return PROJECT_FAILS;
     }
     // A product that does not fit the plant fails it as a failed check does.
@@ -401,7 +418,7 @@ int run_en13384(const en13384_options& o, const cli_rendering* rendering, char**
     try {
         p = en13384::read_project(o.project);
     } catch (const titled_error& e) { // io_error or input_error: the file cannot be used
-        std::cerr << e.what() << '\n';
+        tell_stop(e, display_name(o.project));
         return BAD_USAGE;
     }
     if (!o.charts.empty())

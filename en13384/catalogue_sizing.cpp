@@ -14,8 +14,6 @@ namespace en13384 {
 
 namespace {
 
-using json = nlohmann::ordered_json;
-
 // A table line of some 130 characters before the verdict fits an A4 page across at this size.
 constexpr text_style PRODUCT_TABLE_STYLE{7, BLACK, false, false};
 
@@ -151,7 +149,7 @@ std::string product_summary(const catalogue_sizing& result, std::span<const prod
     return text + ".";
 }
 
-json outline_json(const product_outline& o)
+nlohmann::ordered_json outline_json(const product_outline& o)
 {
     if (const double* d = std::get_if<double>(&o))
         return {{"diameter_mm", *d * 1000}};
@@ -159,11 +157,11 @@ json outline_json(const product_outline& o)
     return {{"sides_mm", {a * 1000, b * 1000}}};
 }
 
-json product_json(const catalogue_candidate& c, const plant& p, std::span<const product_family> catalogue)
+nlohmann::ordered_json product_json(const catalogue_candidate& c, const plant& p, std::span<const product_family> catalogue)
 {
     const product_family& f = catalogue[c.family];
     const product_size& size = f.sizes[c.size];
-    json out = {{"family", f.name},
+    nlohmann::ordered_json out = {{"family", f.name},
                 {"standard", f.standard},
                 {"designation", f.designation},
                 {"use", f.use == product_use::liner ? "liner" : "system"},
@@ -172,7 +170,7 @@ json product_json(const catalogue_candidate& c, const plant& p, std::span<const 
                 {"inner_area_m2", c.area_m2}};
     add_outcome(out, c, p.pressure);
     if (c.message.empty()) {
-        out["oversized"] = c.oversized.empty() ? json(nullptr) : json(c.oversized);
+        out["oversized"] = c.oversized.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.oversized);
         out["label_failures"] = c.label_failures;
     }
     return out;
@@ -261,11 +259,11 @@ void write_catalogue_sizing_report(report_document& report, const plant& p, std:
     }
 }
 
-json catalogue_sizing_json(const plant& p, std::span<const product_family> catalogue, const catalogue_sizing& result,
+nlohmann::ordered_json catalogue_sizing_json(const plant& p, std::span<const product_family> catalogue, const catalogue_sizing& result,
                            const std::string& source, bool every_failing)
 {
     const auto each = [&](std::span<const catalogue_candidate> candidates) {
-        json array = json::array();
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
         for (const catalogue_candidate& c : candidates)
             array.push_back(product_json(c, p, catalogue));
         return array;

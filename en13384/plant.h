@@ -88,6 +88,9 @@ struct designation_texts {
     std::string connector, chimney;
 };
 
+// The parts of the plant made of segments.
+enum class section_kind { air_supply, connector, chimney };
+
 using air_supply_choice = std::variant<std::monostate, double, std::vector<segment>>; // none, fixed P_B, a duct
 
 struct plant {

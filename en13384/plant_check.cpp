@@ -1,20 +1,18 @@
-// The limits of a plant's inputs, each refused with its place (as the project
-// file names it) and the quantity in Italian.
+// The limits of a plant's inputs, taken from the field table; each value
+// refused with its place (as the project file names it) and the quantity in
+// Italian, and with its message as data.
 #include "en13384/verification.h"
 #include "en13384/wall.h"
 
 #include "platform/text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace en13384 {
 
 namespace {
-
-constexpr double MIN_CONDUCTIVITY_W_MK = 0.001;
 
 // A figure of a message; a refused value never reads as lying within its limits.
 std::string shown(double value, std::initializer_list<double> limits = {})
@@ -42,72 +40,78 @@ struct place_in_file {
     }
 };
 
-[[noreturn]] void refuse_range(const place_in_file& place, std::string_view quantity, double value, double low,
-                               double high, bool low_included)
+// A segment as its messages name it: its place in the file and in the plant.
+struct segment_at {
+    place_in_file file;
+    section_kind section;
+    std::size_t index;
+    field_place place(field_group group, std::string_view key, std::optional<std::size_t> layer = {}) const
+    {
+        return {.group = group, .what = &field_of(group, key), .section = section, .segment = index, .layer = layer};
+    }
+};
+
+// Requires a figure within its field's limits (those of its segment where they
+// depend on it); the message is put together only for a value refused.
+void require(const place_in_file& file_place, const field_place& place, double value, const segment* s = nullptr)
 {
-    throw input_error(place.text() + ": " + std::string(quantity) + " deve essere " +
-                      (low_included ? "tra " : "maggiore di ") + shown(low) + (low_included ? " e " : " e al più ") +
-                      shown(high) + " (è " + shown(value, {low, high}) + ")");
+    const field& f = *place.what;
+    if (within(*f.limits, value, s))
+        return;
+    const resolved_limits r = limits_for(*f.limits, s);
+    const field_message message{.place = place, .problem = field_problem::out_of_range, .value = value, .low = r.low,
+                                .high = r.high, .low_included = r.low_included,
+                                .segment_length_m = s != nullptr ? s->length_m : 0};
+    throw input_error(file_place.text() + ": " + std::string(f.quantity) + " deve essere " +
+                          (r.low_included ? "tra " : "maggiore di ") + shown(r.low) +
+                          (r.low_included ? " e " : " e al più ") + shown(r.high) + " (è " +
+                          shown(value, {r.low, r.high}) + ")",
+                      message);
 }
 
-// Requires low < value <= high (or low <= value when low_included); the
-// message is put together only for a value refused.
-inline void require_range(const place_in_file& place, std::string_view quantity, double value, double low,
-                          double high, bool low_included = false)
+// A figure of a group outside the segments, at its key in the file.
+void require_in(field_group group, std::string_view key, const place_in_file& parent, double value)
 {
-    if (!(std::isfinite(value) && (low_included ? value >= low : value > low) && value <= high))
-        refuse_range(place, quantity, value, low, high, low_included);
+    require({.key = key, .parent = &parent}, {.group = group, .what = &field_of(group, key)}, value);
+}
+
+[[noreturn]] void refuse_missing(const std::string& text, const field_place& place)
+{
+    throw input_error(text, {.place = place, .problem = field_problem::missing});
 }
 
 void check_fuel(const fuel_choice& fuel)
 {
     if (fuel.source != fuel_source::declared)
         return;
-    const fuel_row& f = fuel.row;
     const place_in_file place{.key = "fuel"};
-    require_range({.key = "f_m1", .parent = &place}, "il coefficiente f_m1", f.f_m1_g_percent_kw_s, 0, 100);
-    require_range({.key = "f_w", .parent = &place}, "il coefficiente f_w", f.f_w_percent, 0, 1000);
-    for (const fuel_coefficient& c : FUEL_COEFFICIENTS)
-        if (c.field != &fuel_row::dew_point_rise_k)
-            require_range({.key = c.key, .parent = &place}, "il coefficiente", f.*c.field, -1000, 1000, true);
-    require_range({.key = "dew_point_rise_k", .parent = &place}, "l'innalzamento del punto di rugiada",
-                  f.dew_point_rise_k, 0, 100, true);
+    for (const field& f : fields())
+        if (f.group == field_group::fuel && f.kind == field_kind::number)
+            for (const fuel_coefficient& c : FUEL_COEFFICIENTS)
+                if (f.key == c.key)
+                    require_in(field_group::fuel, f.key, place, fuel.row.*c.field);
 }
 
-// A figure of a load with its range; the nominal load must give it when used.
-struct load_figure {
-    const char* key;
-    const char* quantity;
-    const std::optional<double>& value;
-    double low, high;
-    bool low_included;
-    bool needed_at_nominal;
+// The figures of a load by their keys in the file.
+constexpr std::pair<std::string_view, std::optional<double> load_data::*> LOAD_FIGURES[] = {
+    {"heat_output_kw", &load_data::heat_output_kw},
+    {"efficiency_percent", &load_data::efficiency_percent},
+    {"co2_percent", &load_data::co2_percent},
+    {"flue_gas_temperature_c", &load_data::flue_gas_temperature_c},
+    {"flue_gas_mass_flow_g_s", &load_data::flue_gas_mass_flow_g_s},
+    {"combustion_air_mass_flow_g_s", &load_data::combustion_air_mass_flow_g_s},
+    {"draught_pa", &load_data::draught_pa},
+    {"max_draught_pa", &load_data::max_draught_pa},
+    {"pressure_pa", &load_data::pressure_pa},
+    {"min_pressure_pa", &load_data::min_pressure_pa},
 };
 
-std::array<load_figure, 10> load_figures(const load_data& l, pressure_mode mode)
-{
-    const bool negative = mode == pressure_mode::negative;
-    return {{
-        {"heat_output_kw", "la potenza utile", l.heat_output_kw, 0, 100000, false, true},
-        {"efficiency_percent", "il rendimento", l.efficiency_percent, 0, 120, false, true},
-        {"co2_percent", "il tenore di CO2", l.co2_percent, 0, 25, false, true},
-        {"flue_gas_temperature_c", "la temperatura dei fumi", l.flue_gas_temperature_c, 0, 1500, false, true},
-        {"flue_gas_mass_flow_g_s", "la portata dei fumi", l.flue_gas_mass_flow_g_s, 0, 1e6, false, false},
-        {"combustion_air_mass_flow_g_s", "la portata dell'aria comburente", l.combustion_air_mass_flow_g_s, 0, 1e6,
-         false, false},
-        {"draught_pa", "il tiraggio minimo richiesto P_W", l.draught_pa, -100000, 100000, true, negative},
-        {"max_draught_pa", "il tiraggio massimo ammesso P_Wmax", l.max_draught_pa, -100000, 100000, true, negative},
-        {"pressure_pa", "la pressione massima P_WO", l.pressure_pa, -100000, 100000, true, !negative},
-        {"min_pressure_pa", "la pressione minima P_WOmin", l.min_pressure_pa, -100000, 100000, true, !negative},
-    }};
-}
-
-void check_load(std::string_view name, const load_data& l)
+void check_load(field_group group, std::string_view name, const load_data& l)
 {
     const place_in_file place{.key = name};
-    for (const load_figure& f : load_figures(l, pressure_mode::negative))
-        if (f.value)
-            require_range({.key = f.key, .parent = &place}, f.quantity, *f.value, f.low, f.high, f.low_included);
+    for (const auto& [key, member] : LOAD_FIGURES)
+        if (l.*member)
+            require_in(group, key, place, *(l.*member));
 }
 
 // A segment just added has no length or size yet: its file still opens, and
@@ -122,97 +126,121 @@ bool size_given(const segment& s)
 
 // The size and what is measured against it: the layers' shape factor, the
 // roughness and the outer diameter.
-void check_size(const place_in_file& place, const segment& s)
+void check_size(const segment_at& at, const segment& s)
 {
+    const place_in_file& place = at.file;
     if (const double* diameter = std::get_if<double>(&s.size_m)) {
-        require_range({.key = "diameter_m", .parent = &place}, "il diametro", *diameter, 0, 20);
+        require({.key = "diameter_m", .parent = &place}, at.place(field_group::segment, "diameter_m"), *diameter);
     } else {
-        for (const double side : std::get<std::array<double, 2>>(s.size_m))
-            require_range({.key = "sides_m", .parent = &place}, "ogni lato", side, 0, 20);
+        const auto& sides = std::get<std::array<double, 2>>(s.size_m);
+        for (const std::string_view side : {"sides_m[0]", "sides_m[1]"})
+            require({.key = "sides_m", .parent = &place}, at.place(field_group::segment, side),
+                    sides[side == "sides_m[0]" ? 0 : 1]);
     }
     const cross_section c = section_of(s);
     if (c.shape_factor == 0)
         for (const wall_layer& layer : s.wall)
             if (!std::holds_alternative<resistance_layer>(layer))
                 throw input_error(place.text() + ".sides_m: i lati differiscono più di 1,5 volte e la norma non dà il "
-                                  "fattore di forma degli strati; indicarne la resistenza dichiarata");
-    require_range({.key = "roughness_m", .parent = &place}, "la rugosità (meno di metà del diametro idraulico)", s.roughness_m, 0,
-                  c.hydraulic_diameter_m / 2, true);
+                                  "fattore di forma degli strati; indicarne la resistenza dichiarata",
+                                  {.place = {.group = field_group::segment, .section = at.section, .segment = at.index},
+                                   .detail = "i lati differiscono più di 1,5 volte e la norma non dà il fattore di "
+                                             "forma degli strati; indicarne la resistenza dichiarata"});
+    require({.key = "roughness_m", .parent = &place}, at.place(field_group::segment, "roughness_m"), s.roughness_m, &s);
     if (s.outer_diameter_m)
-        require_range({.key = "outer_diameter_m", .parent = &place}, "il diametro esterno (non meno del diametro idraulico)",
-                      *s.outer_diameter_m, c.hydraulic_diameter_m, 40, true);
+        require({.key = "outer_diameter_m", .parent = &place}, at.place(field_group::segment, "outer_diameter_m"),
+                *s.outer_diameter_m, &s);
 }
 
-void check_segment(const place_in_file& place, const segment& s)
+void check_layer(const segment_at& at, std::size_t i, const wall_layer& wall)
 {
-    require_range({.key = "length_m", .parent = &place}, "la lunghezza", s.length_m, 0, 10000, true);
-    require_range({.key = "height_m", .parent = &place}, "il dislivello (non oltre la lunghezza)", s.height_m, -s.length_m, s.length_m,
-                  true);
-    if (size_given(s))
-        check_size(place, s);
-    for (std::size_t i = 0; i < s.wall.size(); ++i) {
-        const place_in_file layer{.key = "wall", .index = i, .parent = &place};
-        if (const auto* solid = std::get_if<conducting_layer>(&s.wall[i])) {
-            // 0 is a layer just added, not typed yet (require_layer_figures).
-            require_range({.key = "thickness_m", .parent = &layer}, "lo spessore", solid->thickness_m, 0, 10, true);
-            // Below the best insulant known, 1/Λ would leave the range of numbers.
-            if (solid->conductivity_w_mk != 0)
-                require_range({.key = "conductivity_w_mk", .parent = &layer}, "la conducibilità", solid->conductivity_w_mk,
-                              MIN_CONDUCTIVITY_W_MK, 1000, true);
-        } else if (const auto* declared = std::get_if<resistance_layer>(&s.wall[i])) {
-            require_range({.key = "thickness_m", .parent = &layer}, "lo spessore", declared->thickness_m, 0, 10, true);
-            require_range({.key = "resistance_m2k_w", .parent = &layer}, "la resistenza termica", declared->resistance_m2k_w, 0, 100,
-                          true);
-        } else {
-            require_range({.key = "air_gap_m", .parent = &layer}, "lo spessore dell'intercapedine", std::get<air_gap_layer>(s.wall[i]).width_m,
-                          0, 10, true);
-        }
+    const place_in_file layer{.key = "wall", .index = i, .parent = &at.file};
+    const auto require_layer = [&](std::string_view key, double value) {
+        require({.key = key, .parent = &layer}, at.place(field_group::layer, key, i), value);
+    };
+    // A thickness or conductivity of 0 is a layer just added, not typed yet (require_layer_figures).
+    if (const auto* solid = std::get_if<conducting_layer>(&wall)) {
+        require_layer("thickness_m", solid->thickness_m);
+        require_layer("conductivity_w_mk", solid->conductivity_w_mk);
+    } else if (const auto* declared = std::get_if<resistance_layer>(&wall)) {
+        require_layer("thickness_m", declared->thickness_m);
+        require_layer("resistance_m2k_w", declared->resistance_m2k_w);
+    } else {
+        require_layer("air_gap_m", std::get<air_gap_layer>(wall).width_m);
     }
-    for (const double share : {s.zones.boiler_room, s.zones.heated, s.zones.unheated, s.zones.outside})
-        require_range({.key = "zones", .parent = &place}, "ogni quota di zona", share, 0, 1, true);
-    for (std::size_t i = 0; i < s.zetas.size(); ++i)
-        require_range({.key = "zetas", .index = i, .parent = &place}, "il coefficiente di perdita", s.zetas[i], -10,
-                      1000, true);
-    require_range({.key = "roof_insulation_m2k_w", .parent = &place}, "l'isolamento sopra il tetto", s.roof_insulation_m2k_w, 0, 100,
-                  true);
 }
 
-void check_segments(std::string_view name, const std::vector<segment>& segments)
+void check_segment(const segment_at& at, const segment& s)
+{
+    const place_in_file& place = at.file;
+    require({.key = "length_m", .parent = &place}, at.place(field_group::segment, "length_m"), s.length_m);
+    require({.key = "height_m", .parent = &place}, at.place(field_group::segment, "height_m"), s.height_m, &s);
+    if (size_given(s))
+        check_size(at, s);
+    for (std::size_t i = 0; i < s.wall.size(); ++i)
+        check_layer(at, i, s.wall[i]);
+    const zone_shares& z = s.zones;
+    for (const auto& [key, share] : {std::pair{"zones.boiler_room", z.boiler_room}, {"zones.heated", z.heated},
+                                     {"zones.unheated", z.unheated}, {"zones.outside", z.outside}})
+        require({.key = "zones", .parent = &place}, at.place(field_group::segment, key), share, &s);
+    for (std::size_t i = 0; i < s.zetas.size(); ++i) {
+        field_place zeta = at.place(field_group::segment, "zetas[]");
+        zeta.item = i;
+        require({.key = "zetas", .index = i, .parent = &place}, zeta, s.zetas[i]);
+    }
+    require({.key = "roof_insulation_m2k_w", .parent = &place}, at.place(field_group::segment, "roof_insulation_m2k_w"),
+            s.roof_insulation_m2k_w);
+}
+
+const char* file_key(section_kind section)
+{
+    return section == section_kind::air_supply ? "air_supply.segments" : section_name(section);
+}
+
+void check_segments(section_kind section, const std::vector<segment>& segments)
 {
     for (std::size_t i = 0; i < segments.size(); ++i)
-        check_segment({.key = name, .index = i}, segments[i]);
+        check_segment({.file = {.key = file_key(section), .index = i}, .section = section, .index = i}, segments[i]);
 }
 
-void require_layer_figures(const place_in_file& place, const std::vector<wall_layer>& wall)
+void require_layer_figures(const segment_at& at, const std::vector<wall_layer>& wall)
 {
     for (std::size_t i = 0; i < wall.size(); ++i) {
         const auto* solid = std::get_if<conducting_layer>(&wall[i]);
         if (solid == nullptr)
             continue;
-        const place_in_file layer{.key = "wall", .index = i, .parent = &place};
+        const place_in_file layer{.key = "wall", .index = i, .parent = &at.file};
         if (solid->thickness_m == 0)
-            throw input_error(layer.text() + ".thickness_m: manca lo spessore dello strato");
+            refuse_missing(layer.text() + ".thickness_m: manca lo spessore dello strato",
+                           at.place(field_group::layer, "thickness_m", i));
         if (solid->conductivity_w_mk == 0)
-            throw input_error(layer.text() + ".conductivity_w_mk: manca la conducibilità dello strato");
+            refuse_missing(layer.text() + ".conductivity_w_mk: manca la conducibilità dello strato",
+                           at.place(field_group::layer, "conductivity_w_mk", i));
     }
 }
 
-void require_segment_figures(std::string_view name, const std::vector<segment>& segments)
+void require_segment_figures(section_kind section, const std::vector<segment>& segments)
 {
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        const place_in_file place{.key = name, .index = i};
-        if (segments[i].length_m == 0)
-            throw input_error(place.text() + ".length_m: manca la lunghezza del tratto");
-        if (!size_given(segments[i]))
-            throw input_error(place.text() + (std::holds_alternative<double>(segments[i].size_m)
-                                           ? ".diameter_m: manca il diametro del tratto"
-                                           : ".sides_m: mancano i lati del tratto"));
-        require_layer_figures(place, segments[i].wall);
+        const segment_at at{.file = {.key = file_key(section), .index = i}, .section = section, .index = i};
+        const segment& s = segments[i];
+        if (s.length_m == 0)
+            refuse_missing(at.file.text() + ".length_m: manca la lunghezza del tratto",
+                           at.place(field_group::segment, "length_m"));
+        if (!size_given(s)) {
+            if (std::holds_alternative<double>(s.size_m))
+                refuse_missing(at.file.text() + ".diameter_m: manca il diametro del tratto",
+                               at.place(field_group::segment, "diameter_m"));
+            refuse_missing(at.file.text() + ".sides_m: mancano i lati del tratto", at.place(field_group::segment, "sides_m[0]"));
+        }
+        require_layer_figures(at, s.wall);
         // Shares typed one by one add up to 1 only at the end: a file may hold them partly entered.
-        const zone_shares& z = segments[i].zones;
+        const zone_shares& z = s.zones;
         const double sum = z.boiler_room + z.heated + z.unheated + z.outside;
         if (std::abs(sum - 1) > 1e-6)
-            throw input_error(place.text() + ".zones: le quote sommano a " + shown(sum) + " invece di 1");
+            throw input_error(at.file.text() + ".zones: le quote sommano a " + shown(sum) + " invece di 1",
+                              {.place = {.group = field_group::segment, .section = section, .segment = i},
+                               .problem = field_problem::zones_sum, .value = sum, .segment_length_m = s.length_m});
     }
 }
 
@@ -222,48 +250,56 @@ void check_values(const plant& p)
 {
     check_fuel(p.fuel);
     const site_data& site = p.site;
-    require_range({.key = "site.altitude_m"}, "la quota", site.altitude_m, -500, 5000, true);
-    require_range({.key = "site.air_temperature_min_draught_c"}, "la temperatura dell'aria", site.air_temperature_min_draught_c,
-                  -60, 60, true);
-    require_range({.key = "site.air_temperature_max_draught_c"}, "la temperatura dell'aria", site.air_temperature_max_draught_c,
-                  -60, 60, true);
+    const place_in_file site_place{.key = "site"};
+    require_in(field_group::site, "altitude_m", site_place, site.altitude_m);
+    require_in(field_group::site, "air_temperature_min_draught_c", site_place, site.air_temperature_min_draught_c);
+    require_in(field_group::site, "air_temperature_max_draught_c", site_place, site.air_temperature_max_draught_c);
     if (site.outdoor_wall_temperature_c)
-        require_range({.key = "site.outdoor_wall_temperature_c"}, "la temperatura esterna allo sbocco",
-                      *site.outdoor_wall_temperature_c, -60, 60, true);
+        require_in(field_group::site, "outdoor_wall_temperature_c", site_place, *site.outdoor_wall_temperature_c);
     if (p.chimney_pressure_class_pa)
-        require_range({.key = "chimney_pressure_class_pa"}, "la classe di pressione del camino", *p.chimney_pressure_class_pa, 0,
-                      100000, true);
-    check_load("nominal", p.nominal);
+        require({.key = "chimney_pressure_class_pa"},
+                 {.group = field_group::plant, .what = &field_of(field_group::plant, "chimney_pressure_class_pa")},
+                 *p.chimney_pressure_class_pa);
+    check_load(field_group::nominal, "nominal", p.nominal);
     if (p.lowest)
-        check_load("lowest", *p.lowest);
+        check_load(field_group::lowest, "lowest", *p.lowest);
     if (const double* fixed = std::get_if<double>(&p.supply))
-        require_range({.key = "air_supply.fixed_pa"}, "la resistenza dell'adduzione d'aria", *fixed, 0, 100000, true);
+        require_in(field_group::air_supply, "fixed_pa", {.key = "air_supply"}, *fixed);
     if (const auto* duct = std::get_if<std::vector<segment>>(&p.supply))
-        check_segments("air_supply.segments", *duct);
-    check_segments("connector", p.connector);
-    check_segments("chimney", p.chimney);
+        check_segments(section_kind::air_supply, *duct);
+    check_segments(section_kind::connector, p.connector);
+    check_segments(section_kind::chimney, p.chimney);
 }
 
 void check_plant(const plant& p)
 {
     check_values(p);
-    for (const load_figure& f : load_figures(p.nominal, p.pressure))
-        if (f.needed_at_nominal && !f.value)
-            throw input_error(std::string("nominal.") + f.key + ": manca " + f.quantity);
+    for (const auto& [key, member] : LOAD_FIGURES) {
+        const field& f = field_of(field_group::nominal, key);
+        if (f.blank == blank_meaning::missing && applies(f, p.pressure) && !(p.nominal.*member))
+            refuse_missing("nominal." + std::string(key) + ": manca " + std::string(f.quantity),
+                           {.group = field_group::nominal, .what = &f});
+    }
+    const auto section_message = [](section_kind section, const char* text) {
+        return field_message{.place = {.group = field_group::segment, .section = section}, .detail = text};
+    };
     if (const auto* duct = std::get_if<std::vector<segment>>(&p.supply); duct != nullptr && duct->empty())
-        throw input_error("air_supply.segments: il condotto dell'aria non ha tratti");
+        throw input_error("air_supply.segments: il condotto dell'aria non ha tratti",
+                          section_message(section_kind::air_supply, "il condotto dell'aria non ha tratti"));
     if (p.chimney.empty())
-        throw input_error("chimney: il camino non ha tratti");
+        throw input_error("chimney: il camino non ha tratti", section_message(section_kind::chimney, "il camino non ha tratti"));
     if (const auto* duct = std::get_if<std::vector<segment>>(&p.supply))
-        require_segment_figures("air_supply.segments", *duct);
-    require_segment_figures("connector", p.connector);
-    require_segment_figures("chimney", p.chimney);
-    const std::pair<const char*, appliance_load> loads[] = {{"nominal", resolve_nominal(p)},
-                                                            {"lowest", resolve_lowest(p)}};
-    for (const auto& [name, a] : loads)
+        require_segment_figures(section_kind::air_supply, *duct);
+    require_segment_figures(section_kind::connector, p.connector);
+    require_segment_figures(section_kind::chimney, p.chimney);
+    const std::pair<field_group, appliance_load> loads[] = {{field_group::nominal, resolve_nominal(p)},
+                                                            {field_group::lowest, resolve_lowest(p)}};
+    constexpr const char* NOT_POSITIVE = "le portate dei fumi e dell'aria comburente non sono positive";
+    for (const auto& [group, a] : loads)
         if (!(a.flue_gas_mass_flow_g_s > 0 && a.combustion_air_mass_flow_g_s > 0 &&
               std::isfinite(a.flue_gas_mass_flow_g_s + a.combustion_air_mass_flow_g_s)))
-            throw input_error(std::string(name) + ": le portate dei fumi e dell'aria comburente non sono positive");
+            throw input_error(std::string(group == field_group::nominal ? "nominal" : "lowest") + ": " + NOT_POSITIVE,
+                              {.place = {.group = group}, .detail = NOT_POSITIVE});
 }
 
 } // namespace en13384

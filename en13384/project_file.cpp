@@ -1,5 +1,6 @@
 #include "en13384/project_file.h"
 
+#include "en13384/fields.h"
 #include "en13384/verification.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -172,8 +173,12 @@ site_data read_site(const json& value)
     s.adverse_outlet = o.boolean("adverse_outlet", false);
     s.ventilated_gap = o.boolean("ventilated_gap", false);
     s.supervised = o.boolean("supervised", false);
-    s.air_temperature_min_draught_c = o.optional_number("air_temperature_min_draught_c").value_or(15);
-    s.air_temperature_max_draught_c = o.optional_number("air_temperature_max_draught_c").value_or(-15);
+    // A temperature left out is the method's, as the field table gives it.
+    const auto temperature = [&o](std::string_view key) {
+        return o.optional_number(key).value_or(*field_of(field_group::site, key).blank_value);
+    };
+    s.air_temperature_min_draught_c = temperature("air_temperature_min_draught_c");
+    s.air_temperature_max_draught_c = temperature("air_temperature_max_draught_c");
     s.outdoor_wall_temperature_c = o.optional_number("outdoor_wall_temperature_c");
     o.finish();
     return s;
@@ -253,7 +258,8 @@ segment read_segment(const json& value, const std::string& place)
         s.zones = read_zones(*zones, o.place_of("zones"));
     if (const json* zetas = o.find("zetas"))
         s.zetas = read_list(*zetas, o.place_of("zetas"), object_reader::number_of);
-    s.roof_insulation_m2k_w = o.optional_number("roof_insulation_m2k_w").value_or(0);
+    s.roof_insulation_m2k_w = o.optional_number("roof_insulation_m2k_w")
+                                  .value_or(*field_of(field_group::segment, "roof_insulation_m2k_w").blank_value);
     o.finish();
     return s;
 }
@@ -657,7 +663,10 @@ plant read_project(const std::filesystem::path& file)
     try {
         return parse_project(text);
     } catch (const input_error& e) {
-        throw input_error(display_name(file) + ": " + e.what());
+        const std::string named = display_name(file) + ": " + e.what();
+        if (e.message())
+            throw input_error(named, *e.message());
+        throw input_error(named);
     }
 }
 

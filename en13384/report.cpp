@@ -1,6 +1,7 @@
 #include "en13384/report.h"
 
 #include "en13384/designation_report.h"
+#include "en13384/fields.h"
 #include "en13384/wall.h"
 #include "method_base/report_document.h"
 #include "platform/text.h"
@@ -224,6 +225,12 @@ bool has_air_gap(const segment& s)
                        [](const wall_layer& l) { return std::holds_alternative<air_gap_layer>(l); });
 }
 
+// The metres of a segment in one surrounding; the file keeps their share of its length.
+std::string zone_metres(const segment& s, double share)
+{
+    return figure(shown_figure(figure_mapping::metres_of_segment, share, s.length_m), 2);
+}
+
 // The wall's reference value: air gaps at 100 °C.
 constexpr double GAP_REFERENCE_C = 100;
 
@@ -233,7 +240,7 @@ void write_segment_inputs(verification_report& r, const plant& p)
     report_table t{.header = {{"tratto", "L", "H", "D_h", "D_ha", "r", "1/Λ", "Σζ", "1/Λ_o"},
                               {"", "m", "m", "mm", "mm", "mm", "m²K/W", "", "m²K/W"}}};
     report_table zones{.header = {{"tratto", "locale caldaia", "riscaldato", "non riscaldato", "esterno"},
-                                  {"", "%", "%", "%", "%"}}};
+                                  {"", "[m]", "[m]", "[m]", "[m]"}}};
     bool any_gap = false;
     std::string totals;
     for (const auto& [kind, segments] : sections_of(p)) {
@@ -253,8 +260,8 @@ void write_segment_inputs(verification_report& r, const plant& p)
                                                                      (gap ? " (*)" : ""),
                               figure(zeta, 2), figure(s.roof_insulation_m2k_w, 3)});
             if (kind != section_kind::air_supply)
-                zones.rows.push_back({name, figure(s.zones.boiler_room * 100, 0), figure(s.zones.heated * 100, 0),
-                                      figure(s.zones.unheated * 100, 0), figure(s.zones.outside * 100, 0)});
+                zones.rows.push_back({name, zone_metres(s, s.zones.boiler_room), zone_metres(s, s.zones.heated),
+                                      zone_metres(s, s.zones.unheated), zone_metres(s, s.zones.outside)});
             length += s.length_m;
             height += s.height_m;
         }
@@ -275,7 +282,7 @@ void write_segment_inputs(verification_report& r, const plant& p)
         add_paragraph(r, "Resistenza dell'adduzione d'aria P_B fissata: " + figure(*fixed, 1) + " Pa.");
     else if (std::holds_alternative<std::monostate>(p.supply))
         add_paragraph(r, "Adduzione d'aria senza resistenza (P_B = 0).");
-    add_paragraph(r, "Ambiente attorno ai tratti del canale da fumo e del camino, in quote della lunghezza:");
+    add_paragraph(r, "Ambiente attorno ai tratti del canale da fumo e del camino, in metri di ciascun tratto:");
     add_table(r, std::move(zones));
 }
 

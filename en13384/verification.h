@@ -6,6 +6,7 @@
 
 #include "en13384/check_table.h"
 #include "en13384/designation.h"
+#include "en13384/field_message.h"
 #include "en13384/plant.h"
 #include "platform/titled_error.h"
 
@@ -14,10 +15,16 @@
 
 namespace en13384 {
 
-// An input that cannot be calculated; what() names its place and the quantity (Italian).
+// An input that cannot be calculated; what() names its place in the file and
+// the quantity (Italian); a refused or missing value also carries its message as data.
 class input_error : public titled_error {
 public:
     using titled_error::titled_error;
+    input_error(const std::string& text, field_message message) : titled_error(text), message_(std::move(message)) {}
+    const std::optional<field_message>& message() const { return message_; }
+
+private:
+    std::optional<field_message> message_;
 };
 
 // Refuses the first value out of its range with input_error: what a project
@@ -41,7 +48,6 @@ struct flow_floors {
 };
 
 enum class draught_state { minimum, maximum };
-enum class section_kind { air_supply, connector, chimney };
 
 struct segment_figures {
     section_kind section = section_kind::chimney;

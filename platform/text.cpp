@@ -196,6 +196,48 @@ std::optional<double> read_typed_number(std::string_view text)
 
 namespace {
 
+// "1.000", "-12.500": digits, one dot, exactly three digits and nothing else.
+bool dot_before_three_digits(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    const std::size_t dot = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dot != std::string_view::npos && dot > 0 && text.size() - dot - 1 == 3 && digits(text.substr(0, dot)) &&
+           digits(text.substr(dot + 1));
+}
+
+std::string with_comma(std::string text)
+{
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+} // namespace
+
+typed_figure read_typed_figure(std::string_view text, std::string_view label)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::string_view typed = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    const std::optional<double> value = read_typed_number(typed);
+    const std::string quoted = "«" + std::string(label) + "»: «" + std::string(typed) + "» ";
+    if (!value)
+        return {.value = std::nullopt, .refusal = quoted + "non è un numero"};
+    if (!dot_before_three_digits(typed))
+        return {.value = value, .refusal = {}};
+    const std::string thousands = figure_text(*value * 1000, 0, trailing_zeros::dropped);
+    const std::string decimal = with_comma(figure_text(*value, 3, trailing_zeros::dropped));
+    return {.value = std::nullopt,
+            .refusal = quoted + "si legge " + thousands + " (punto delle migliaia) oppure " + decimal +
+                       " (punto decimale): scrivere " + thousands + " oppure " + decimal};
+}
+
+namespace {
+
 // Code points of bytes 0x80..0x9F; 0 marks the five bytes Windows-1252 leaves undefined.
 constexpr std::array<char16_t, 32> high_controls = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,

@@ -50,6 +50,17 @@ double read_number(std::string_view text);
 // number gives nothing, so the caller can refuse it by name.
 std::optional<double> read_typed_number(std::string_view text);
 
+// A figure typed in a field where an Italian may write the thousands with a
+// dot: what read_typed_number reads, except a dot followed by exactly three
+// digits ("1.000", "-12.500"), which reads two ways and is refused by the
+// field's label with both readings. Blank text is no value and no refusal:
+// the caller knows whether that is missing or the method's default.
+struct typed_figure {
+    std::optional<double> value;
+    std::string refusal; // Italian, UTF-8; empty when read
+};
+typed_figure read_typed_figure(std::string_view text, std::string_view label);
+
 ansi_string utf8_to_cp1252(std::string_view utf8);
 // The Windows-1252 byte of a code point; nothing when the code page has none.
 std::optional<char> cp1252_byte(char32_t code_point);

@@ -160,10 +160,12 @@ TEST_F(cli_hostile, every_output_or_none_and_short_whole_messages)
         // Figures refused for their range never read as lying inside it, and stay short.
         {"301 digits, en13384", "en13384 D.json",
          [&] { folder.write("D.json", gas_with("\"heat_output_kw\": 24", "\"heat_output_kw\": 1" + std::string(300, '0'))); },
-         2, "nominal.heat_output_kw: la potenza utile deve essere maggiore di 0 e al più 100000 (è 1.00e300)\n"},
+         2, "Apparecchio, carico nominale, potenza utile: deve essere maggiore di 0 e al più 100000 kW (è 1,00·10³⁰⁰) "
+            "(nominal.heat_output_kw)\n"},
         {"just above, en13384", "en13384 D.json",
          [&] { folder.write("D.json", gas_with("\"efficiency_percent\": 92", "\"efficiency_percent\": 120.0000001")); },
-         2, "nominal.efficiency_percent: il rendimento deve essere maggiore di 0 e al più 120 (è 120.0000001)\n"},
+         2, "Apparecchio, carico nominale, rendimento: deve essere maggiore di 0 e al più 120 % (è 120,0000001) "
+            "(nominal.efficiency_percent)\n"},
         {"just above, report", "report S.SVL",
          [&] { folder.write("S.SVL", project_with([](project_variables& p) { p.chimney.outdoor_share = 100.00195; })); },
          1, "il dato \"frazione camino esterna\" vale 100.002: deve essere compreso fra 0 e 100 %."},

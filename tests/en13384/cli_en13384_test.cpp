@@ -187,10 +187,11 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
     } cases[] = {
         {"fails.json", 1, "NON verificata", ""},
         {"--json fails.json", 1, "\"pressure_ok\": false", ""},
-        {"invalid.json", 2, "", "invalid.json: chimney[1].zones: ogni quota di zona deve essere tra 0 e 1 (è 1.2)"},
-        {"zones.json", 1, "", "chimney[1].zones: le quote sommano a 1.2 invece di 1"},
+        {"invalid.json", 2, "",
+         "invalid.json: Camino, tratto 2, riscaldato: deve essere tra 0 e 1,5 m (è 1,8) (chimney[1].zones.heated)\n"},
+        {"zones.json", 1, "", "Camino, tratto 2, zone: le zone sommano a 1,8 m invece dei 1,5 m del tratto (chimney[1].zones)\n"},
         {"stops.json", 1, "", "connector[0]: alla temperatura media di"},
-        {"partial.json", 1, "", "nominal.heat_output_kw: manca la potenza utile"},
+        {"partial.json", 1, "", "Apparecchio, carico nominale, potenza utile: manca il valore (nominal.heat_output_kw)\n"},
         {"missing.json", 2, "", "missing.json"},
         {"", 2, "", "manca il file di progetto"},
         {"--xml " + shell_quoted(GAS), 2, "", "opzione sconosciuta: --xml"},
@@ -204,12 +205,12 @@ TEST(en13384_cli, exit_codes_tell_a_failed_check_from_a_bad_file_or_usage)
         {"--suggest stops.json", 1, "", "connector[0]: alla temperatura media di"},
         {"--suggest fails.json", 1, "Cosa cambiare", ""},
         {"--suggest " + shell_quoted(GAS), 0, "Riserva", ""},
-        {"--size invalid.json", 2, "", "invalid.json: chimney[1].zones"},
+        {"--size invalid.json", 2, "", "invalid.json: Camino, tratto 2, riscaldato"},
         {"--all-connectors " + shell_quoted(GAS), 2, "", "--all-connectors vale solo con --size"},
         {"--size --rtf out.rtf " + shell_quoted(GAS), 2, "", "--rtf e --pdf non valgono con --size"},
         {"--charts profili fails.json", 0, "", ""}, // the charts show why it fails
         {"--charts profili stops.json", 1, "", "connector[0]: alla temperatura media di"},
-        {"--charts profili invalid.json", 2, "", "invalid.json: chimney[1].zones"},
+        {"--charts profili invalid.json", 2, "", "invalid.json: Camino, tratto 2, riscaldato"},
         {"--charts fails.json " + shell_quoted(GAS), 2, "", "Impossibile creare la cartella"},
         {"--charts", 2, "", "manca la cartella dopo --charts"},
         {"--charts profili --format", 2, "", "manca il formato dopo --format"},
@@ -690,7 +691,8 @@ TEST(en13384_cli, no_output_over_the_project_and_every_file_read_whole_or_refuse
         {"long_notes.json", 0, ""},
         {"huge.json", 2, "huge.json: il file è troppo grande per un progetto (17827"},
         {shell_quoted(corpus + "conductivity_1e-320.json"), 2,
-         "chimney[0].wall[0].conductivity_w_mk: la conducibilità deve essere tra 0.001 e 1000 (è 1.00e-320)"},
+         "Camino, tratto 1, strato 1, λ: deve essere tra 0,001 e 1000 W/(m·K) (è 1,00·10⁻³²⁰) "
+         "(chimney[0].wall[0].conductivity_w_mk)"},
         {shell_quoted(corpus + "mutation_fuel_and_conductivity.json"), 2, "connector[0].wall[0].conductivity_w_mk"},
         {shell_quoted(corpus + "mutation_zeta_and_conductivity.json"), 2, "connector[2].wall[0].conductivity_w_mk"},
         {shell_quoted(corpus + "number_beyond_double.json"), 2,
@@ -698,7 +700,7 @@ TEST(en13384_cli, no_output_over_the_project_and_every_file_read_whole_or_refuse
         {shell_quoted(corpus + "duplicate_key.json"), 2, "fuel: chiave ripetuta"},
         {shell_quoted(corpus + "key_with_nul.json"), 2, "key_with_nul.json: a\\u0000b: chiave sconosciuta"},
         {shell_quoted(corpus + "fresh_layer_partial_zones.json"), 1,
-         "connector[0].zones: le quote sommano a 0.5 invece di 1"},
+         "Canale da fumo, tratto 1, zone: le zone sommano a 0,4 m invece dei 0,8 m del tratto (connector[0].zones)"},
         {"--rtf R.rtf --pdf no/such/R.pdf P.json", 2, "no/such/R.pdf"},
     };
     for (const file_case& c : cases) {
@@ -883,4 +885,75 @@ TEST(en13384_cli, each_designation_fault_exits_1_naming_its_check)
                 << c.dump();
         }
     EXPECT_GT(calculated, 0);
+}
+
+// A refused or missing value in each part of the plant, on standard error in
+// the engineer's words (the units a person reads, a decimal comma, a figure
+// readable for any double) followed by its key in the file.
+TEST(en13384_cli, a_refused_or_missing_value_is_told_in_the_engineer_s_words_with_its_key)
+{
+    temp_folder folder;
+    with_default_archive(folder);
+    const json gas = read_json(GAS);
+    struct refused_case {
+        const char* name;
+        std::function<void(json&)> edit;
+        int exit_code;
+        std::string line; // the whole of standard error
+    } cases[] = {
+        {"altitude", [](json& j) { j["site"]["altitude_m"] = 9000; }, 2,
+         "Sito, altitudine: deve essere tra -500 e 5000 m (è 9000) (site.altitude_m)"},
+        {"air temperature beyond any double's text", [](json& j) { j["site"]["air_temperature_max_draught_c"] = -1e300; }, 2,
+         "Sito, temperatura esterna, tiraggio massimo: deve essere tra -60 e 60 °C (è -1,00·10³⁰⁰) "
+         "(site.air_temperature_max_draught_c)"},
+        {"nominal efficiency", [](json& j) { j["nominal"]["efficiency_percent"] = 130; }, 2,
+         "Apparecchio, carico nominale, rendimento: deve essere maggiore di 0 e al più 120 % (è 130) "
+         "(nominal.efficiency_percent)"},
+        {"lowest CO2", [](json& j) { j["lowest"]["co2_percent"] = 25.5; }, 2,
+         "Apparecchio, carico minimo, CO₂ nei fumi: deve essere maggiore di 0 e al più 25 % (è 25,5) (lowest.co2_percent)"},
+        {"user's fuel", [](json& j) {
+             j["fuel"] = {{"name", "prova"}, {"f_m1", 0}, {"f_m2", 0.056}, {"f_m3", 0.036}, {"f_w", 50},
+                          {"f_r1", 0.004}, {"f_r2", -0.0035}, {"f_c0", 1}, {"f_c1", 0}, {"f_c2", 0},
+                          {"f_c3", 0.015}, {"dew_point_rise_k", 0}};
+         }, 2, "Combustibile, f_m1: deve essere maggiore di 0 e al più 100 g·%/(kW·s) (è 0) (fuel.f_m1)"},
+        {"air resistance", [](json& j) { j["air_supply"]["fixed_pa"] = -5; }, 2,
+         "Aria comburente, resistenza dell'aria comburente: deve essere tra 0 e 100000 Pa (è -5) (air_supply.fixed_pa)"},
+        {"air duct's segment", [&gas](json& j) {
+             j["air_supply"] = {{"segments", {gas["connector"][0]}}};
+             j["air_supply"]["segments"][0]["length_m"] = -1;
+         }, 2, "Aria comburente, tratto 1, lunghezza: deve essere tra 0 e 10000 m (è -1) (air_supply.segments[0].length_m)"},
+        {"chimney's pressure", [](json& j) { j["chimney_pressure_class_pa"] = -1; }, 2,
+         "Camino, sovrappressione ammessa, se diversa: deve essere tra 0 e 100000 Pa (è -1) (chimney_pressure_class_pa)"},
+        {"connector's diameter in millimetres", [](json& j) { j["connector"][0]["diameter_m"] = 25; }, 2,
+         "Canale da fumo, tratto 1, Ø: deve essere maggiore di 0 e al più 20000 mm (è 25000) (connector[0].diameter_m)"},
+        {"roughness against the diameter", [](json& j) { j["chimney"][0]["roughness_m"] = 0.06; }, 2,
+         "Camino, tratto 1, scabrezza: deve essere tra 0 e 50 mm (è 60) (chimney[0].roughness_m)"},
+        {"a wall layer's λ", [](json& j) { j["chimney"][0]["wall"][0]["conductivity_w_mk"] = 1e-320; }, 2,
+         "Camino, tratto 1, strato 1, λ: deve essere tra 0,001 e 1000 W/(m·K) (è 1,00·10⁻³²⁰) "
+         "(chimney[0].wall[0].conductivity_w_mk)"},
+        {"an air gap in millimetres", [](json& j) { j["chimney"][1]["wall"][1]["air_gap_m"] = -0.002; }, 2,
+         "Camino, tratto 2, strato 2, spessore dell'intercapedine: deve essere tra 0 e 10000 mm (è -2) "
+         "(chimney[1].wall[1].air_gap_m)"},
+        {"a zone in metres", [](json& j) { j["chimney"][0]["zones"] = {{"heated", 0.5}, {"outside", 1.5}}; }, 2,
+         "Camino, tratto 1, esterno: deve essere tra 0 e 9 m (è 13,5) (chimney[0].zones.outside)"},
+        {"a ζ", [](json& j) { j["connector"][1]["zetas"][1] = 2000; }, 2,
+         "Canale da fumo, tratto 2, ζ n. 2: deve essere tra -10 e 1000 (è 2000) (connector[1].zetas[1])"},
+        {"zones that do not add up", [](json& j) { j["chimney"][0]["zones"] = {{"heated", 0.5}, {"outside", 0.25}}; }, 1,
+         "Camino, tratto 1, zone: le zone sommano a 6,75 m invece dei 9 m del tratto (chimney[0].zones)"},
+        {"missing heat output", [](json& j) { j["nominal"].erase("heat_output_kw"); }, 1,
+         "Apparecchio, carico nominale, potenza utile: manca il valore (nominal.heat_output_kw)"},
+        {"missing pressure in positive pressure", [](json& j) { j["pressure"] = "positive"; }, 1,
+         "Apparecchio, carico nominale, pressione disponibile: manca il valore (nominal.pressure_pa)"},
+        {"a layer not typed yet", [](json& j) { j["connector"][0]["wall"][0]["conductivity_w_mk"] = 0; }, 1,
+         "Canale da fumo, tratto 1, strato 1, λ: manca il valore (connector[0].wall[0].conductivity_w_mk)"},
+    };
+    for (const refused_case& c : cases) {
+        json project = gas;
+        c.edit(project);
+        folder.write("P.json", project.dump());
+        const command_result r = cli(folder, "P.json");
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.name << "\n" << r.err;
+        // A file that cannot be read names itself first; a calculation that stops does not.
+        EXPECT_EQ(r.err, (c.exit_code == 2 ? "P.json: " : "") + c.line + "\n") << c.name;
+    }
 }

@@ -112,6 +112,44 @@ TEST(read_typed_number, reads_a_decimal_comma_and_refuses_what_is_not_a_number)
         EXPECT_EQ(read_typed_number(c.text), c.value) << '"' << c.text << '"';
 }
 
+// "1.000" is one thousand to an Italian and 1 to a program: refused with both
+// readings; every other number reads as read_typed_number reads it, and the
+// older method's fields keep that reading ("1.000" is 1 there).
+TEST(read_typed_figure, a_dot_before_exactly_three_digits_is_refused_with_both_readings)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+        const char* refusal;
+    } cases[] = {
+        {"1.000", std::nullopt,
+         "«Altitudine»: «1.000» si legge 1000 (punto delle migliaia) oppure 1 (punto decimale): scrivere 1000 oppure 1"},
+        {" 12.500 ", std::nullopt,
+         "«Altitudine»: «12.500» si legge 12500 (punto delle migliaia) oppure 12,5 (punto decimale): scrivere 12500 "
+         "oppure 12,5"},
+        {"-1.001", std::nullopt,
+         "«Altitudine»: «-1.001» si legge -1001 (punto delle migliaia) oppure -1,001 (punto decimale): scrivere -1001 "
+         "oppure -1,001"},
+        {"1000", 1000, ""},
+        {"1,000", 1, ""},
+        {"1.5", 1.5, ""},
+        {"1.25", 1.25, ""},
+        {"1.2500", 1.25, ""},
+        {"0.001e3", 1, ""},
+        {".500", 0.5, ""},
+        {"", std::nullopt, ""},
+        {"  ", std::nullopt, ""},
+        {"mille", std::nullopt, "«Altitudine»: «mille» non è un numero"},
+        {"1.000.000", std::nullopt, "«Altitudine»: «1.000.000» non è un numero"},
+    };
+    for (const auto& c : cases) {
+        const typed_figure read = read_typed_figure(c.text, "Altitudine");
+        EXPECT_EQ(read.value, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(read.refusal, c.refusal) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(read_typed_number("1.000"), 1.0);
+}
+
 TEST(code_page, converts_every_byte_both_ways)
 {
     EXPECT_EQ(cp1252_to_utf8("citt\xE0 \xBB \x80"), "città » €");
