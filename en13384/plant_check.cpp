@@ -239,8 +239,8 @@ void require_segment_figures(section_kind section, const std::vector<segment>& s
         const double sum = z.boiler_room + z.heated + z.unheated + z.outside;
         if (std::abs(sum - 1) > 1e-6)
             throw input_error(at.file.text() + ".zones: le quote sommano a " + shown(sum) + " invece di 1",
-                              {.place = {.group = field_group::segment, .section = section, .segment = i},
-                               .problem = field_problem::zones_sum, .value = sum, .segment_length_m = s.length_m});
+                              field_message{.place = {.group = field_group::segment, .section = section, .segment = i},
+                                            .problem = field_problem::zones_sum, .value = sum, .segment_length_m = s.length_m});
     }
 }
 

@@ -203,7 +203,7 @@ bool dot_before_three_digits(std::string_view text)
         text.remove_prefix(1);
     const std::size_t dot = text.find('.');
     const auto digits = [](std::string_view part) {
-        return std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     return dot != std::string_view::npos && dot > 0 && text.size() - dot - 1 == 3 && digits(text.substr(0, dot)) &&
            digits(text.substr(dot + 1));

@@ -108,7 +108,7 @@ TEST(check_names, every_check_has_the_tables_name_in_the_report_the_json_and_the
             const auto& [key, name] = from_json[i];
             SCOPED_TRACE(key);
             const auto row = std::find_if(check_table().begin(), check_table().end(),
-                                          [&](const check_description& d) { return d.key == key; });
+                                          [&key = key](const check_description& d) { return d.key == key; });
             ASSERT_NE(row, check_table().end());
             EXPECT_EQ(name, row->name);
             EXPECT_EQ(in_report[i], name);
