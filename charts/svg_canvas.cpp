@@ -1,28 +1,9 @@
 #include "charts/svg_canvas.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-// Text and attribute values: the five characters XML reserves.
-std::string xml_escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 void svg_canvas::flush()
 {
@@ -53,7 +34,7 @@ void svg_canvas::text_out(int x, int y, std::string_view text)
 {
     flush();
     body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" fill=\"" + colour_ + "\">" +
-             xml_escaped(text) + "</text>\n";
+             markup_escaped(text) + "</text>\n";
 }
 
 void svg_canvas::pieces_out(int x, int y, std::span<const text_piece> pieces)
@@ -62,8 +43,8 @@ void svg_canvas::pieces_out(int x, int y, std::span<const text_piece> pieces)
     body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" fill=\"" + colour_ + "\">";
     // As the report's text lowers a subscript: a smaller size, below the line.
     for (const text_piece& piece : pieces)
-        body_ += piece.lowered ? "<tspan font-size=\"75%\" baseline-shift=\"sub\">" + xml_escaped(piece.text) + "</tspan>"
-                               : xml_escaped(piece.text);
+        body_ += piece.lowered ? "<tspan font-size=\"75%\" baseline-shift=\"sub\">" + markup_escaped(piece.text) + "</tspan>"
+                               : markup_escaped(piece.text);
     body_ += "</text>\n";
 }
 
@@ -103,7 +84,7 @@ std::string svg_canvas::svg(std::string_view title)
     // Points at 96 to the inch, as the screen draws them; texts hang from their top-left corner.
     const std::string font_px = std::to_string(page_.font_size * 96 / 72);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
-           "\" viewBox=\"0 0 " + width + " " + height + "\" role=\"img\">\n<title>" + xml_escaped(title) +
+           "\" viewBox=\"0 0 " + width + " " + height + "\" role=\"img\">\n<title>" + markup_escaped(title) +
            "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n<g fill=\"none\" stroke-width=\"" +
            std::to_string(page_.pen_width) + "\" stroke-linejoin=\"miter\" font-family=\"'Times New Roman', "
            "'Liberation Serif', serif\" font-size=\"" + font_px + "px\" dominant-baseline=\"text-before-edge\">\n" +

@@ -411,10 +411,12 @@ std::string position_of(std::string_view text, std::size_t byte)
     return "riga " + std::to_string(line) + ", colonna " + std::to_string(column);
 }
 
-// Where the root object ends: the byte after its closing brace.
-std::size_t end_of_root(std::string_view text)
+// Walks the brackets outside strings: the byte after the first one at which
+// stop(opening, depth after it) holds, or the text's end.
+template <class stop_rule>
+std::size_t after_bracket(std::string_view text, stop_rule stop)
 {
-    int depth = 0;
+    std::size_t depth = 0;
     bool in_string = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -425,13 +427,20 @@ std::size_t end_of_root(std::string_view text)
                 in_string = false;
         } else if (c == '"') {
             in_string = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if ((c == '}' || c == ']') && --depth == 0) {
-            return i + 1;
+        } else if (c == '{' || c == '[' || c == '}' || c == ']') {
+            const bool opening = c == '{' || c == '[';
+            depth = opening ? depth + 1 : depth - 1;
+            if (stop(opening, depth))
+                return i + 1;
         }
     }
     return text.size();
+}
+
+// Where the root object ends: the byte after its closing brace.
+std::size_t end_of_root(std::string_view text)
+{
+    return after_bracket(text, [](bool opening, std::size_t depth) { return !opening && depth == 0; });
 }
 
 // Builds the document as the library would, and refuses what the library
@@ -561,25 +570,8 @@ private:
     // The byte after the bracket being opened: the library tells a handler no position.
     std::size_t opening_byte() const
     {
-        // Brackets past the root are counted outside strings; the one opened is the (MAX_DEPTH + 1)th still open.
-        std::size_t depth = 0;
-        bool in_string = false;
-        for (std::size_t i = 0; i < text_.size(); ++i) {
-            const char c = text_[i];
-            if (in_string) {
-                if (c == '\\')
-                    ++i;
-                else if (c == '"')
-                    in_string = false;
-            } else if (c == '"') {
-                in_string = true;
-            } else if ((c == '{' || c == '[') && ++depth > MAX_DEPTH) {
-                return i + 1;
-            } else if (c == '}' || c == ']') {
-                --depth;
-            }
-        }
-        return text_.size();
+        // The one opened is the (MAX_DEPTH + 1)th still open.
+        return after_bracket(text_, [](bool opening, std::size_t depth) { return opening && depth > MAX_DEPTH; });
     }
 
     bool value()

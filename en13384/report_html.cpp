@@ -1,31 +1,17 @@
 // The EN 13384-1 report as HTML, from its document.
 #include "en13384/report_html.h"
 
+#include "platform/text.h"
+
 namespace en13384 {
 
 namespace {
-
-std::string html_escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string html_text(std::string_view text)
 {
     std::string out;
     for (const text_run& run : text_runs(text))
-        out += run.lowered ? "<sub>" + html_escaped(run.text) + "</sub>" : html_escaped(run.text);
+        out += run.lowered ? "<sub>" + markup_escaped(run.text) + "</sub>" : markup_escaped(run.text);
     return out;
 }
 

@@ -307,6 +307,22 @@ std::string cp1252_to_utf8(std::string_view ansi)
     return out;
 }
 
+std::string markup_escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 ansi_string utf8_to_cp1252(std::string_view utf8)
 {
     ansi_string out;

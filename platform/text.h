@@ -61,6 +61,10 @@ struct typed_figure {
 };
 typed_figure read_typed_figure(std::string_view text, std::string_view label);
 
+// Text for XML and HTML alike, as content or a quoted attribute: the five
+// characters markup reserves written as references.
+std::string markup_escaped(std::string_view text);
+
 ansi_string utf8_to_cp1252(std::string_view utf8);
 // The Windows-1252 byte of a code point; nothing when the code page has none.
 std::optional<char> cp1252_byte(char32_t code_point);
